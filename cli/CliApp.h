@@ -1,0 +1,19 @@
+// quillon-cli: the headless front end of the conversion run.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quillon {
+
+// Runs the command line (arguments after the program name) and returns the exit
+// status: 0 every file converted, 1 a file skipped or the run ended early, 2 a usage error.
+// Needs a CEngineGlobals. Never writes a settings file.
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The run list for the given paths: a folder stands for the PDF files of its
+// tree, anything else for itself; paths are made absolute and each is listed once.
+std::vector<std::string> CollectRunFiles(const std::vector<std::string>& paths);
+
+} // namespace quillon

@@ -1,0 +1,33 @@
+// The command line of quillon-cli.
+#pragma once
+
+#include "engine/ConversionOptions.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillon {
+
+struct SCliCommand {
+    enum EAction { Convert, ShowHelp, ShowVersion, UsageError };
+
+    EAction eAction = Convert;
+    std::string strError; // for UsageError
+    std::optional<std::string> strSettingsPath;
+    std::optional<std::string> strOwnerPasswordFile;
+    std::optional<std::string> strUserPasswordFile;
+    bool bOpenResult = false;
+    // Option changes in the order given, applied over the loaded settings.
+    std::vector<std::function<void(ConversionOptions&)>> arrChanges;
+    std::vector<std::string> arrPaths;
+};
+
+// Parses the arguments after the program name.
+SCliCommand ParseCliArguments(const std::vector<std::string>& args);
+
+// The short usage text.
+std::string CliUsage();
+
+} // namespace quillon

@@ -1,0 +1,49 @@
+#include "cli/ConsoleHost.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace quillon {
+
+CConsoleHost::CConsoleHost(std::ostream& out, std::ostream& err, bool bOpenResult)
+    : m_out(out), m_err(err), m_bOpenResult(bOpenResult)
+{
+}
+
+void CConsoleHost::SetStatusText(const std::string& text)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_out << text << std::endl;
+}
+
+void CConsoleHost::ShowMessage(const std::string& text)
+{
+    std::string line = text;
+    for (char& c : line) {
+        if (c == '\n') {
+            c = ' ';
+        }
+    }
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_err << line << std::endl;
+}
+
+void CConsoleHost::ShellExecute(const std::string& target, EShellVerb)
+{
+    if (!m_bOpenResult) {
+        return;
+    }
+    // xdg-open picks the desktop's program for files and folders alike; the target
+    // goes as one argument, never through a shell.
+    std::string program = "xdg-open";
+    std::string argument = target;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) == 0) {
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+} // namespace quillon

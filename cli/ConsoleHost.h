@@ -1,0 +1,33 @@
+// The front end of a run on a terminal: status texts as lines on standard
+// output, messages as lines on standard error, the result opened only on request.
+#pragma once
+
+#include "engine/ConvertHost.h"
+#include "engine/WorkerWait.h"
+
+#include <mutex>
+#include <ostream>
+
+namespace quillon {
+
+class CConsoleHost : public IConvertHost {
+public:
+    CConsoleHost(std::ostream& out, std::ostream& err, bool bOpenResult);
+
+    void SetStatusText(const std::string& text) override;
+    void EnableLockedButtons(bool) override {}
+    void SetConverting(bool) override {}
+    void ShowMessage(const std::string& text) override;
+    void ShellExecute(const std::string& target, EShellVerb verb) override;
+    void WaitForWorker(const std::atomic<bool>& bEnded) override { m_wait.Wait(bEnded); }
+    void WakeFromWorker() override { m_wait.Wake(); }
+
+private:
+    std::ostream& m_out;
+    std::ostream& m_err;
+    bool m_bOpenResult;
+    std::mutex m_mutex;
+    CWorkerWait m_wait;
+};
+
+} // namespace quillon

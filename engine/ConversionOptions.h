@@ -1,0 +1,36 @@
+// The one record of conversion options, and its Settings.ini form.
+#pragma once
+
+#include <string>
+
+namespace quillon {
+
+// Choice options hold the 0-based index of the chosen entry, so every Yes/No
+// option holds 0 for "Yes"; a run tests for 0, never for 1. Copying the record
+// copies every field: a run works on its own copy.
+struct ConversionOptions {
+    int m_nPageRange = 0;  // 0 all pages, otherwise m_nStartPage..m_nEndPage
+    int m_nStartPage = 1;  // below 1 counts as 1
+    int m_nEndPage = 1000; // above the page count counts as the page count
+    int m_nOpenResult = 0; // 0 opens the result at the end of a run
+    int m_nOutputMode = 0; // 0 text file, otherwise simple HTML file
+    std::string m_strOutputDir;
+    int m_nHtmlMeta = 0;   // 0 writes title and meta lines
+    int m_nLayout = 0;     // 0 keeps the physical layout
+    int m_nRawMode = 1;    // 0 keeps content-stream order
+    int m_nEndOfLine = 0;  // 1 Unix, 2 Mac, anything else DOS
+    int m_nPageBreaks = 0; // 0 ends each page with a form feed
+    std::string m_strOwnerPassword;
+    std::string m_strUserPassword;
+};
+
+// Reads the ten stored options from the settings file into options; missing
+// file, section or key keep the first-start default. The output folder and the
+// passwords are never stored and are left as they are.
+void LoadSettings(ConversionOptions& options, const std::string& settingsPath);
+
+// Writes the ten stored options back, keeping every other line and section of
+// the file. Failures are ignored: the next start reads whatever the file holds.
+void SaveSettings(const ConversionOptions& options, const std::string& settingsPath);
+
+} // namespace quillon

@@ -1,0 +1,35 @@
+// What a conversion run needs of its front end: the panel of the desktop
+// program, the console of quillon-cli, or a recorder in tests.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+namespace quillon {
+
+enum class EShellVerb {
+    Open,    // open a file with its associated program
+    Explore, // show a folder
+};
+
+class IConvertHost {
+public:
+    virtual ~IConvertHost() = default;
+
+    // The next five may be called from the run's worker thread. A host that owns
+    // windows carries each out on its own thread and returns once it is done.
+    virtual void SetStatusText(const std::string& text) = 0;
+    // Start, Clear All Selected, Import Directory, Open File and Remove, in that order.
+    virtual void EnableLockedButtons(bool bEnable) = 0;
+    virtual void SetConverting(bool bConverting) = 0;
+    // Returns when the user has closed the message.
+    virtual void ShowMessage(const std::string& text) = 0;
+    virtual void ShellExecute(const std::string& target, EShellVerb verb) = 0;
+
+    // On the front end's thread: keeps the front end live until bEnded is true.
+    virtual void WaitForWorker(const std::atomic<bool>& bEnded) = 0;
+    // The worker's last act, after it has set its end flag: wakes WaitForWorker.
+    virtual void WakeFromWorker() = 0;
+};
+
+} // namespace quillon

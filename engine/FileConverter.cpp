@@ -1,0 +1,88 @@
+#include "engine/FileConverter.h"
+
+#include "engine/HtmlWrapper.h"
+#include "engine/OutputFile.h"
+#include "engine/PdfDocument.h"
+#include "engine/RunRules.h"
+#include "platform/FileSystem.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace quillon {
+namespace {
+
+// Whether the output may take the place of whatever stands at outputPath. A
+// read-only file keeps its protection, and the PDF itself is never overwritten.
+bool MayReplace(const std::string& pdfPath, const std::string& outputPath)
+{
+    std::error_code ec;
+    if (std::filesystem::equivalent(pdfPath, outputPath, ec)) {
+        return false;
+    }
+    return !PathFileExists(outputPath) || access(outputPath.c_str(), W_OK) == 0;
+}
+
+bool WriteOutput(const CPdfDocument& doc, SPageSpan span, const ConversionOptions& options,
+                 const std::string& outputPath, const std::function<void(int)>& pageDone)
+{
+    COutputFile file(outputPath);
+    if (!file.IsOpen()) {
+        return false;
+    }
+    const bool bHtml = options.m_nOutputMode != 0;
+    if (bHtml) {
+        file.Write(BuildHtmlHead(doc, options.m_nHtmlMeta == 0));
+    }
+    std::string escaped;
+    const CPdfDocument::TextSink sink = [&](const char* bytes, int length) {
+        if (!bHtml) {
+            file.Write(std::string_view(bytes, static_cast<std::size_t>(length)));
+            return;
+        }
+        escaped.clear();
+        AppendEscaped(escaped, std::string_view(bytes, static_cast<std::size_t>(length)));
+        file.Write(escaped);
+    };
+    doc.ExtractText(span.nFirst, span.nLast, TextSettingsFrom(options), sink, pageDone);
+    if (bHtml) {
+        file.Write(HtmlTail());
+    }
+    return file.Close();
+}
+
+} // namespace
+
+SFileOutcome ConvertPdfFile(const std::string& pdfPath, const std::string& outputPath,
+                            const ConversionOptions& options, const std::function<void(int)>& pageDone)
+{
+    const CPdfDocument doc(pdfPath, options.m_strOwnerPassword, options.m_strUserPassword);
+    if (!doc.IsOk()) {
+        return {EFileResult::NotValidPdf};
+    }
+    if (!doc.OkToCopy()) {
+        return {EFileResult::CopyNotAllowed};
+    }
+    const int nPages = doc.GetNumPages();
+    const SPageSpan span = ComputePageSpan(options, nPages);
+    if (span.IsEmpty()) {
+        return {EFileResult::EmptyPageRange, nPages};
+    }
+    if (!MayReplace(pdfPath, outputPath)) {
+        return {EFileResult::OutputNotWritable, nPages};
+    }
+    DeleteFile(outputPath);
+    if (!WriteOutput(doc, span, options, outputPath, pageDone)) {
+        DeleteFile(outputPath);
+        return {EFileResult::OutputNotWritable, nPages};
+    }
+    return {EFileResult::Converted, nPages};
+}
+
+SFileOutcome CInProcessConverter::ConvertFile(const std::string& pdfPath, const std::string& outputPath,
+                                              const ConversionOptions& options)
+{
+    return ConvertPdfFile(pdfPath, outputPath, options, [](int) {});
+}
+
+} // namespace quillon

@@ -1,0 +1,21 @@
+// The texts the run shows in its status line and message boxes.
+#pragma once
+
+#include <string>
+
+namespace quillon {
+
+inline constexpr const char kStatusConverting[] = "Converting.....";
+inline constexpr const char kStatusFinished[] = "Convert Finished";
+inline constexpr const char kStatusStopped[] = "Convert Stopped";
+
+inline constexpr const char kMsgNotValidPdf[] = "Not a valid pdf file!";
+inline constexpr const char kMsgCopyNotAllowed[] = "Copying of text from this document is not allowed.";
+
+// "The '%s' file only contain %d pages, please correct the page range in the setting dialog and try again."
+std::string PageRangeMessage(const std::string& pdfPath, int nPages);
+
+// "Can not create the output file:\n" followed by the path.
+std::string CannotCreateMessage(const std::string& outputPath);
+
+} // namespace quillon

@@ -1,0 +1,94 @@
+#include "platform/FolderWalk.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <string_view>
+#include <vector>
+
+namespace quillon
+{
+
+namespace
+{
+
+struct SEntry {
+    std::string strName;
+    unsigned char nType;
+};
+
+// Read whole before descending so that only one folder is open at a time, however deep the tree.
+std::vector<SEntry> ReadEntries(const std::string& folder)
+{
+    std::vector<SEntry> arrEntries;
+    DIR* pDir = opendir(folder.c_str());
+    if (pDir == nullptr) {
+        return arrEntries;
+    }
+    while (const dirent* pEntry = readdir(pDir)) {
+        const std::string_view name = pEntry->d_name;
+        if (name != "." && name != "..") {
+            arrEntries.push_back({std::string(name), pEntry->d_type});
+        }
+    }
+    closedir(pDir);
+    return arrEntries;
+}
+
+bool IsPdfName(std::string_view name)
+{
+    const std::size_t nDot = name.rfind('.');
+    if (nDot == std::string_view::npos || name.size() - nDot != 4) {
+        return false;
+    }
+    const std::string_view ext = name.substr(nDot);
+    constexpr std::string_view kPdf = ".pdf";
+    for (std::size_t i = 0; i < kPdf.size(); ++i) {
+        const char c = (ext[i] >= 'A' && ext[i] <= 'Z') ? static_cast<char>(ext[i] - 'A' + 'a') : ext[i];
+        if (c != kPdf[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A link to a folder is not a real folder; that is what keeps link cycles from looping.
+bool IsRealFolder(const std::string& path, unsigned char nType)
+{
+    if (nType != DT_UNKNOWN) {
+        return nType == DT_DIR;
+    }
+    struct stat st {
+    };
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool LeadsToFile(const std::string& path, unsigned char nType)
+{
+    if (nType == DT_REG) {
+        return true;
+    }
+    if (nType != DT_LNK && nType != DT_UNKNOWN) {
+        return false;
+    }
+    struct stat st {
+    };
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+void WalkPdfFiles(const std::string& folder, const std::function<void(const std::string&)>& onCandidate)
+{
+    const std::string strPrefix = (!folder.empty() && folder.back() == '/') ? folder : folder + "/";
+    for (const SEntry& entry : ReadEntries(folder)) {
+        const std::string strPath = strPrefix + entry.strName;
+        if (IsRealFolder(strPath, entry.nType)) {
+            WalkPdfFiles(strPath, onCandidate);
+        } else if (IsPdfName(entry.strName) && LeadsToFile(strPath, entry.nType)) {
+            onCandidate(strPath);
+        }
+    }
+}
+
+} // namespace quillon

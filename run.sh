@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs Quillon with the arguments given.
+set -euo pipefail
+source "$(dirname "$0")/scripts/setup.sh"
+quillon_install_packages
+quillon_build >&2
+exec "$QUILLON_BUILD/cli/quillon-cli" "$@"

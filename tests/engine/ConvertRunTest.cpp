@@ -1,0 +1,239 @@
+// A run over real files: progress, messages, page ranges, output naming and the result opened at the end.
+#include "engine/ConvertRun.h"
+#include "support/PdfEncrypt.h"
+#include "support/PdfWriter.h"
+#include "support/RecordingHost.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace quillon::test {
+namespace {
+
+class ConvertRunTest : public testing::Test {
+protected:
+    SRunSummary Run(const std::vector<std::string>& files)
+    {
+        CConvertRun run(m_host, m_converter);
+        return run.OnStartConvert(files, m_options);
+    }
+
+    std::string Pdf(const std::string& name, int nPages = 1)
+    {
+        return WritePdf(m_dir.File(name), SimpleDoc(nPages));
+    }
+
+    CTempDir m_dir;
+    CRecordingHost m_host;
+    CInProcessConverter m_converter;
+    ConversionOptions m_options;
+};
+
+TEST_F(ConvertRunTest, SkippedFilesCountButSetNoProgress)
+{
+    const std::string a = Pdf("a.pdf");
+    const std::string bad = WriteFile(m_dir.File("bad.pdf"), "this is plain text");
+    const std::string c = Pdf("c.pdf");
+    const SRunSummary summary = Run({a, bad, c});
+
+    const std::vector<std::string> expected = {
+        "buttons:off",
+        "converting:1",
+        "status:Converting.....",
+        "status:File 1 of 3, 33%",
+        "message:Not a valid pdf file!",
+        "status:File 3 of 3, 100%",
+        "buttons:on",
+        "converting:0",
+        "status:Convert Finished",
+        "explore:" + m_dir.Path(),
+    };
+    EXPECT_EQ(m_host.Events(), expected);
+    EXPECT_TRUE(std::filesystem::exists(m_dir.File("a.txt")));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("bad.txt")));
+    EXPECT_EQ(summary.nConverted, 2);
+    EXPECT_EQ(summary.nSkipped, 1);
+}
+
+TEST_F(ConvertRunTest, OneFileIsOpenedAndAnExistingOutputReplaced)
+{
+    const std::string b = Pdf("b.pdf");
+    WriteFile(m_dir.File("b.txt"), "old content that must go");
+    Run({b});
+
+    EXPECT_EQ(m_host.EventsStartingWith("status:File"),
+              (std::vector<std::string>{"status:File 1 of 1, 100%"}));
+    EXPECT_EQ(m_host.EventsStartingWith("open:"), (std::vector<std::string>{"open:" + m_dir.File("b.txt")}));
+    const std::string text = ReadFile(m_dir.File("b.txt"));
+    EXPECT_NE(text.find("Page 1 line one"), std::string::npos);
+    EXPECT_EQ(text.find("old content"), std::string::npos);
+}
+
+TEST_F(ConvertRunTest, OutputFolderRules)
+{
+    struct SCase {
+        const char* name;
+        bool bOutputDirExists;
+        int nFiles;
+        const char* expectedShell; // relative to the temporary folder
+    };
+    const SCase cases[] = {
+        {"one file into an existing folder", true, 1, "open:out/f1.txt"},
+        {"two files into an existing folder", true, 2, "explore:out"},
+        {"a folder that does not exist: beside the PDF", false, 1, "open:in1/f1.txt"},
+        {"two folders, none set: the first file's folder", false, 2, "explore:in1/"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTempDir dir;
+        CRecordingHost host;
+        std::vector<std::string> files;
+        for (int i = 1; i <= c.nFiles; ++i) {
+            std::filesystem::create_directory(dir.File("in" + std::to_string(i)));
+            files.push_back(WritePdf(dir.File("in" + std::to_string(i) + "/f" + std::to_string(i) + ".pdf"),
+                                     SimpleDoc(1)));
+        }
+        if (c.bOutputDirExists) {
+            std::filesystem::create_directory(dir.File("out"));
+        }
+        ConversionOptions options;
+        options.m_strOutputDir = dir.File("out");
+        CConvertRun run(host, m_converter);
+        run.OnStartConvert(files, options);
+
+        EXPECT_EQ(host.EventsStartingWith("open:").size() + host.EventsStartingWith("explore:").size(), 1u);
+        const std::string shell = c.expectedShell;
+        const std::size_t colon = shell.find(':');
+        const std::string expected = shell.substr(0, colon + 1) + dir.Path() + shell.substr(colon + 1);
+        EXPECT_EQ(host.EventsStartingWith(shell.substr(0, colon + 1)).at(0), expected);
+        for (int i = 1; i <= c.nFiles; ++i) {
+            const std::string name = "f" + std::to_string(i) + ".txt";
+            EXPECT_TRUE(std::filesystem::exists(c.bOutputDirExists
+                                                    ? dir.File("out/" + name)
+                                                    : dir.File("in" + std::to_string(i) + "/" + name)));
+        }
+    }
+}
+
+TEST_F(ConvertRunTest, EmptyPageRangeEndsTheRun)
+{
+    const std::string three = Pdf("three.pdf", 3);
+    const std::string next = Pdf("next.pdf");
+    m_options.m_nPageRange = 1;
+    m_options.m_nStartPage = 5;
+    const SRunSummary summary = Run({three, next});
+
+    const std::vector<std::string> expected = {
+        "buttons:off",
+        "converting:1",
+        "status:Converting.....",
+        "message:The '" + three +
+            "' file only contain 3 pages, please correct the page range in the setting dialog and try again.",
+        "buttons:on",
+        "converting:0",
+    };
+    EXPECT_EQ(m_host.Events(), expected);
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("next.txt")));
+    EXPECT_TRUE(summary.bEndedEarly);
+}
+
+TEST_F(ConvertRunTest, ZeroPageDocumentUnderAllPages)
+{
+    const std::string empty = WritePdf(m_dir.File("empty.pdf"), SPdfSpec());
+    Run({empty});
+    EXPECT_EQ(m_host.EventsStartingWith("message:").at(0),
+              "message:The '" + empty +
+                  "' file only contain 0 pages, please correct the page range in the setting dialog and try "
+                  "again.");
+}
+
+TEST_F(ConvertRunTest, SelectedRangeFromPageZero)
+{
+    m_options.m_nPageRange = 1;
+    m_options.m_nStartPage = 0;
+    m_options.m_nEndPage = 2;
+    Run({Pdf("ten.pdf", 10)});
+    const std::string text = ReadFile(m_dir.File("ten.txt"));
+    EXPECT_NE(text.find("Page 1 line one"), std::string::npos);
+    EXPECT_NE(text.find("Page 2 line one"), std::string::npos);
+    EXPECT_EQ(text.find("Page 3 line one"), std::string::npos);
+}
+
+TEST_F(ConvertRunTest, ResultOpeningRules)
+{
+    struct SCase {
+        const char* name;
+        int nOpenResult;
+        bool bOnlyFileSkipped;
+    };
+    const SCase cases[] = {{"Open Results: No", 1, false}, {"the only file was skipped", 0, true}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRecordingHost host;
+        ConversionOptions options;
+        options.m_nOpenResult = c.nOpenResult;
+        const std::string file =
+            c.bOnlyFileSkipped ? WriteFile(m_dir.File("junk.pdf"), "%PDF-1.4 junk") : Pdf("fine.pdf");
+        CConvertRun run(host, m_converter);
+        run.OnStartConvert({file}, options);
+        EXPECT_TRUE(host.EventsStartingWith("open:").empty());
+        EXPECT_TRUE(host.EventsStartingWith("explore:").empty());
+        EXPECT_EQ(host.Events().back(), "status:Convert Finished");
+    }
+}
+
+TEST_F(ConvertRunTest, NoTickedFileUnlocksAtOnce)
+{
+    Run({});
+    EXPECT_EQ(m_host.Events(),
+              (std::vector<std::string>{"buttons:off", "converting:1", "status:Converting.....", "buttons:on",
+                                        "converting:0"}));
+}
+
+TEST_F(ConvertRunTest, PasswordsAndCopyPermission)
+{
+    const std::string plain = Pdf("plain.pdf");
+    const std::string locked = m_dir.File("locked.pdf");
+    const std::string noCopy = m_dir.File("nocopy.pdf");
+    ASSERT_TRUE(EncryptPdf(plain, locked, "user-pw", "owner-pw", true));
+    ASSERT_TRUE(EncryptPdf(plain, noCopy, "", "owner-pw", false, true, true, true, EEncryption::Rc4_128));
+    struct SCase {
+        const char* name;
+        std::string file, owner, user, expectedMessage;
+    };
+    const SCase cases[] = {
+        {"user password missing", locked, "", "", "Not a valid pdf file!"},
+        {"user password given", locked, "", "user-pw", ""},
+        {"wrong user password", locked, "", "nope", "Not a valid pdf file!"},
+        {"copying forbidden", noCopy, "", "", "Copying of text from this document is not allowed."},
+        {"copying forbidden, wrong owner password", noCopy, "nope", "",
+         "Copying of text from this document is not allowed."},
+        {"copying forbidden, owner password given", noCopy, "owner-pw", "", ""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRecordingHost host;
+        ConversionOptions options;
+        options.m_strOwnerPassword = c.owner;
+        options.m_strUserPassword = c.user;
+        std::filesystem::remove(m_dir.File("locked.txt"));
+        std::filesystem::remove(m_dir.File("nocopy.txt"));
+        CConvertRun run(host, m_converter);
+        const SRunSummary summary = run.OnStartConvert({c.file}, options);
+        if (c.expectedMessage.empty()) {
+            EXPECT_TRUE(host.EventsStartingWith("message:").empty());
+            EXPECT_EQ(summary.nConverted, 1);
+            const std::string output = c.file.substr(0, c.file.size() - 4) + ".txt";
+            EXPECT_NE(ReadFile(output).find("Page 1 line one"), std::string::npos);
+        } else {
+            EXPECT_EQ(host.EventsStartingWith("message:"),
+                      (std::vector<std::string>{"message:" + c.expectedMessage}));
+            EXPECT_EQ(summary.nSkipped, 1);
+        }
+    }
+}
+
+} // namespace
+} // namespace quillon::test

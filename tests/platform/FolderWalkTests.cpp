@@ -1,0 +1,172 @@
+#include "platform/FolderWalk.h"
+
+#include "support/TempDir.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace quillon
+{
+namespace
+{
+
+using test::CTempDir;
+using test::WriteFile;
+
+std::vector<std::string> Walk(const std::string& folder)
+{
+    std::vector<std::string> arrFound;
+    WalkPdfFiles(folder, [&arrFound](const std::string& path) { arrFound.push_back(path); });
+    return arrFound;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> arr)
+{
+    std::sort(arr.begin(), arr.end());
+    return arr;
+}
+
+std::vector<std::string> ReaddirNames(const std::string& folder)
+{
+    std::vector<std::string> arrNames;
+    DIR* pDir = opendir(folder.c_str());
+    EXPECT_NE(pDir, nullptr) << folder;
+    while (pDir != nullptr) {
+        const dirent* pEntry = readdir(pDir);
+        if (pEntry == nullptr) {
+            closedir(pDir);
+            break;
+        }
+        const std::string name = pEntry->d_name;
+        if (name != "." && name != "..") {
+            arrNames.push_back(name);
+        }
+    }
+    return arrNames;
+}
+
+// The order a depth-first search must give, from this test's own knowledge of the tree.
+void ExpectedOrder(const std::string& root, const std::string& relative, const std::set<std::string>& folders,
+                   const std::set<std::string>& pdfs, std::vector<std::string>& arrOut)
+{
+    for (const std::string& name : ReaddirNames(root + relative)) {
+        const std::string strChild = relative.empty() ? name : relative + "/" + name;
+        if (folders.count(strChild) != 0) {
+            ExpectedOrder(root, strChild, folders, pdfs, arrOut);
+        } else if (pdfs.count(strChild) != 0) {
+            arrOut.push_back(root + strChild);
+        }
+    }
+}
+
+TEST(FolderWalkTest, SearchesSubfoldersWhereTheyAreMet)
+{
+    CTempDir dir;
+    const std::set<std::string> folders = {"m", "m/deep", "m/empty", "b", "k"};
+    const std::set<std::string> pdfs = {"a.pdf",    "z.pdf",   "m/m1.pdf",    "m/deep/d.PDF",
+                                        "m/m2.Pdf", "b/b.pdf", "c.pdf",       "k/k1.pdf",
+                                        "k/k2.pdf", "q.pdf",   "m/deep/e.pdf"};
+    for (const std::string& folder : folders) {
+        std::filesystem::create_directories(dir.File(folder));
+    }
+    for (const std::string& pdf : pdfs) {
+        WriteFile(dir.File(pdf), "%PDF-1.4\n");
+    }
+    WriteFile(dir.File("note.txt"), "x");
+    WriteFile(dir.File("m/deep/readme"), "x");
+
+    std::vector<std::string> arrExpected;
+    ExpectedOrder(dir.Path(), "", folders, pdfs, arrExpected);
+    ASSERT_EQ(arrExpected.size(), pdfs.size());
+    EXPECT_EQ(Walk(dir.Path()), arrExpected);
+}
+
+TEST(FolderWalkTest, ChoosesNamesByTheTextFromTheLastDot)
+{
+    const struct {
+        const char* szName;
+        bool bCandidate;
+    } rows[] = {
+        {"a.pdf", true},  {"b.PDF", true},      {"c.Pdf", true},  {".pdf", true},    {".hidden.pdf", true},
+        {"a..pdf", true}, {"x.pdf.txt", false}, {"mypdf", false}, {"pdf", false},    {"a.pdf.", false},
+        {"a.pd", false},  {"a.pdfx", false},    {"a pdf", false}, {"a.p df", false},
+    };
+    CTempDir dir;
+    std::vector<std::string> arrExpected;
+    for (const auto& row : rows) {
+        WriteFile(dir.File(row.szName), "x");
+        if (row.bCandidate) {
+            arrExpected.push_back(dir.File(row.szName));
+        }
+    }
+    // A folder is searched, never reported, whatever its name.
+    std::filesystem::create_directory(dir.File("folder.pdf"));
+    WriteFile(dir.File("folder.pdf/inner.pdf"), "x");
+    arrExpected.push_back(dir.File("folder.pdf/inner.pdf"));
+    EXPECT_EQ(Sorted(Walk(dir.Path())), Sorted(arrExpected));
+}
+
+TEST(FolderWalkTest, FollowsLinksToFilesButNotToFolders)
+{
+    CTempDir dir;
+    std::filesystem::create_directory(dir.File("real"));
+    WriteFile(dir.File("real/r.pdf"), "x");
+    std::filesystem::create_directory_symlink("..", dir.File("real/up"));
+    std::filesystem::create_directory_symlink(".", dir.File("self"));
+    std::filesystem::create_directory_symlink("real", dir.File("todir.pdf"));
+    std::filesystem::create_symlink("real/r.pdf", dir.File("tofile.pdf"));
+    std::filesystem::create_symlink("missing.pdf", dir.File("dangling.pdf"));
+
+    const std::vector<std::string> arrExpected = {dir.File("real/r.pdf"), dir.File("tofile.pdf")};
+    EXPECT_EQ(Sorted(Walk(dir.Path())), Sorted(arrExpected));
+}
+
+TEST(FolderWalkTest, JoinsPathsWithOneSlash)
+{
+    CTempDir dir;
+    std::filesystem::create_directory(dir.File("sub"));
+    WriteFile(dir.File("sub/a.pdf"), "x");
+    std::string strNoSlash = dir.Path();
+    strNoSlash.pop_back();
+    const std::vector<std::string> arrExpected = {dir.File("sub/a.pdf")};
+    EXPECT_EQ(Walk(dir.Path()), arrExpected);
+    EXPECT_EQ(Walk(strNoSlash), arrExpected);
+}
+
+TEST(FolderWalkTest, MissingFolderOrAFileGivesNothing)
+{
+    CTempDir dir;
+    WriteFile(dir.File("a.pdf"), "x");
+    for (const std::string& path : {dir.File("missing"), dir.File("a.pdf"), std::string()}) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(Walk(path).empty());
+    }
+}
+
+TEST(FolderWalkTest, PassesOverUnreadableFolders)
+{
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not restrict the superuser";
+    }
+    CTempDir dir;
+    std::filesystem::create_directories(dir.File("open"));
+    std::filesystem::create_directories(dir.File("locked/inner"));
+    WriteFile(dir.File("open/a.pdf"), "x");
+    WriteFile(dir.File("locked/b.pdf"), "x");
+    WriteFile(dir.File("c.pdf"), "x");
+    ASSERT_EQ(chmod(dir.File("locked").c_str(), 0), 0);
+    const std::vector<std::string> arrExpected = {dir.File("c.pdf"), dir.File("open/a.pdf")};
+    EXPECT_EQ(Sorted(Walk(dir.Path())), arrExpected);
+}
+
+} // namespace
+} // namespace quillon

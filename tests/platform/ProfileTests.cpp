@@ -1,0 +1,379 @@
+#include "platform/Profile.h"
+
+#include "support/TempDir.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace quillon
+{
+namespace
+{
+
+using test::CTempDir;
+using test::ReadFile;
+using test::WriteFile;
+
+std::set<std::string> FolderNames(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat st {
+    };
+    EXPECT_EQ(stat(path.c_str(), &st), 0);
+    return st.st_mode & 07777;
+}
+
+TEST(ProfileReadTest, NamesMatchWithoutRegardToCaseAndBlanks)
+{
+    CTempDir dir;
+    const std::string path = WriteFile(dir.File("Settings.ini"), "; settings\n"
+                                                                 "  [ General ]  \n"
+                                                                 "  OutputFolder  =  /out/put  \n"
+                                                                 "Count=4\n");
+    EXPECT_EQ(GetPrivateProfileString("general", "OUTPUTFOLDER", "-", path), "/out/put");
+    EXPECT_EQ(GetPrivateProfileString("GENERAL", "outputfolder", "-", path), "/out/put");
+    EXPECT_EQ(GetPrivateProfileInt("General", "count", -1, path), 4);
+}
+
+TEST(ProfileReadTest, MissingFileSectionOrKeyGivesTheDefault)
+{
+    CTempDir dir;
+    const std::string path = WriteFile(dir.File("Settings.ini"), "[A]\nx=1\n[B]\ny=2\n");
+    const struct {
+        const char* szCase;
+        std::string strPath;
+        const char* szSection;
+        const char* szKey;
+    } rows[] = {
+        {"missing file", dir.File("none.ini"), "A", "x"}, {"missing section", path, "C", "x"},
+        {"key of another section", path, "A", "y"},       {"missing key", path, "B", "z"},
+        {"path is a folder", dir.Path(), "A", "x"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.szCase);
+        EXPECT_EQ(GetPrivateProfileString(row.szSection, row.szKey, "fallback", row.strPath), "fallback");
+        EXPECT_EQ(GetPrivateProfileInt(row.szSection, row.szKey, 77, row.strPath), 77);
+    }
+}
+
+TEST(ProfileReadTest, IntegersTakeTheLeadingDigits)
+{
+    const struct {
+        const char* szValue;
+        int nExpected;
+    } rows[] = {
+        {"12", 12},
+        {"  -7", -7},
+        {"3abc", 3},
+        {"abc", 0},
+        {"", 0},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
+        {"123456789012345678901234567890", INT_MAX},
+        {"-123456789012345678901234567890", INT_MIN},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"0042", 42},
+        {"+5", 0},
+        {"- 5", 0},
+        {"7 8", 7},
+    };
+    CTempDir dir;
+    const std::string path = dir.File("Settings.ini");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.szValue);
+        WriteFile(path, std::string("[S]\nn=") + row.szValue + "\n");
+        EXPECT_EQ(GetPrivateProfileInt("S", "n", -99, path), row.nExpected);
+    }
+}
+
+TEST(ProfileReadTest, OnlyKeyLinesInsideTheSectionCount)
+{
+    CTempDir dir;
+    const std::string path = WriteFile(dir.File("Settings.ini"), "k=global\n"
+                                                                 "[S]\r\n"
+                                                                 ";k=comment\n"
+                                                                 "#k=comment\n"
+                                                                 "junk line\n"
+                                                                 "k = first \r\n"
+                                                                 "k=second\n"
+                                                                 "[S]\n"
+                                                                 "later=yes");
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "-", path), "first");
+    EXPECT_EQ(GetPrivateProfileString("S", "later", "-", path), "yes");
+}
+
+struct SWriteRow {
+    const char* szCase;
+    const char* szBefore;
+    const char* szSection;
+    const char* szKey;
+    const char* szValue;
+    const char* szAfter;
+};
+
+const SWriteRow kWriteRows[] = {
+    {"replaces only the value, keeping CRLF lines", "[A]\r\nk=old\r\n[B]\r\nk=x\r\n", "A", "k", "new",
+     "[A]\r\nk=new\r\n[B]\r\nk=x\r\n"},
+    {"keeps the key's spelling and blanks", "[General]\nOutput = a  \n", "general", "OUTPUT", "b",
+     "[General]\nOutput = b\n"},
+    {"replaces the first of two keys", "[A]\nk=1\nk=2\n", "A", "k", "3", "[A]\nk=3\nk=2\n"},
+    {"new key after the last key, before blank lines", "[A]\nx=1\n\n\n[B]\ny=2\n", "A", "z", "3",
+     "[A]\nx=1\nz=3\n\n\n[B]\ny=2\n"},
+    {"new key right after a header without keys", "[A]\n; note\n[B]\n", "a", "k", "v",
+     "[A]\nk=v\n; note\n[B]\n"},
+    {"new key after an unterminated last line", "[A]\nx=1", "A", "y", "2", "[A]\nx=1\ny=2\n"},
+    {"new key goes to the first of two same sections", "[A]\nx=1\n[B]\n[A]\ny=2\n", "A", "z", "3",
+     "[A]\nx=1\nz=3\n[B]\n[A]\ny=2\n"},
+    {"key of a later same section is replaced there", "[A]\nx=1\n[A]\ny=2\n", "A", "y", "9",
+     "[A]\nx=1\n[A]\ny=9\n"},
+    {"new section after a missing final newline", "; top\n[A]\nx=1", "B", "y", "2",
+     "; top\n[A]\nx=1\n[B]\ny=2\n"},
+    {"new section at the end of a CRLF file", "[A]\r\nx=1\r\n", "B", "y", "2", "[A]\r\nx=1\r\n[B]\ny=2\n"},
+    {"empty file", "", "A", "k", "v", "[A]\nk=v\n"},
+    {"trimmed names are written", "", " A ", " k ", "v", "[A]\nk=v\n"},
+    {"empty value", "[A]\nk=old\n", "A", "k", "", "[A]\nk=\n"},
+    {"comment lookalike is not the key", "[A]\n;k=1\n", "A", "k", "2", "[A]\nk=2\n;k=1\n"},
+};
+
+TEST(ProfileWriteTest, EditsKeepEveryOtherByte)
+{
+    CTempDir dir;
+    const std::string path = dir.File("Settings.ini");
+    for (const SWriteRow& row : kWriteRows) {
+        SCOPED_TRACE(row.szCase);
+        WriteFile(path, row.szBefore);
+        ASSERT_TRUE(WritePrivateProfileString(row.szSection, row.szKey, row.szValue, path));
+        EXPECT_EQ(ReadFile(path), row.szAfter);
+        EXPECT_EQ(GetPrivateProfileString(row.szSection, row.szKey, "-", path), row.szValue);
+    }
+    EXPECT_EQ(FolderNames(dir.Path()), std::set<std::string>{"Settings.ini"});
+}
+
+TEST(ProfileWriteTest, KeepsOtherSectionsCommentsAndOrder)
+{
+    CTempDir dir;
+    const std::string strBefore = "; Quillon settings\r\n"
+                                  "[Output]\r\n"
+                                  "Folder=C\\old\r\n"
+                                  "# keep me\n"
+                                  "Format = txt\r\n"
+                                  "\r\n"
+                                  "[Input]\n"
+                                  "Recent=a.pdf\n"
+                                  "\x01\x02 junk \xff\n";
+    const std::string path = WriteFile(dir.File("Settings.ini"), strBefore);
+    ASSERT_TRUE(WritePrivateProfileString("output", "format", "htm", path));
+    ASSERT_TRUE(WritePrivateProfileString("Input", "Count", "3", path));
+    std::string strExpected = strBefore;
+    strExpected.replace(strExpected.find("txt"), 3, "htm");
+    strExpected.insert(strExpected.find("Recent=a.pdf\n") + 13, "Count=3\n");
+    EXPECT_EQ(ReadFile(path), strExpected);
+}
+
+TEST(ProfileWriteTest, CreatesAFileWithTwoSectionsFromNothing)
+{
+    CTempDir dir;
+    const std::string path = dir.File("Settings.ini");
+    ASSERT_TRUE(WritePrivateProfileString("First", "x", "1", path));
+    ASSERT_TRUE(WritePrivateProfileString("Second", "y", "two", path));
+    ASSERT_TRUE(WritePrivateProfileString("FIRST", "z", "3", path));
+    EXPECT_EQ(ReadFile(path), "[First]\nx=1\nz=3\n[Second]\ny=two\n");
+    EXPECT_EQ(GetPrivateProfileInt("first", "Z", 0, path), 3);
+    EXPECT_EQ(GetPrivateProfileString("second", "Y", "", path), "two");
+}
+
+TEST(ProfileWriteTest, RefusesNamesAndValuesThatCannotBeStored)
+{
+    CTempDir dir;
+    const std::string strBefore = "[A]\nk=v\n";
+    const std::string path = WriteFile(dir.File("Settings.ini"), strBefore);
+    const struct {
+        const char* szSection;
+        const char* szKey;
+        const char* szValue;
+    } rows[] = {
+        {"A", "", "v"},           {"", "k", "v"},    {"A", "a=b", "v"}, {"A]", "k", "v"},
+        {"A", "k", "two\nlines"}, {"A", "k\r", "v"}, {"A", "[k]", "v"}, {"A", ";k", "v"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.szSection) + "/" + row.szKey + "/" + row.szValue);
+        EXPECT_FALSE(WritePrivateProfileString(row.szSection, row.szKey, row.szValue, path));
+    }
+    // A line this long would not be read back as a key.
+    EXPECT_FALSE(WritePrivateProfileString("A", "k", std::string(2 << 20, 'v'), path));
+    EXPECT_EQ(ReadFile(path), strBefore);
+}
+
+TEST(ProfileWriteTest, KeepsTheOldPermissionBits)
+{
+    CTempDir dir;
+    const std::string path = WriteFile(dir.File("Settings.ini"), "[A]\nk=v\n");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    ASSERT_TRUE(WritePrivateProfileString("A", "k", "w", path));
+    EXPECT_EQ(ModeOf(path), 0640u);
+}
+
+TEST(ProfileWriteTest, NewFileFollowsTheUmask)
+{
+    CTempDir dir;
+    const mode_t nOld = umask(027);
+    const bool bWritten = WritePrivateProfileString("A", "k", "v", dir.File("Settings.ini"));
+    umask(nOld);
+    ASSERT_TRUE(bWritten);
+    EXPECT_EQ(ModeOf(dir.File("Settings.ini")), 0640u);
+}
+
+TEST(ProfileWriteTest, WritesThroughASymbolicLink)
+{
+    CTempDir dir;
+    std::filesystem::create_directory(dir.File("real"));
+    const std::string strReal = WriteFile(dir.File("real/Settings.ini"), "[A]\nk=old\n");
+    const std::string strLink = dir.File("Settings.ini");
+    std::filesystem::create_symlink("real/Settings.ini", strLink);
+    ASSERT_TRUE(WritePrivateProfileString("A", "k", "new", strLink));
+    EXPECT_TRUE(std::filesystem::is_symlink(strLink));
+    EXPECT_EQ(ReadFile(strReal), "[A]\nk=new\n");
+    EXPECT_EQ(FolderNames(dir.File("real")), std::set<std::string>{"Settings.ini"});
+}
+
+TEST(ProfileWriteTest, FailsInAReadOnlyFolderAndLeavesTheFile)
+{
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not restrict the superuser";
+    }
+    CTempDir dir;
+    std::filesystem::create_directory(dir.File("locked"));
+    const std::string path = WriteFile(dir.File("locked/Settings.ini"), "[A]\nk=v\n");
+    ASSERT_EQ(chmod(dir.File("locked").c_str(), 0555), 0);
+    EXPECT_FALSE(WritePrivateProfileString("A", "k", "w", path));
+    EXPECT_EQ(ReadFile(path), "[A]\nk=v\n");
+    EXPECT_EQ(FolderNames(dir.File("locked")), std::set<std::string>{"Settings.ini"});
+}
+
+TEST(ProfileWriteTest, FailsWhereNoFileCanBeWritten)
+{
+    CTempDir dir;
+    std::filesystem::create_directory(dir.File("folder.ini"));
+    EXPECT_FALSE(WritePrivateProfileString("A", "k", "v", dir.File("folder.ini")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder.ini")));
+    EXPECT_FALSE(WritePrivateProfileString("A", "k", "v", dir.File("no/such/folder/Settings.ini")));
+    std::filesystem::create_symlink("loop.ini", dir.File("loop.ini"));
+    EXPECT_FALSE(WritePrivateProfileString("A", "k", "v", dir.File("loop.ini")));
+    EXPECT_EQ(FolderNames(dir.Path()), (std::set<std::string>{"folder.ini", "loop.ini"}));
+}
+
+// Makes writes beyond nLimit bytes fail (EFBIG) for as long as it lives; works for the superuser too.
+class CFileSizeLimit
+{
+public:
+    explicit CFileSizeLimit(rlim_t nLimit)
+    {
+        m_pOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = nLimit;
+        m_bActive = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~CFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_pOldHandler);
+    }
+    CFileSizeLimit(const CFileSizeLimit&) = delete;
+    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
+
+    bool IsActive() const { return m_bActive; }
+
+private:
+    rlimit m_old{};
+    void (*m_pOldHandler)(int) = SIG_DFL;
+    bool m_bActive = false;
+};
+
+TEST(ProfileWriteTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
+{
+    CTempDir dir;
+    const std::string strBefore = "[A]\nk=v\n[Big]\nfill=" + std::string(200000, 'x') + "\n";
+    const std::string path = WriteFile(dir.File("Settings.ini"), strBefore);
+    bool bWritten = true;
+    bool bLimited = false;
+    {
+        const CFileSizeLimit limit(4096);
+        bLimited = limit.IsActive();
+        bWritten = WritePrivateProfileString("A", "k", "changed", path);
+    }
+    ASSERT_TRUE(bLimited);
+    EXPECT_FALSE(bWritten);
+    EXPECT_EQ(ReadFile(path), strBefore);
+    EXPECT_EQ(FolderNames(dir.Path()), std::set<std::string>{"Settings.ini"});
+    EXPECT_TRUE(WritePrivateProfileString("A", "k", "changed", path));
+    EXPECT_EQ(GetPrivateProfileString("A", "k", "", path), "changed");
+}
+
+std::string RandomBytes(std::size_t nSize)
+{
+    std::mt19937 random(1234);
+    std::string bytes(nSize, '\0');
+    for (char& c : bytes) {
+        c = static_cast<char>(random() & 0xff);
+    }
+    return bytes;
+}
+
+TEST(ProfileWriteTest, JunkFilesNeitherCrashNorGetLost)
+{
+    using namespace std::string_literals;
+    // The random bytes end in 'x' so that the file is known to lack a final newline.
+    const std::string strBinary = RandomBytes(1 << 20) + "x";
+    const std::string strNul = "[A]\0k=1\n\0\0\0\nk\0=2\n"s;
+    const std::string strLongLine(3 << 20, 'k');
+    const std::string strLongValue = "k=" + std::string(2 << 20, 'v') + "\n";
+    const std::string strNewlines(1 << 20, '\n');
+    const std::string strBrackets(100000, '[');
+    const struct {
+        const char* szCase;
+        std::string strBefore;
+        std::string strAfter;
+    } rows[] = {
+        {"binary", strBinary, strBinary + "\n[A]\nk=42\n"},
+        {"NUL bytes", strNul, strNul + "k=42\n"},
+        {"one line of 3 MiB without a newline", strLongLine, strLongLine + "\n[A]\nk=42\n"},
+        {"overlong key line is not a key", "[A]\n" + strLongValue, "[A]\nk=42\n" + strLongValue},
+        {"a mebibyte of empty lines", strNewlines, strNewlines + "[A]\nk=42\n"},
+        {"unclosed headers", strBrackets, strBrackets + "\n[A]\nk=42\n"},
+    };
+    CTempDir dir;
+    const std::string path = dir.File("Settings.ini");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.szCase);
+        WriteFile(path, row.strBefore);
+        EXPECT_EQ(GetPrivateProfileString("A", "k", "none", path), "none");
+        EXPECT_EQ(GetPrivateProfileInt("A", "k", 5, path), 5);
+        ASSERT_TRUE(WritePrivateProfileString("A", "k", "42", path));
+        EXPECT_EQ(GetPrivateProfileInt("A", "k", 5, path), 42);
+        EXPECT_TRUE(ReadFile(path) == row.strAfter);
+    }
+}
+
+} // namespace
+} // namespace quillon

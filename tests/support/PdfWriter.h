@@ -1,0 +1,42 @@
+// Writes small PDF files for tests at test time: pages of Helvetica text and an Info
+// dictionary whose strings keep any bytes. The cross-reference table is exact, so
+// readers open the files as they are, without rebuilding it.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quillon::test {
+
+struct SPdfPage {
+    double width = 612;
+    double height = 792;
+    // Drawn top-down in Helvetica 12 pt at x = 72, the first at y = height - 72, 14 pt apart.
+    // The bytes are WinAnsi (Latin-1) characters.
+    std::vector<std::string> lines;
+};
+
+struct SPdfSpec {
+    // Written as the header "%PDF-<version>".
+    std::string version = "1.4";
+    // May be empty: the page tree then has /Count 0.
+    std::vector<SPdfPage> pages;
+    // Info entries, key (without '/') to raw string bytes; written as hex strings so every byte survives.
+    std::vector<std::pair<std::string, std::string>> info;
+    // False: the trailer has no /Info.
+    bool bInfoDict = true;
+    // Info entries whose value is PDF object text as is, e.g. "true" or "123".
+    std::vector<std::pair<std::string, std::string>> rawInfo;
+};
+
+// The bytes of the whole file.
+std::string BuildPdf(const SPdfSpec& doc);
+
+// Writes BuildPdf(doc) to path and returns path; throws std::runtime_error when it cannot be written.
+std::string WritePdf(const std::string& path, const SPdfSpec& doc);
+
+// Letter pages; page i (from 1) holds "Page <i> line one" and "Second line of page <i>".
+SPdfSpec SimpleDoc(int nPages);
+
+} // namespace quillon::test

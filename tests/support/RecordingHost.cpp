@@ -1,0 +1,48 @@
+#include "support/RecordingHost.h"
+
+#include <utility>
+
+namespace quillon::test {
+
+std::vector<std::string> CRecordingHost::Events() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_arrEvents;
+}
+
+std::vector<std::string> CRecordingHost::EventsStartingWith(const std::string& prefix) const
+{
+    std::vector<std::string> matching;
+    for (const std::string& event : Events()) {
+        if (event.rfind(prefix, 0) == 0) {
+            matching.push_back(event);
+        }
+    }
+    return matching;
+}
+
+void CRecordingHost::ShowMessage(const std::string& text)
+{
+    Record("message:" + text);
+}
+
+void CRecordingHost::WaitForWorker(const std::atomic<bool>& bEnded)
+{
+    if (const std::function<void()> onWaiting = std::exchange(m_onWaiting, nullptr)) {
+        onWaiting();
+    }
+    m_wait.Wait(bEnded);
+}
+
+void CRecordingHost::ShellExecute(const std::string& target, EShellVerb verb)
+{
+    Record((verb == EShellVerb::Open ? "open:" : "explore:") + target);
+}
+
+void CRecordingHost::Record(const std::string& event)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_arrEvents.push_back(event);
+}
+
+} // namespace quillon::test

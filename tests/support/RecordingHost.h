@@ -1,0 +1,41 @@
+// A run's front end that records what the run did to it and shows nothing.
+#pragma once
+
+#include "engine/ConvertHost.h"
+#include "engine/WorkerWait.h"
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace quillon::test {
+
+class CRecordingHost : public IConvertHost {
+public:
+    // One entry per call, in order: "status:<text>", "buttons:on|off", "converting:1|0",
+    // "message:<text>", "open:<target>" or "explore:<target>".
+    std::vector<std::string> Events() const;
+    std::vector<std::string> EventsStartingWith(const std::string& prefix) const;
+
+    // Called on the front end's thread when it starts to wait for a worker, as a
+    // user's clicks arrive while a window waits; WaitForWorker then blocks.
+    std::function<void()> m_onWaiting;
+
+    void SetStatusText(const std::string& text) override { Record("status:" + text); }
+    void EnableLockedButtons(bool bEnable) override { Record(bEnable ? "buttons:on" : "buttons:off"); }
+    void SetConverting(bool bConverting) override { Record(bConverting ? "converting:1" : "converting:0"); }
+    void ShowMessage(const std::string& text) override;
+    void ShellExecute(const std::string& target, EShellVerb verb) override;
+    void WaitForWorker(const std::atomic<bool>& bEnded) override;
+    void WakeFromWorker() override { m_wait.Wake(); }
+
+private:
+    void Record(const std::string& event);
+
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_arrEvents;
+    CWorkerWait m_wait;
+};
+
+} // namespace quillon::test

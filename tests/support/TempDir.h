@@ -1,0 +1,29 @@
+// A fresh folder under the system's temporary folder, removed with its contents on destruction.
+#pragma once
+
+#include <string>
+
+namespace quillon::test {
+
+class CTempDir {
+public:
+    CTempDir();
+    ~CTempDir();
+    CTempDir(const CTempDir&) = delete;
+    CTempDir& operator=(const CTempDir&) = delete;
+
+    // The folder's path, ending in '/'.
+    const std::string& Path() const { return m_strPath; }
+    // Path() followed by name.
+    std::string File(const std::string& name) const { return m_strPath + name; }
+
+private:
+    std::string m_strPath;
+};
+
+// Writes bytes to a file, replacing it; returns the path.
+std::string WriteFile(const std::string& path, const std::string& bytes);
+// The whole content of a file; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+
+} // namespace quillon::test
