@@ -23,7 +23,7 @@ private:
 
 // Writes bytes to a file, replacing it; returns the path.
 std::string WriteFile(const std::string& path, const std::string& bytes);
-// The whole content of a file; empty when it cannot be read.
+// The whole content of a regular file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 
 } // namespace quillon::test

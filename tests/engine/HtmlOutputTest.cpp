@@ -1,0 +1,124 @@
+// The bytes of a simple HTML file: wrapper, meta lines, re-encoded values, escaping and line ends.
+#include "engine/FileConverter.h"
+#include "engine/HtmlWrapper.h"
+#include "support/PdfWriter.h"
+#include "support/Process.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace quillon::test {
+namespace {
+
+const std::string kEmptyHead = "<html>\n<head>\n</head>\n<body>\n<pre>\n";
+const std::string kTail = "</pre>\n</body>\n</html>\n";
+
+SPdfSpec EveryInfoKey()
+{
+    SPdfSpec doc;
+    doc.pages.push_back({612, 792, {"a<b & \"c\" > d", "plain line"}});
+    doc.info = {
+        {"Title", "<A & B> caf\xE9"},                                  // one code point per byte
+        {"Subject", std::string("\xFE\xFF\0Z\0o\0\xEB\x04\x16\0A\x42", 13)}, // UTF-16BE, U+0416 and an odd byte
+        {"Keywords", "pdf, test"},
+        {"Author", "\"quoted\""},
+        {"Creator", "Writer"},
+        {"Producer", ""},
+        {"CreationDate", "D:20240102030405+01'00'"},
+        {"ModDate", "20240102"},
+    };
+    return doc;
+}
+
+std::string Convert(const CTempDir& dir, const SPdfSpec& doc, const ConversionOptions& options)
+{
+    const std::string pdf = WritePdf(dir.File("doc.pdf"), doc);
+    EXPECT_EQ(ConvertPdfFile(pdf, dir.File("doc.htm"), options, [](int) {}).eResult, EFileResult::Converted);
+    return ReadFile(dir.File("doc.htm"));
+}
+
+std::string Escaped(const std::string& text)
+{
+    std::string out;
+    AppendEscaped(out, text);
+    return out;
+}
+
+TEST(HtmlOutput, EveryInfoKeyWithEscapedTextInDosLineEnds)
+{
+    const CTempDir dir;
+    ConversionOptions options;
+    options.m_nOutputMode = 1;
+    const std::string html = Convert(dir, EveryInfoKey(), options);
+
+    const std::string head = "<html>\n<head>\n"
+                             "<title>&lt;A &amp; B&gt; caf\xE9</title>\n"
+                             "<meta name=\"Subject\" content=\"Zo\xEB"
+                             "A\">\n"
+                             "<meta name=\"Keywords\" content=\"pdf, test\">\n"
+                             "<meta name=\"Author\" content=\"&quot;quoted&quot;\">\n"
+                             "<meta name=\"Creator\" content=\"Writer\">\n"
+                             "<meta name=\"Producer\" content=\"\">\n"
+                             "<meta name=\"CreationDate\" content=\"20240102030405+01'00'\">\n"
+                             "<meta name=\"ModDate\" content=\"20240102\">\n"
+                             "</head>\n<body>\n<pre>\n";
+    ASSERT_EQ(html.substr(0, head.size()), head);
+    ASSERT_EQ(RunProcess({"pdftotext", "-q", "-layout", "-eol", "dos", "-enc", "Latin1", dir.File("doc.pdf"),
+                          dir.File("reference.txt")})
+                  .nExitCode,
+              0);
+    const std::string text = Escaped(ReadFile(dir.File("reference.txt")));
+    EXPECT_EQ(html, head + text + kTail);
+    EXPECT_NE(text.find("a&lt;b &amp; &quot;c&quot; &gt; d\r\n"), std::string::npos);
+}
+
+TEST(HtmlOutput, HeadVariants)
+{
+    struct SCase {
+        const char* name;
+        SPdfSpec doc;
+        int nHtmlMeta;
+        std::string expectedHead;
+    };
+    SPdfSpec onlyModDate = SimpleDoc(1);
+    onlyModDate.info = {{"ModDate", "D:2023"}};
+    SPdfSpec noInfo = SimpleDoc(1);
+    noInfo.bInfoDict = false;
+    SPdfSpec notStrings = SimpleDoc(1);
+    notStrings.rawInfo = {{"Title", "true"}, {"CreationDate", "20240101"}};
+    notStrings.info = {{"Author", ""}};
+    const SCase cases[] = {
+        {"meta off", EveryInfoKey(), 1, kEmptyHead},
+        {"only ModDate", onlyModDate, 0,
+         "<html>\n<head>\n<meta name=\"ModDate\" content=\"2023\">\n</head>\n<body>\n<pre>\n"},
+        {"no Info dictionary", noInfo, 0, kEmptyHead},
+        {"entries that are not strings", notStrings, 0,
+         "<html>\n<head>\n<meta name=\"Author\" content=\"\">\n</head>\n<body>\n<pre>\n"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CTempDir dir;
+        ConversionOptions options;
+        options.m_nOutputMode = 3;
+        options.m_nHtmlMeta = c.nHtmlMeta;
+        options.m_nEndOfLine = 1;
+        const std::string html = Convert(dir, c.doc, options);
+        EXPECT_EQ(html.substr(0, c.expectedHead.size()), c.expectedHead);
+        EXPECT_EQ(html.substr(html.size() - kTail.size()), kTail);
+    }
+}
+
+TEST(HtmlOutput, TextModeWritesNoWrapperWhateverTheMetaChoice)
+{
+    const CTempDir dir;
+    ConversionOptions options;
+    options.m_nHtmlMeta = 0;
+    const std::string pdf = WritePdf(dir.File("doc.pdf"), EveryInfoKey());
+    ASSERT_EQ(ConvertPdfFile(pdf, dir.File("doc.txt"), options, [](int) {}).eResult, EFileResult::Converted);
+    const std::string text = ReadFile(dir.File("doc.txt"));
+    EXPECT_EQ(text.find("<html>"), std::string::npos);
+    EXPECT_NE(text.find("a<b & \"c\" > d"), std::string::npos);
+}
+
+} // namespace
+} // namespace quillon::test

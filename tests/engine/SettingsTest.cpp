@@ -1,0 +1,87 @@
+// The ten stored options in Settings.ini: defaults, reading, the written file, and what stays out of it.
+#include "engine/ConversionOptions.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace quillon::test {
+namespace {
+
+std::vector<int> StoredFields(const ConversionOptions& o)
+{
+    return {o.m_nPageRange, o.m_nStartPage,  o.m_nEndPage,  o.m_nOpenResult, o.m_nHtmlMeta,
+            o.m_nOutputMode, o.m_nLayout,    o.m_nRawMode,  o.m_nEndOfLine,  o.m_nPageBreaks};
+}
+
+const std::vector<int> kDefaults = {0, 1, 1000, 0, 0, 0, 0, 1, 0, 0};
+
+TEST(Settings, ReadingTable)
+{
+    struct SCase {
+        const char* name;
+        std::string content; // nullopt-like: "<none>" means no file at all
+        std::vector<int> expected;
+    };
+    const SCase cases[] = {
+        {"no file", "<none>", kDefaults},
+        {"only Raw Mode", "[Output Options]\nRaw Mode=0\n", {0, 1, 1000, 0, 0, 0, 0, 0, 0, 0}},
+        {"odd values kept as stored", "[output options]\nEND-OF-LINE = 7\nOutput Mode=3\n",
+         {0, 1, 1000, 0, 0, 3, 0, 1, 7, 0}},
+        {"text without digits reads 0", "[Output General]\nEnd Page=lots\nStart Page=-4x\n",
+         {0, -4, 0, 0, 0, 0, 0, 1, 0, 0}},
+        {"binary junk", std::string("\0\xff[\x01]\n==\n[Output General\nPage Range", 37), kDefaults},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CTempDir dir;
+        const std::string path = dir.File("Settings.ini");
+        if (c.content != "<none>") {
+            WriteFile(path, c.content);
+        }
+        ConversionOptions options;
+        options.m_nEndPage = 77; // overwritten by the default when the key is missing
+        LoadSettings(options, path);
+        EXPECT_EQ(StoredFields(options), c.expected);
+    }
+}
+
+TEST(Settings, FirstSaveWritesBothSectionsInOrderWithoutSecrets)
+{
+    const CTempDir dir;
+    const std::string path = dir.File("Settings.ini");
+    ConversionOptions options;
+    options.m_strOutputDir = "/secret/folder";
+    options.m_strOwnerPassword = "owner-secret";
+    options.m_strUserPassword = "user-secret";
+    options.m_nEndPage = -12;
+    SaveSettings(options, path);
+
+    const std::string content = ReadFile(path);
+    EXPECT_EQ(content, "[Output General]\nPage Range=0\nStart Page=1\nEnd Page=-12\nOpen Result=0\n"
+                       "[Output Options]\nOutput Mode=0\nLayout=0\nRaw Mode=1\nEnd-of-Line=0\nPage Breaks=0\n"
+                       "Html Meta=0\n");
+    ConversionOptions reread;
+    LoadSettings(reread, path);
+    EXPECT_EQ(StoredFields(reread), StoredFields(options));
+    EXPECT_TRUE(reread.m_strOwnerPassword.empty() && reread.m_strUserPassword.empty());
+}
+
+TEST(Settings, SaveKeepsOtherSectionsAndLines)
+{
+    const CTempDir dir;
+    const std::string path = WriteFile(dir.File("Settings.ini"), "; kept comment\n[Tips]\nTipOfDay=1\nFilePos=42\n"
+                                                                 "\n[Output Options]\nRaw Mode=1\nExtra=x\n");
+    ConversionOptions options;
+    options.m_nRawMode = 0;
+    SaveSettings(options, path);
+
+    const std::string content = ReadFile(path);
+    EXPECT_EQ(content.rfind("; kept comment\n[Tips]\nTipOfDay=1\nFilePos=42\n", 0), 0u);
+    EXPECT_NE(content.find("Raw Mode=0\nExtra=x\n"), std::string::npos);
+    ConversionOptions reread;
+    LoadSettings(reread, path);
+    EXPECT_EQ(reread.m_nRawMode, 0);
+}
+
+} // namespace
+} // namespace quillon::test
