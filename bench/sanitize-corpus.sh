@@ -92,10 +92,11 @@ while IFS=$'\t' read -r file _ _ _ _ _ _ upw opw _; do
   limit=$FILE_TIMEOUT
   is_hanging "$file" && limit=$HANG_TIMEOUT
   rc=0
-  env "${pw_env[@]}" \
+  # The outer 2>/dev/null hides the shell's "Aborted" notice; the exit code still tells.
+  { env "${pw_env[@]}" \
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    timeout -k 5 "$limit" "$CLI" --output-dir "$out" "$CORPUS/$file" >/dev/null 2>"$log" || rc=$?
+    timeout -k 5 "$limit" "$CLI" --output-dir "$out" "$CORPUS/$file" >/dev/null 2>"$log"; } 2>/dev/null || rc=$?
   rm -rf "$out"
 
   if [ $rc -eq 124 ] || [ $rc -eq 137 ]; then

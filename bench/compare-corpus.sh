@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# Compares the text quillon-cli writes with what `pdftotext -enc Latin1` writes
+# for every corpus PDF, under several option sets, byte for byte.
+#
+# Usage: bench/compare-corpus.sh
+#   QUILLON_CLI         the program (default build/cli/quillon-cli of this repository)
+#   QUILLON_CORPUS_DIR  the corpus (default /work/shared/corpus; only read)
+#   KEEP_OUTPUT=1       keep the temporary folder with both outputs of every run
+#
+# Each document gets the one password the manifest knows: the owner password
+# when there is one (pdftotext -opw, QUILLON_OWNER_PASSWORD), else the user
+# password (-upw, QUILLON_USER_PASSWORD).
+# Exit status: 0 when no document differs, 1 when one does, 2 on a setup problem.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+CLI=${QUILLON_CLI:-$ROOT/build/cli/quillon-cli}
+CORPUS=${QUILLON_CORPUS_DIR:-/work/shared/corpus}
+TIMEOUT=60
+# Each tool gets at most this much address space, so a runaway file cannot take the machine down.
+MEMORY_KB=$((4 * 1024 * 1024))
+# These two make Poppler run for minutes and take gigabytes (see the corpus README).
+HANGING_FILES=("broken/qpdf-shared-unnamed-field.pdf" "broken/pdfjs-bomb_giant.pdf")
+
+# Option sets: name | quillon-cli options | the pdftotext options that must give the same text.
+# The first one passes no option, so it checks the program's own defaults.
+OPTION_SETS=(
+  "default||-layout -eol dos"
+  "raw|--raw --no-layout|-raw -eol dos"
+  "no-layout|--no-layout|-eol dos"
+  "eol-unix|--eol unix|-layout -eol unix"
+  "eol-mac|--eol mac|-layout -eol mac"
+  "no-page-breaks|--no-page-breaks|-layout -eol dos -nopgbrk"
+)
+CATEGORIES=("match" "differ" "copy forbidden" "quillon-cli failed" "pdftotext could not open" "neither converted")
+
+command -v pdftotext >/dev/null || { echo "pdftotext is missing (apt-get install poppler-utils)" >&2; exit 2; }
+[ -x "$CLI" ] || { echo "quillon-cli not found at $CLI (build first, or set QUILLON_CLI)" >&2; exit 2; }
+[ -f "$CORPUS/MANIFEST.tsv" ] || { echo "no MANIFEST.tsv in $CORPUS" >&2; exit 2; }
+
+WORK=$(mktemp -d)
+cleanup() { if [ "${KEEP_OUTPUT:-0}" = 1 ]; then echo "Outputs kept in $WORK"; else rm -rf "$WORK"; fi; }
+trap cleanup EXIT
+
+is_hanging() {
+  local f
+  for f in "${HANGING_FILES[@]}"; do [ "$1" = "$f" ] && return 0; done
+  return 1
+}
+
+declare -A count=()   # "set|category" -> number of documents
+declare -A where=()   # "category|file" -> the option sets it happened in
+declare -A detail=()  # "category|file" -> what happened, from the first set it happened in
+declare -a order=()   # "category|file" keys in the order they were first seen
+skipped=()
+n_docs=0
+
+record() { # set category file detail
+  local key="$2|$3"
+  count["$1|$2"]=$((${count["$1|$2"]:-0} + 1))
+  [ "$2" = "match" ] && return 0
+  if [ -z "${where[$key]:-}" ]; then
+    order+=("$key")
+    where[$key]=$1
+    detail[$key]=$4
+  else
+    where[$key]+=", $1"
+  fi
+}
+
+while IFS=$'\t' read -r file _ _ _ _ _ _ upw opw _; do
+  [ "$file" = "file" ] && continue
+  if is_hanging "$file"; then
+    skipped+=("$file")
+    continue
+  fi
+  n_docs=$((n_docs + 1))
+  pdf=$CORPUS/$file
+  pt_pw=() cli_pw=(-u QUILLON_OWNER_PASSWORD -u QUILLON_USER_PASSWORD)
+  if [ "$opw" != "-" ]; then pt_pw=(-opw "$opw"); cli_pw+=("QUILLON_OWNER_PASSWORD=$opw")
+  elif [ "$upw" != "-" ]; then pt_pw=(-upw "$upw"); cli_pw+=("QUILLON_USER_PASSWORD=$upw"); fi
+
+  for entry in "${OPTION_SETS[@]}"; do
+    IFS='|' read -r name cli_opts pt_opts <<<"$entry"
+    dir=$WORK/$n_docs/$name
+    mkdir -p "$dir/quillon"
+    # The two tools run side by side; the machine has more than one core.
+    prc=0 qrc=0
+    # shellcheck disable=SC2086  # the option strings are meant to split into words
+    (ulimit -v $MEMORY_KB; exec timeout -k 5 $TIMEOUT pdftotext -q -enc Latin1 $pt_opts "${pt_pw[@]}" \
+      "$pdf" "$dir/pdftotext.txt") &
+    ppid=$!
+    # The outer 2>/dev/null hides the shell's own "Aborted" notice when quillon-cli dies of a
+    # signal; the exit code (128 + signal) still tells.
+    # shellcheck disable=SC2086
+    { (ulimit -v $MEMORY_KB; exec env "${cli_pw[@]}" timeout -k 5 $TIMEOUT "$CLI" --output-dir "$dir/quillon" \
+      $cli_opts "$pdf" >/dev/null 2>"$dir/quillon.err"); } 2>/dev/null || qrc=$?
+    wait "$ppid" || prc=$?
+
+    shopt -s nullglob
+    outputs=("$dir/quillon"/*.txt)
+    shopt -u nullglob
+    q_ok=0
+    [ $qrc -eq 0 ] && [ ${#outputs[@]} -eq 1 ] && q_ok=1
+    q_why="exit $qrc: $(tail -n 1 "$dir/quillon.err")"
+    [ $qrc -eq 124 ] && q_why="timed out after ${TIMEOUT}s"
+    [ $qrc -eq 0 ] && [ $q_ok -eq 0 ] && q_why="exit 0 but ${#outputs[@]} .txt files written"
+    p_why="pdftotext exit $prc"
+    [ $prc -eq 124 ] && p_why="pdftotext timed out after ${TIMEOUT}s"
+
+    if [ $prc -eq 0 ] && [ $q_ok -eq 1 ]; then
+      if cmp -s "$dir/pdftotext.txt" "${outputs[0]}"; then
+        record "$name" "match" "$file" ""
+      else
+        first=$(cmp "$dir/pdftotext.txt" "${outputs[0]}" 2>&1 | head -n 1 |
+          sed "s|^.*differ: ||; s|^cmp: ||; s|$dir/pdftotext.txt|pdftotext's text|; s|$dir/quillon/[^ ]*\\.txt|quillon-cli's text|")
+        record "$name" "differ" "$file" "pdftotext $(stat -c %s "$dir/pdftotext.txt") bytes, quillon-cli $(stat -c %s "${outputs[0]}") bytes; first difference: $first"
+      fi
+    elif [ $prc -eq 0 ] && grep -q "Copying of text from this document is not allowed" "$dir/quillon.err"; then
+      record "$name" "copy forbidden" "$file" "quillon-cli refuses without the owner password; pdftotext converts"
+    elif [ $prc -eq 0 ]; then
+      record "$name" "quillon-cli failed" "$file" "$q_why"
+    elif [ $q_ok -eq 1 ]; then
+      record "$name" "pdftotext could not open" "$file" "$p_why; quillon-cli converted it"
+    else
+      record "$name" "neither converted" "$file" "$p_why; quillon-cli $q_why"
+    fi
+  done
+  # All outputs of the corpus would take hundreds of MB; KEEP_OUTPUT=1 keeps them.
+  [ "${KEEP_OUTPUT:-0}" = 1 ] || rm -rf "${WORK:?}/$n_docs"
+done <"$CORPUS/MANIFEST.tsv"
+
+echo
+echo "quillon-cli ($CLI) against pdftotext -q -enc Latin1, byte for byte"
+echo "$n_docs documents of $CORPUS; skipped ${#skipped[@]} that hang Poppler: ${skipped[*]}"
+echo
+printf '%-15s' "option set"
+short=("match" "differ" "copy-forbid" "quillon-fail" "pdftotext-fail" "neither")
+printf ' %14s' "${short[@]}"
+echo
+for entry in "${OPTION_SETS[@]}"; do
+  name=${entry%%|*}
+  printf '%-15s' "$name"
+  for cat in "${CATEGORIES[@]}"; do printf ' %14s' "${count["$name|$cat"]:-0}"; done
+  echo
+done
+echo
+echo "Option sets (quillon-cli options = pdftotext options):"
+for entry in "${OPTION_SETS[@]}"; do
+  IFS="|" read -r name cli_opts pt_opts <<<"$entry"
+  printf '  %-15s %-22s = %s\n' "$name" "${cli_opts:-(none)}" "$pt_opts"
+done
+
+n_differ=0
+for cat in "${CATEGORIES[@]:1}"; do
+  printed=0
+  for key in "${order[@]}"; do
+    [ "${key%%|*}" = "$cat" ] || continue
+    if [ $printed -eq 0 ]; then echo; echo "$cat:"; printed=1; fi
+    [ "$cat" = "differ" ] && n_differ=$((n_differ + 1))
+    echo "  ${key#*|}  [${where[$key]}]"
+    echo "      ${detail[$key]}"
+  done
+done
+[ $n_differ -eq 0 ]

@@ -1,0 +1,99 @@
+// The command line of quillon-cli: what each option does to the options, and what is refused.
+#include "cli/CliApp.h"
+#include "cli/CliArguments.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace quillon::test {
+namespace {
+
+ConversionOptions Applied(const std::vector<std::string>& args)
+{
+    const SCliCommand command = ParseCliArguments(args);
+    EXPECT_EQ(command.eAction, SCliCommand::Convert);
+    ConversionOptions options;
+    for (const auto& change : command.arrChanges) {
+        change(options);
+    }
+    return options;
+}
+
+TEST(CliArguments, EachOptionChangesItsField)
+{
+    struct SCase {
+        std::vector<std::string> args;
+        std::function<int(const ConversionOptions&)> field;
+        int expected;
+    };
+    using O = ConversionOptions;
+    const SCase cases[] = {
+        {{"--html"}, [](const O& o) { return o.m_nOutputMode; }, 1},
+        {{"--html", "--text"}, [](const O& o) { return o.m_nOutputMode; }, 0},
+        {{"--no-meta"}, [](const O& o) { return o.m_nHtmlMeta; }, 1},
+        {{"--no-meta", "--meta"}, [](const O& o) { return o.m_nHtmlMeta; }, 0},
+        {{"--no-layout"}, [](const O& o) { return o.m_nLayout; }, 1},
+        {{"--raw"}, [](const O& o) { return o.m_nRawMode; }, 0},
+        {{"--raw", "--no-raw"}, [](const O& o) { return o.m_nRawMode; }, 1},
+        {{"--eol", "unix"}, [](const O& o) { return o.m_nEndOfLine; }, 1},
+        {{"--eol=mac"}, [](const O& o) { return o.m_nEndOfLine; }, 2},
+        {{"--no-page-breaks"}, [](const O& o) { return o.m_nPageBreaks; }, 1},
+        {{"--pages", "3-9"}, [](const O& o) { return o.m_nPageRange * 10000 + o.m_nStartPage * 100 + o.m_nEndPage; },
+         10309},
+        {{"--pages=3-9", "--all-pages"}, [](const O& o) { return o.m_nPageRange; }, 0},
+    };
+    for (const SCase& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back("file.pdf");
+        SCOPED_TRACE(args.front());
+        EXPECT_EQ(c.field(Applied(args)), c.expected);
+    }
+    EXPECT_EQ(Applied({"--output-dir", "/out", "a.pdf"}).m_strOutputDir, "/out");
+}
+
+TEST(CliArguments, RefusedCommandLines)
+{
+    const std::vector<std::vector<std::string>> refused = {
+        {},
+        {"--eol", "unix"},
+        {"--bogus", "a.pdf"},
+        {"--pages", "3", "a.pdf"},
+        {"--pages", "a-b", "a.pdf"},
+        {"--pages", "1-", "a.pdf"},
+        {"--eol", "windows", "a.pdf"},
+        {"a.pdf", "--output-dir"},
+        {"--html=yes", "a.pdf"},
+        // Passwords never come from the argument list.
+        {"--owner-password", "secret", "a.pdf"},
+    };
+    for (const auto& args : refused) {
+        EXPECT_EQ(ParseCliArguments(args).eAction, SCliCommand::UsageError) << testing::PrintToString(args);
+    }
+    EXPECT_EQ(ParseCliArguments({"a.pdf", "--help"}).eAction, SCliCommand::ShowHelp);
+    EXPECT_EQ(ParseCliArguments({"--version"}).eAction, SCliCommand::ShowVersion);
+    EXPECT_EQ(ParseCliArguments({"--", "--html"}).arrPaths, (std::vector<std::string>{"--html"}));
+}
+
+TEST(CliArguments, RunFilesFromFoldersAndFilesEachOnce)
+{
+    const CTempDir dir;
+    std::filesystem::create_directories(dir.File("tree/sub"));
+    WriteFile(dir.File("tree/a.PDF"), "");
+    WriteFile(dir.File("tree/sub/b.pdf"), "");
+    WriteFile(dir.File("tree/notes.txt"), "");
+    const std::string cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    const std::vector<std::string> files =
+        CollectRunFiles({"tree", dir.File("tree/a.PDF"), "./tree/../tree/sub/b.pdf", "loose.pdf"});
+    std::filesystem::current_path(cwd);
+
+    std::vector<std::string> fromTree(files.begin(), files.end() - 1);
+    std::sort(fromTree.begin(), fromTree.end());
+    EXPECT_EQ(fromTree, (std::vector<std::string>{dir.File("tree/a.PDF"), dir.File("tree/sub/b.pdf")}));
+    EXPECT_EQ(files.back(), dir.File("loose.pdf"));
+}
+
+} // namespace
+} // namespace quillon::test

@@ -1,0 +1,122 @@
+// quillon-cli as a user runs it: its output lines, exit status, passwords, settings file and --open.
+#include "support/PdfEncrypt.h"
+#include "support/PdfWriter.h"
+#include "support/Process.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace quillon::test {
+namespace {
+
+class CliRunTest : public testing::Test {
+protected:
+    SProcessResult Cli(std::vector<std::string> args, const std::vector<std::string>& env = {})
+    {
+        args.insert(args.begin(), QUILLON_CLI_PATH);
+        return RunProcess(args, env);
+    }
+
+    // Only the lines the program itself writes; Poppler's own complaints also go to standard error.
+    static std::vector<std::string> Lines(const std::string& text, const std::string& keep = "")
+    {
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+            const std::string line = text.substr(start, end - start);
+            if (keep.empty() || line.find(keep) != std::string::npos) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
+
+    CTempDir m_dir;
+};
+
+TEST_F(CliRunTest, StatusOnStdoutMessagesOnStderrAndExitStatus)
+{
+    std::filesystem::create_directory(m_dir.File("in"));
+    WritePdf(m_dir.File("in/a.pdf"), SimpleDoc(1));
+    const SProcessResult allGood = Cli({m_dir.File("in")});
+    EXPECT_EQ(allGood.nExitCode, 0);
+    EXPECT_EQ(Lines(allGood.strOut), (std::vector<std::string>{"Converting.....", "File 1 of 1, 100%", "Convert Finished"}));
+    EXPECT_TRUE(std::filesystem::exists(m_dir.File("in/a.txt")));
+
+    WriteFile(m_dir.File("bad.pdf"), "not a pdf");
+    const SProcessResult oneBad = Cli({m_dir.File("bad.pdf"), m_dir.File("in/a.pdf"), m_dir.File("bad.pdf")});
+    EXPECT_EQ(oneBad.nExitCode, 1);
+    EXPECT_EQ(Lines(oneBad.strOut), (std::vector<std::string>{"Converting.....", "File 2 of 2, 100%", "Convert Finished"}));
+    EXPECT_EQ(Lines(oneBad.strErr, "Not a valid"), (std::vector<std::string>{"Not a valid pdf file!"}));
+
+    WriteFile(m_dir.File("in/a.txt"), "");
+    const SProcessResult unwritable = Cli({"--output-dir", "/proc", m_dir.File("in/a.pdf")});
+    EXPECT_EQ(unwritable.nExitCode, 1);
+    EXPECT_EQ(Lines(unwritable.strErr), (std::vector<std::string>{"Can not create the output file: /proc/a.txt"}));
+}
+
+TEST_F(CliRunTest, UsageErrorsAndHelp)
+{
+    const SProcessResult noPath = Cli({"--html"});
+    EXPECT_EQ(noPath.nExitCode, 2);
+    EXPECT_NE(noPath.strErr.find("Usage: quillon-cli [OPTIONS] PATH..."), std::string::npos);
+    const SProcessResult help = Cli({"--help"});
+    EXPECT_EQ(help.nExitCode, 0);
+    EXPECT_NE(help.strOut.find("--page-breaks"), std::string::npos);
+    EXPECT_EQ(Cli({"--version"}).strOut, "quillon-cli 2.1\n");
+    EXPECT_EQ(Cli({"--user-password-file", m_dir.File("none"), "x.pdf"}).nExitCode, 2);
+}
+
+TEST_F(CliRunTest, PasswordsFromEnvironmentOrFile)
+{
+    const std::string plain = WritePdf(m_dir.File("plain.pdf"), SimpleDoc(1));
+    const std::string locked = m_dir.File("locked.pdf");
+    ASSERT_TRUE(EncryptPdf(plain, locked, "s3cret pw", "owner", true));
+    WriteFile(m_dir.File("pw.txt"), "s3cret pw\r\nsecond line\n");
+
+    EXPECT_EQ(Cli({locked}).nExitCode, 1);
+    EXPECT_EQ(Cli({locked}, {"QUILLON_USER_PASSWORD=s3cret pw"}).nExitCode, 0);
+    EXPECT_EQ(Cli({"--user-password-file", m_dir.File("pw.txt"), locked}).nExitCode, 0);
+    EXPECT_EQ(Cli({locked}, {"QUILLON_OWNER_PASSWORD=owner"}).nExitCode, 0);
+    EXPECT_NE(ReadFile(m_dir.File("locked.txt")).find("Page 1 line one"), std::string::npos);
+}
+
+TEST_F(CliRunTest, SettingsFileIsReadAndNeverWritten)
+{
+    const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(3));
+    const std::string settings =
+        WriteFile(m_dir.File("Settings.ini"), "[Output Options]\nOutput Mode=1\n[Output General]\nPage Range=1\n"
+                                              "Start Page=2\nEnd Page=2\n");
+    chmod(settings.c_str(), 0444);
+    const std::string before = ReadFile(settings);
+    EXPECT_EQ(Cli({"--settings", settings, "--no-meta", pdf}).nExitCode, 0);
+
+    const std::string html = ReadFile(m_dir.File("doc.htm"));
+    EXPECT_EQ(html.rfind("<html>\n<head>\n</head>\n", 0), 0u);
+    EXPECT_NE(html.find("Page 2 line one"), std::string::npos);
+    EXPECT_EQ(html.find("Page 1 line one"), std::string::npos);
+    EXPECT_EQ(ReadFile(settings), before);
+    EXPECT_EQ(Cli({"--settings", m_dir.File("missing.ini"), pdf}).nExitCode, 2);
+}
+
+TEST_F(CliRunTest, OpenHandsTheResultToTheDesktopOnlyWhenAsked)
+{
+    // A stand-in xdg-open first in PATH records what it was asked to open.
+    std::filesystem::create_directory(m_dir.File("bin"));
+    const std::string fake = WriteFile(m_dir.File("bin/xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$OPENED\"\n");
+    chmod(fake.c_str(), 0755);
+    const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(1));
+    const std::vector<std::string> env = {"PATH=" + m_dir.File("bin") + ":/usr/bin:/bin",
+                                          "OPENED=" + m_dir.File("opened.log")};
+
+    EXPECT_EQ(Cli({pdf}, env).nExitCode, 0);
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("opened.log")));
+    EXPECT_EQ(Cli({"--open", pdf}, env).nExitCode, 0);
+    EXPECT_EQ(ReadFile(m_dir.File("opened.log")), m_dir.File("doc.txt") + "\n");
+}
+
+} // namespace
+} // namespace quillon::test
