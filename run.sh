@@ -4,4 +4,4 @@ set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 quillon_install_packages
 quillon_build >&2
-exec "$QUILLON_BUILD/cli/quillon-cli" "$@"
+exec "$QUILLON_BUILD/bin/quillon-cli" "$@"

@@ -4,12 +4,14 @@
 #include "cli/ConsoleHost.h"
 #include "engine/ConvertRun.h"
 #include "engine/FileConverter.h"
+#include "engine/HelperConverter.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderWalk.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <unordered_set>
 
@@ -75,6 +77,16 @@ std::string BuildOptions(const SCliCommand& command, ConversionOptions& options)
     return ReadPasswords(command, options);
 }
 
+std::unique_ptr<IFileConverter> MakeConverter(const SCliCommand& command)
+{
+    if (command.bInProcess) {
+        return std::make_unique<CInProcessConverter>();
+    }
+    const SEngineLimits limits =
+        command.strSettingsPath ? LoadEngineLimits(*command.strSettingsPath) : SEngineLimits();
+    return std::make_unique<CHelperConverter>(GetExecutableDir() + "quillon-engine", limits);
+}
+
 int UsageError(std::ostream& err, const std::string& error)
 {
     err << "quillon-cli: " << error << "\n\n" << CliUsage();
@@ -123,8 +135,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return UsageError(err, error);
     }
     CConsoleHost host(out, err, command.bOpenResult);
-    CInProcessConverter converter;
-    CConvertRun run(host, converter);
+    const std::unique_ptr<IFileConverter> pConverter = MakeConverter(command);
+    CConvertRun run(host, *pConverter);
     const SRunSummary summary = run.OnStartConvert(CollectRunFiles(command.arrPaths), options);
     const bool bAllConverted = !summary.bEndedEarly && summary.nConverted == summary.nFiles;
     return bAllConverted ? kExitConverted : kExitSkipped;

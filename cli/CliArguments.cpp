@@ -124,6 +124,8 @@ std::string ParseOption(SCliCommand& command, const std::vector<std::string>& ar
         command.arrChanges.push_back(it->second);
     } else if (name == "--open" && !value) {
         command.bOpenResult = true;
+    } else if (name == "--in-process" && !value) {
+        command.bInProcess = true;
     } else if (TakesValue(name)) {
         if (!value && index + 1 >= args.size()) {
             return name + " needs a value";
@@ -186,6 +188,8 @@ std::string CliUsage()
            "                             the first line of FILE is the password\n"
            "                             (or set QUILLON_OWNER_PASSWORD, QUILLON_USER_PASSWORD)\n"
            "  --open                     open the result in the desktop shell at the end\n"
+           "  --in-process               run the PDF engine inside this process, without its\n"
+           "                             time and memory limits (for measuring and debugging)\n"
            "  --help, --version\n"
            "\n"
            "Status lines go to standard output, messages to standard error.\n"

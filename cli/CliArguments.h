@@ -19,6 +19,7 @@ struct SCliCommand {
     std::optional<std::string> strOwnerPasswordFile;
     std::optional<std::string> strUserPasswordFile;
     bool bOpenResult = false;
+    bool bInProcess = false; // the engine inside this process, for measuring and debugging
     // Option changes in the order given, applied over the loaded settings.
     std::vector<std::function<void(ConversionOptions&)>> arrChanges;
     std::vector<std::string> arrPaths;

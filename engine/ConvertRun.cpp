@@ -121,6 +121,11 @@ bool CConvertRun::ConvertOne(SWorker& worker, int index)
     case EFileResult::OutputNotWritable:
         m_host.ShowMessage(CannotCreateMessage(outputPath));
         break;
+    case EFileResult::NoProgress:
+    case EFileResult::OutOfMemory:
+    case EFileResult::EngineFailed:
+        m_host.ShowMessage(EngineSkipMessage(pdfPath, outcome.eResult, outcome.nLimit));
+        break;
     case EFileResult::EmptyPageRange:
         ++worker.summary.nSkipped;
         worker.summary.bEndedEarly = true;

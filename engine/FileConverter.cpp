@@ -24,7 +24,7 @@ bool MayReplace(const std::string& pdfPath, const std::string& outputPath)
 }
 
 bool WriteOutput(const CPdfDocument& doc, SPageSpan span, const ConversionOptions& options,
-                 const std::string& outputPath, const std::function<void(int)>& pageDone)
+                 const std::string& outputPath, IConvertProgress& progress)
 {
     COutputFile file(outputPath);
     if (!file.IsOpen()) {
@@ -44,7 +44,8 @@ bool WriteOutput(const CPdfDocument& doc, SPageSpan span, const ConversionOption
         AppendEscaped(escaped, std::string_view(bytes, static_cast<std::size_t>(length)));
         file.Write(escaped);
     };
-    doc.ExtractText(span.nFirst, span.nLast, TextSettingsFrom(options), sink, pageDone);
+    doc.ExtractText(span.nFirst, span.nLast, TextSettingsFrom(options), sink,
+                    [&progress](int page) { progress.OnPageDone(page); });
     if (bHtml) {
         file.Write(HtmlTail());
     }
@@ -54,7 +55,7 @@ bool WriteOutput(const CPdfDocument& doc, SPageSpan span, const ConversionOption
 } // namespace
 
 SFileOutcome ConvertPdfFile(const std::string& pdfPath, const std::string& outputPath,
-                            const ConversionOptions& options, const std::function<void(int)>& pageDone)
+                            const ConversionOptions& options, IConvertProgress& progress)
 {
     const CPdfDocument doc(pdfPath, options.m_strOwnerPassword, options.m_strUserPassword);
     if (!doc.IsOk()) {
@@ -71,8 +72,9 @@ SFileOutcome ConvertPdfFile(const std::string& pdfPath, const std::string& outpu
     if (!MayReplace(pdfPath, outputPath)) {
         return {EFileResult::OutputNotWritable, nPages};
     }
+    progress.OnOutputStarted();
     DeleteFile(outputPath);
-    if (!WriteOutput(doc, span, options, outputPath, pageDone)) {
+    if (!WriteOutput(doc, span, options, outputPath, progress)) {
         DeleteFile(outputPath);
         return {EFileResult::OutputNotWritable, nPages};
     }
@@ -82,7 +84,8 @@ SFileOutcome ConvertPdfFile(const std::string& pdfPath, const std::string& outpu
 SFileOutcome CInProcessConverter::ConvertFile(const std::string& pdfPath, const std::string& outputPath,
                                               const ConversionOptions& options)
 {
-    return ConvertPdfFile(pdfPath, outputPath, options, [](int) {});
+    IConvertProgress ignored;
+    return ConvertPdfFile(pdfPath, outputPath, options, ignored);
 }
 
 } // namespace quillon

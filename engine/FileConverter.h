@@ -3,7 +3,6 @@
 
 #include "engine/ConversionOptions.h"
 
-#include <functional>
 #include <string>
 
 namespace quillon {
@@ -15,11 +14,15 @@ enum class EFileResult {
     CopyNotAllowed,    // copying forbidden and the owner password not given
     EmptyPageRange,    // the page range holds no page of the document
     OutputNotWritable, // the output file cannot be created or written
+    NoProgress,        // the engine finished no page within the time limit
+    OutOfMemory,       // the engine needed more memory than its limit
+    EngineFailed,      // the engine crashed or ended abnormally
 };
 
 struct SFileOutcome {
     EFileResult eResult = EFileResult::Converted;
     int nPageCount = 0; // the document's page count, where it was read
+    int nLimit = 0;     // for NoProgress and OutOfMemory: the limit, in seconds or MB
 };
 
 class IFileConverter {
@@ -30,11 +33,20 @@ public:
                                      const ConversionOptions& options) = 0;
 };
 
+// Told how a conversion advances.
+class IConvertProgress {
+public:
+    virtual ~IConvertProgress() = default;
+    // The document passed its checks; the output file is about to be replaced.
+    virtual void OnOutputStarted() {}
+    virtual void OnPageDone(int /*page*/) {}
+};
+
 // Opens, checks and converts one file with Poppler in this process. An existing
 // output file is replaced only once the document has passed its checks; a
-// failed write leaves no partial output behind. pageDone is told after each page.
+// failed write leaves no partial output behind.
 SFileOutcome ConvertPdfFile(const std::string& pdfPath, const std::string& outputPath,
-                            const ConversionOptions& options, const std::function<void(int)>& pageDone);
+                            const ConversionOptions& options, IConvertProgress& progress);
 
 class CInProcessConverter : public IFileConverter {
 public:

@@ -13,4 +13,13 @@ std::string CannotCreateMessage(const std::string& outputPath)
     return "Can not create the output file:\n" + outputPath;
 }
 
+std::string EngineSkipMessage(const std::string& pdfPath, EFileResult result, int nLimit)
+{
+    const std::string limit = std::to_string(nLimit);
+    const std::string reason = result == EFileResult::NoProgress    ? "no progress for " + limit + " seconds"
+                               : result == EFileResult::OutOfMemory ? "more than " + limit + " MB of memory"
+                                                                    : "the PDF engine failed";
+    return "The '" + pdfPath + "' file could not be converted (" + reason + ") and was skipped.";
+}
+
 } // namespace quillon

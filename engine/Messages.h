@@ -1,6 +1,8 @@
 // The texts the run shows in its status line and message boxes.
 #pragma once
 
+#include "engine/FileConverter.h"
+
 #include <string>
 
 namespace quillon {
@@ -17,5 +19,10 @@ std::string PageRangeMessage(const std::string& pdfPath, int nPages);
 
 // "Can not create the output file:\n" followed by the path.
 std::string CannotCreateMessage(const std::string& outputPath);
+
+// "The '%s' file could not be converted (%s) and was skipped." with the reason of
+// an engine failure: "no progress for <limit> seconds", "more than <limit> MB of
+// memory" or "the PDF engine failed".
+std::string EngineSkipMessage(const std::string& pdfPath, EFileResult result, int nLimit);
 
 } // namespace quillon

@@ -6,20 +6,17 @@
 #include <filesystem>
 #include <system_error>
 
-namespace quillon
-{
+namespace quillon {
 
 bool PathFileExists(const std::string& path)
 {
-    struct stat st {
-    };
+    struct stat st {};
     return stat(path.c_str(), &st) == 0;
 }
 
 bool IsDirectory(const std::string& path)
 {
-    struct stat st {
-    };
+    struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 

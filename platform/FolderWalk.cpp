@@ -6,11 +6,9 @@
 #include <string_view>
 #include <vector>
 
-namespace quillon
-{
+namespace quillon {
 
-namespace
-{
+namespace {
 
 struct SEntry {
     std::string strName;
@@ -58,8 +56,7 @@ bool IsRealFolder(const std::string& path, unsigned char nType)
     if (nType != DT_UNKNOWN) {
         return nType == DT_DIR;
     }
-    struct stat st {
-    };
+    struct stat st {};
     return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -71,8 +68,7 @@ bool LeadsToFile(const std::string& path, unsigned char nType)
     if (nType != DT_LNK && nType != DT_UNKNOWN) {
         return false;
     }
-    struct stat st {
-    };
+    struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 

@@ -16,11 +16,9 @@
 #include <string_view>
 #include <system_error>
 
-namespace quillon
-{
+namespace quillon {
 
-namespace
-{
+namespace {
 
 // Longer lines are never taken as sections or keys, so a huge file without a
 // newline is read in bounded memory.
@@ -62,8 +60,7 @@ struct SEdit {
 
 using LineFn = std::function<bool(const SLine&)>;
 
-class CFileDescriptor
-{
+class CFileDescriptor {
 public:
     explicit CFileDescriptor(int nFd) : m_nFd(nFd) {}
     ~CFileDescriptor() { Close(); }
@@ -242,8 +239,7 @@ std::optional<std::string> FindValue(std::string_view section, std::string_view 
     if (section.empty() || key.empty()) {
         return std::nullopt;
     }
-    struct stat st {
-    };
+    struct stat st {};
     bool bMissing = false;
     CFileDescriptor file(OpenRegular(path, st, bMissing));
     if (file.Get() < 0) {
@@ -284,8 +280,7 @@ int ParseInt(std::string_view text)
 }
 
 // Decides where the new value goes while the old file's lines pass by.
-class CEditPlanner
-{
+class CEditPlanner {
 public:
     CEditPlanner(std::string_view section, std::string_view key, const std::string& value)
         : m_strSection(section), m_strKey(key), m_strValue(value),
@@ -390,8 +385,7 @@ std::string ResolveLinks(const std::string& path)
 {
     std::string strPath = path;
     for (int i = 0; i < kMaxLinkHops; ++i) {
-        struct stat st {
-        };
+        struct stat st {};
         if (lstat(strPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
             return strPath;
         }
@@ -533,8 +527,7 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
         return false;
     }
     const std::string strTarget = ResolveLinks(path);
-    struct stat st {
-    };
+    struct stat st {};
     bool bMissing = false;
     CFileDescriptor old(strTarget.empty() ? -1 : OpenRegular(strTarget, st, bMissing));
     if (old.Get() < 0 && !bMissing) {

@@ -8,19 +8,16 @@
 #include <system_error>
 #include <utility>
 
-namespace quillon
-{
+namespace quillon {
 
-namespace
-{
+namespace {
 
 constexpr unsigned int kFactsMask = STATX_SIZE | STATX_BTIME | STATX_ATIME | STATX_MTIME;
 
 // Read anew on every call: the file may change while the object lives.
 std::optional<struct statx> ReadFacts(const std::string& path)
 {
-    struct statx facts {
-    };
+    struct statx facts {};
     if (statx(AT_FDCWD, path.c_str(), AT_STATX_SYNC_AS_STAT, kFactsMask, &facts) != 0) {
         return std::nullopt;
     }
@@ -72,8 +69,7 @@ std::string CFilePathInfo::GetExtension() const
 std::string CFilePathInfo::GetLongPath() const
 {
     const std::string strFull = GetFullPath();
-    struct stat st {
-    };
+    struct stat st {};
     if (strFull.empty() || stat(strFull.c_str(), &st) != 0) {
         return {};
     }

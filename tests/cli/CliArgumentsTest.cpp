@@ -1,6 +1,6 @@
 // The command line of quillon-cli: what each option does to the options, and what is refused.
-#include "cli/CliApp.h"
 #include "cli/CliArguments.h"
+#include "cli/CliApp.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,8 @@ TEST(CliArguments, EachOptionChangesItsField)
         {{"--eol", "unix"}, [](const O& o) { return o.m_nEndOfLine; }, 1},
         {{"--eol=mac"}, [](const O& o) { return o.m_nEndOfLine; }, 2},
         {{"--no-page-breaks"}, [](const O& o) { return o.m_nPageBreaks; }, 1},
-        {{"--pages", "3-9"}, [](const O& o) { return o.m_nPageRange * 10000 + o.m_nStartPage * 100 + o.m_nEndPage; },
+        {{"--pages", "3-9"},
+         [](const O& o) { return o.m_nPageRange * 10000 + o.m_nStartPage * 100 + o.m_nEndPage; },
          10309},
         {{"--pages=3-9", "--all-pages"}, [](const O& o) { return o.m_nPageRange; }, 0},
     };

@@ -43,19 +43,22 @@ TEST_F(CliRunTest, StatusOnStdoutMessagesOnStderrAndExitStatus)
     WritePdf(m_dir.File("in/a.pdf"), SimpleDoc(1));
     const SProcessResult allGood = Cli({m_dir.File("in")});
     EXPECT_EQ(allGood.nExitCode, 0);
-    EXPECT_EQ(Lines(allGood.strOut), (std::vector<std::string>{"Converting.....", "File 1 of 1, 100%", "Convert Finished"}));
+    EXPECT_EQ(Lines(allGood.strOut),
+              (std::vector<std::string>{"Converting.....", "File 1 of 1, 100%", "Convert Finished"}));
     EXPECT_TRUE(std::filesystem::exists(m_dir.File("in/a.txt")));
 
     WriteFile(m_dir.File("bad.pdf"), "not a pdf");
     const SProcessResult oneBad = Cli({m_dir.File("bad.pdf"), m_dir.File("in/a.pdf"), m_dir.File("bad.pdf")});
     EXPECT_EQ(oneBad.nExitCode, 1);
-    EXPECT_EQ(Lines(oneBad.strOut), (std::vector<std::string>{"Converting.....", "File 2 of 2, 100%", "Convert Finished"}));
+    EXPECT_EQ(Lines(oneBad.strOut),
+              (std::vector<std::string>{"Converting.....", "File 2 of 2, 100%", "Convert Finished"}));
     EXPECT_EQ(Lines(oneBad.strErr, "Not a valid"), (std::vector<std::string>{"Not a valid pdf file!"}));
 
     WriteFile(m_dir.File("in/a.txt"), "");
     const SProcessResult unwritable = Cli({"--output-dir", "/proc", m_dir.File("in/a.pdf")});
     EXPECT_EQ(unwritable.nExitCode, 1);
-    EXPECT_EQ(Lines(unwritable.strErr), (std::vector<std::string>{"Can not create the output file: /proc/a.txt"}));
+    EXPECT_EQ(Lines(unwritable.strErr),
+              (std::vector<std::string>{"Can not create the output file: /proc/a.txt"}));
 }
 
 TEST_F(CliRunTest, UsageErrorsAndHelp)
@@ -87,9 +90,9 @@ TEST_F(CliRunTest, PasswordsFromEnvironmentOrFile)
 TEST_F(CliRunTest, SettingsFileIsReadAndNeverWritten)
 {
     const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(3));
-    const std::string settings =
-        WriteFile(m_dir.File("Settings.ini"), "[Output Options]\nOutput Mode=1\n[Output General]\nPage Range=1\n"
-                                              "Start Page=2\nEnd Page=2\n");
+    const std::string settings = WriteFile(m_dir.File("Settings.ini"),
+                                           "[Output Options]\nOutput Mode=1\n[Output General]\nPage Range=1\n"
+                                           "Start Page=2\nEnd Page=2\n");
     chmod(settings.c_str(), 0444);
     const std::string before = ReadFile(settings);
     EXPECT_EQ(Cli({"--settings", settings, "--no-meta", pdf}).nExitCode, 0);
@@ -106,7 +109,8 @@ TEST_F(CliRunTest, OpenHandsTheResultToTheDesktopOnlyWhenAsked)
 {
     // A stand-in xdg-open first in PATH records what it was asked to open.
     std::filesystem::create_directory(m_dir.File("bin"));
-    const std::string fake = WriteFile(m_dir.File("bin/xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$OPENED\"\n");
+    const std::string fake =
+        WriteFile(m_dir.File("bin/xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$OPENED\"\n");
     chmod(fake.c_str(), 0755);
     const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(1));
     const std::vector<std::string> env = {"PATH=" + m_dir.File("bin") + ":/usr/bin:/bin",

@@ -63,8 +63,7 @@ const SBadCase kCases[] = {
          return ValidPdf(d, "x.pdf");
      },
      "Can not create the output file:\n<output>", true},
-    {"a PDF whose output would replace it",
-     [](const CTempDir& d) { return ValidPdf(d, "x.txt"); },
+    {"a PDF whose output would replace it", [](const CTempDir& d) { return ValidPdf(d, "x.txt"); },
      "Can not create the output file:\n<output>"},
 };
 
@@ -92,7 +91,8 @@ TEST(BadInput, EachCaseShowsItsMessageKeepsTheFileAndTheRunGoesOn)
             expected.replace(at, 8, output);
         }
         EXPECT_EQ(host.EventsStartingWith("message:"), (std::vector<std::string>{"message:" + expected}));
-        EXPECT_EQ(host.EventsStartingWith("status:File"), (std::vector<std::string>{"status:File 2 of 2, 100%"}));
+        EXPECT_EQ(host.EventsStartingWith("status:File"),
+                  (std::vector<std::string>{"status:File 2 of 2, 100%"}));
         EXPECT_EQ(summary.nSkipped, 1);
         chmod(bad.c_str(), 0644);
         EXPECT_EQ(ReadFile(bad) + "|" + ReadFile(output), before);
@@ -107,8 +107,7 @@ TEST(BadInput, UnwritableOutputFolderSkipsEveryFile)
     CRecordingHost host;
     CInProcessConverter converter;
     CConvertRun run(host, converter);
-    const SRunSummary summary =
-        run.OnStartConvert({ValidPdf(dir, "a.pdf"), ValidPdf(dir, "b.pdf")}, options);
+    const SRunSummary summary = run.OnStartConvert({ValidPdf(dir, "a.pdf"), ValidPdf(dir, "b.pdf")}, options);
 
     EXPECT_EQ(host.EventsStartingWith("message:"),
               (std::vector<std::string>{"message:Can not create the output file:\n/proc/a.txt",
@@ -122,8 +121,9 @@ TEST(BadInput, DamagedCorpusFilesNeverCrash)
     QUILLON_REQUIRE_CORPUS();
     // Fragments, fuzzed bytes, junk before the header, damaged encryption, impossible page counts.
     const char* const files[] = {
-        "broken/qpdf-bad1.pdf",          "broken/pdfium-bug_325_a.pdf", "broken/qpdf-leading-junk.pdf",
-        "broken/pdfium-no_page_count.pdf", "broken/qpdf-pages-loop.pdf",  "broken/pdfjs-poppler-91414-0-53.pdf",
+        "broken/qpdf-bad1.pdf",           "broken/pdfium-bug_325_a.pdf",
+        "broken/qpdf-leading-junk.pdf",   "broken/pdfium-no_page_count.pdf",
+        "broken/qpdf-pages-loop.pdf",     "broken/pdfjs-poppler-91414-0-53.pdf",
         "broken/qpdf-damaged-stream.pdf", "broken/pdfium-encrypted_hello_world_r2_bad_okey.pdf",
     };
     for (const char* file : files) {
@@ -134,11 +134,13 @@ TEST(BadInput, DamagedCorpusFilesNeverCrash)
         CConvertRun run(host, converter);
         ConversionOptions options;
         options.m_strOutputDir = dir.Path();
-        const SRunSummary summary = run.OnStartConvert({CorpusDir() + file, ValidPdf(dir, "last.pdf")}, options);
+        const SRunSummary summary =
+            run.OnStartConvert({CorpusDir() + file, ValidPdf(dir, "last.pdf")}, options);
 
         // A file that opens with no page ends the run with the page-range message; any other goes on.
         if (summary.bEndedEarly) {
-            EXPECT_NE(host.EventsStartingWith("message:").at(0).find("only contain 0 pages"), std::string::npos);
+            EXPECT_NE(host.EventsStartingWith("message:").at(0).find("only contain 0 pages"),
+                      std::string::npos);
         } else {
             EXPECT_EQ(summary.nConverted + summary.nSkipped, 2);
             EXPECT_TRUE(std::filesystem::exists(dir.File("last.txt")));

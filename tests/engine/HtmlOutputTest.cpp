@@ -18,8 +18,9 @@ SPdfSpec EveryInfoKey()
     SPdfSpec doc;
     doc.pages.push_back({612, 792, {"a<b & \"c\" > d", "plain line"}});
     doc.info = {
-        {"Title", "<A & B> caf\xE9"},                                  // one code point per byte
-        {"Subject", std::string("\xFE\xFF\0Z\0o\0\xEB\x04\x16\0A\x42", 13)}, // UTF-16BE, U+0416 and an odd byte
+        {"Title", "<A & B> caf\xE9"}, // one code point per byte
+        {"Subject",
+         std::string("\xFE\xFF\0Z\0o\0\xEB\x04\x16\0A\x42", 13)}, // UTF-16BE, U+0416 and an odd byte
         {"Keywords", "pdf, test"},
         {"Author", "\"quoted\""},
         {"Creator", "Writer"},
@@ -33,7 +34,8 @@ SPdfSpec EveryInfoKey()
 std::string Convert(const CTempDir& dir, const SPdfSpec& doc, const ConversionOptions& options)
 {
     const std::string pdf = WritePdf(dir.File("doc.pdf"), doc);
-    EXPECT_EQ(ConvertPdfFile(pdf, dir.File("doc.htm"), options, [](int) {}).eResult, EFileResult::Converted);
+    IConvertProgress progress;
+    EXPECT_EQ(ConvertPdfFile(pdf, dir.File("doc.htm"), options, progress).eResult, EFileResult::Converted);
     return ReadFile(dir.File("doc.htm"));
 }
 
@@ -114,7 +116,8 @@ TEST(HtmlOutput, TextModeWritesNoWrapperWhateverTheMetaChoice)
     ConversionOptions options;
     options.m_nHtmlMeta = 0;
     const std::string pdf = WritePdf(dir.File("doc.pdf"), EveryInfoKey());
-    ASSERT_EQ(ConvertPdfFile(pdf, dir.File("doc.txt"), options, [](int) {}).eResult, EFileResult::Converted);
+    IConvertProgress progress;
+    ASSERT_EQ(ConvertPdfFile(pdf, dir.File("doc.txt"), options, progress).eResult, EFileResult::Converted);
     const std::string text = ReadFile(dir.File("doc.txt"));
     EXPECT_EQ(text.find("<html>"), std::string::npos);
     EXPECT_NE(text.find("a<b & \"c\" > d"), std::string::npos);

@@ -9,8 +9,8 @@ namespace {
 
 std::vector<int> StoredFields(const ConversionOptions& o)
 {
-    return {o.m_nPageRange, o.m_nStartPage,  o.m_nEndPage,  o.m_nOpenResult, o.m_nHtmlMeta,
-            o.m_nOutputMode, o.m_nLayout,    o.m_nRawMode,  o.m_nEndOfLine,  o.m_nPageBreaks};
+    return {o.m_nPageRange,  o.m_nStartPage, o.m_nEndPage, o.m_nOpenResult, o.m_nHtmlMeta,
+            o.m_nOutputMode, o.m_nLayout,    o.m_nRawMode, o.m_nEndOfLine,  o.m_nPageBreaks};
 }
 
 const std::vector<int> kDefaults = {0, 1, 1000, 0, 0, 0, 0, 1, 0, 0};
@@ -25,9 +25,11 @@ TEST(Settings, ReadingTable)
     const SCase cases[] = {
         {"no file", "<none>", kDefaults},
         {"only Raw Mode", "[Output Options]\nRaw Mode=0\n", {0, 1, 1000, 0, 0, 0, 0, 0, 0, 0}},
-        {"odd values kept as stored", "[output options]\nEND-OF-LINE = 7\nOutput Mode=3\n",
+        {"odd values kept as stored",
+         "[output options]\nEND-OF-LINE = 7\nOutput Mode=3\n",
          {0, 1, 1000, 0, 0, 3, 0, 1, 7, 0}},
-        {"text without digits reads 0", "[Output General]\nEnd Page=lots\nStart Page=-4x\n",
+        {"text without digits reads 0",
+         "[Output General]\nEnd Page=lots\nStart Page=-4x\n",
          {0, -4, 0, 0, 0, 0, 0, 1, 0, 0}},
         {"binary junk", std::string("\0\xff[\x01]\n==\n[Output General\nPage Range", 37), kDefaults},
     };
@@ -69,8 +71,9 @@ TEST(Settings, FirstSaveWritesBothSectionsInOrderWithoutSecrets)
 TEST(Settings, SaveKeepsOtherSectionsAndLines)
 {
     const CTempDir dir;
-    const std::string path = WriteFile(dir.File("Settings.ini"), "; kept comment\n[Tips]\nTipOfDay=1\nFilePos=42\n"
-                                                                 "\n[Output Options]\nRaw Mode=1\nExtra=x\n");
+    const std::string path =
+        WriteFile(dir.File("Settings.ini"), "; kept comment\n[Tips]\nTipOfDay=1\nFilePos=42\n"
+                                            "\n[Output Options]\nRaw Mode=1\nExtra=x\n");
     ConversionOptions options;
     options.m_nRawMode = 0;
     SaveSettings(options, path);

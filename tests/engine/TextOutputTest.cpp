@@ -69,8 +69,9 @@ TEST(TextOutput, MatchesPdftotextForEveryOptionSet)
             } else {
                 options.m_strUserPassword = entry.strUserPassword;
             }
+            IConvertProgress progress;
             const SFileOutcome outcome =
-                ConvertPdfFile(CorpusDir() + document, dir.File("ours.txt"), options, [](int) {});
+                ConvertPdfFile(CorpusDir() + document, dir.File("ours.txt"), options, progress);
             ASSERT_EQ(outcome.eResult, EFileResult::Converted);
 
             std::vector<std::string> argv = {"pdftotext", "-q", "-enc", "Latin1"};

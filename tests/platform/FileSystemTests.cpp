@@ -9,10 +9,8 @@
 #include <filesystem>
 #include <string>
 
-namespace quillon
-{
-namespace
-{
+namespace quillon {
+namespace {
 
 using test::CTempDir;
 using test::ReadFile;
@@ -89,13 +87,11 @@ TEST(FileSystemTest, ExecutableDirHoldsTheRunningProgram)
     ASSERT_FALSE(strDir.empty());
     EXPECT_EQ(strDir.front(), '/');
     EXPECT_EQ(strDir.back(), '/');
-    struct stat self {
-    };
+    struct stat self {};
     ASSERT_EQ(stat("/proc/self/exe", &self), 0);
     bool bFound = false;
     for (const auto& entry : std::filesystem::directory_iterator(strDir)) {
-        struct stat st {
-        };
+        struct stat st {};
         if (stat(entry.path().c_str(), &st) == 0 && st.st_ino == self.st_ino && st.st_dev == self.st_dev) {
             bFound = true;
         }

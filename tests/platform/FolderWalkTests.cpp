@@ -11,21 +11,27 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace quillon
-{
-namespace
-{
+namespace quillon {
+namespace {
 
 using test::CTempDir;
 using test::WriteFile;
 
 std::vector<std::string> Walk(const std::string& folder)
 {
+    // A walk caught in a loop would never end; stopping it turns a hang into a failure.
+    constexpr std::size_t kRunaway = 1000;
     std::vector<std::string> arrFound;
-    WalkPdfFiles(folder, [&arrFound](const std::string& path) { arrFound.push_back(path); });
+    EXPECT_NO_THROW(WalkPdfFiles(folder, [&arrFound](const std::string& path) {
+        arrFound.push_back(path);
+        if (arrFound.size() > kRunaway) {
+            throw std::runtime_error("the walk does not end");
+        }
+    }));
     return arrFound;
 }
 

@@ -16,10 +16,8 @@
 #include <string>
 #include <vector>
 
-namespace quillon
-{
-namespace
-{
+namespace quillon {
+namespace {
 
 using test::CTempDir;
 using test::ReadFile;
@@ -36,8 +34,7 @@ std::set<std::string> FolderNames(const std::string& folder)
 
 mode_t ModeOf(const std::string& path)
 {
-    struct stat st {
-    };
+    struct stat st {};
     EXPECT_EQ(stat(path.c_str(), &st), 0);
     return st.st_mode & 07777;
 }
@@ -283,8 +280,7 @@ TEST(ProfileWriteTest, FailsWhereNoFileCanBeWritten)
 }
 
 // Makes writes beyond nLimit bytes fail (EFBIG) for as long as it lives; works for the superuser too.
-class CFileSizeLimit
-{
+class CFileSizeLimit {
 public:
     explicit CFileSizeLimit(rlim_t nLimit)
     {

@@ -12,10 +12,8 @@
 #include <filesystem>
 #include <string>
 
-namespace quillon
-{
-namespace
-{
+namespace quillon {
+namespace {
 
 using test::CTempDir;
 using test::WriteFile;
@@ -117,8 +115,7 @@ void SetTimes(const std::string& path, std::time_t nAccess, std::time_t nWrite)
 // Whether this file system reports birth times decides which creation time to expect.
 bool HasBirthTime(const std::string& path)
 {
-    struct statx facts {
-    };
+    struct statx facts {};
     return statx(AT_FDCWD, path.c_str(), AT_STATX_SYNC_AS_STAT, STATX_BTIME, &facts) == 0 &&
            (facts.stx_mask & STATX_BTIME) != 0;
 }
@@ -163,12 +160,12 @@ TEST(FilePathInfoTest, LongPathOfAnAbsolutePathIsNormalised)
     WriteFile(dir.File("a.pdf"), "x");
     EXPECT_EQ(CFilePathInfo(dir.File("sub/../a.pdf")).GetLongPath(), dir.File("a.pdf"));
     EXPECT_EQ(CFilePathInfo(dir.File("./a.pdf")).GetLongPath(), dir.File("a.pdf"));
-    EXPECT_EQ(CFilePathInfo("\"" + dir.File("a.pdf") + "\"").GetLongPath(), dir.File("a.pdf"));
+    const std::string strQuoted = std::string("\"").append(dir.File("a.pdf")).append("\"");
+    EXPECT_EQ(CFilePathInfo(strQuoted).GetLongPath(), dir.File("a.pdf"));
 }
 
 // Restores the working folder even when an assertion ends the test early.
-class CWorkingDirGuard
-{
+class CWorkingDirGuard {
 public:
     explicit CWorkingDirGuard(const std::string& folder) : m_strOld(std::filesystem::current_path().string())
     {

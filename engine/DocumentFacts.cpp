@@ -1,0 +1,23 @@
+#include "engine/DocumentFacts.h"
+
+namespace quillon {
+
+SDocumentFacts ReadDocumentFacts(const std::string& path)
+{
+    const CPdfDocument doc(path, std::nullopt, std::nullopt);
+    SDocumentFacts facts;
+    if (!doc.IsOk()) {
+        return facts;
+    }
+    facts.bOk = true;
+    facts.dVersion = doc.GetPdfVersion();
+    facts.nPages = doc.GetNumPages();
+    facts.firstPageMediaBox = doc.GetFirstPageMediaBox();
+    facts.bOkToPrint = doc.OkToPrint();
+    facts.bOkToChange = doc.OkToChange();
+    facts.bOkToCopy = doc.OkToCopy();
+    facts.bOkToAddNotes = doc.OkToAddNotes();
+    return facts;
+}
+
+} // namespace quillon

@@ -1,0 +1,50 @@
+// The messages between the program and quillon-engine. The program sends one
+// request at a time; for a conversion the helper answers with progress messages
+// and then one result, for the facts of a document with one facts message.
+#pragma once
+
+#include "engine/ConversionOptions.h"
+#include "engine/DocumentFacts.h"
+#include "engine/FileConverter.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace quillon {
+
+struct SConvertRequest {
+    std::string strPdfPath;
+    std::string strOutputPath;
+    ConversionOptions options; // passwords included: they travel only over this channel
+};
+
+struct SFactsRequest {
+    std::string strPath;
+};
+
+using EngineRequest = std::variant<SConvertRequest, SFactsRequest>;
+
+// The helper is about to replace the output file: from here on, an unfinished file is its own.
+struct SOutputStarted {};
+struct SPageDone {
+    int nPage = 0;
+};
+
+using EngineReply = std::variant<SOutputStarted, SPageDone, SFileOutcome, SDocumentFacts>;
+
+std::string EncodeRequest(const EngineRequest& request);
+std::optional<EngineRequest> DecodeRequest(std::string_view payload);
+
+std::string EncodeReply(const EngineReply& reply);
+std::optional<EngineReply> DecodeReply(std::string_view payload);
+
+} // namespace quillon
+
+namespace quillon {
+
+// The helper's exit status when it ran out of its address space.
+inline constexpr int kEngineExitOutOfMemory = 86;
+
+} // namespace quillon

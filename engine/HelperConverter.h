@@ -1,0 +1,40 @@
+// Converting run files in quillon-engine, under the limits of SEngineLimits.
+#pragma once
+
+#include "engine/EngineLimits.h"
+#include "engine/EngineProcess.h"
+#include "engine/FileConverter.h"
+
+#include <mutex>
+#include <string>
+
+namespace quillon {
+
+class CHelperConverter : public IFileConverter {
+public:
+    CHelperConverter(const std::string& helperPath, const SEngineLimits& limits);
+
+    // A file on which the helper hangs, runs out of memory or crashes ends with
+    // NoProgress, OutOfMemory or EngineFailed, its unfinished output removed; the
+    // next file gets a new helper. Worker thread.
+    SFileOutcome ConvertFile(const std::string& pdfPath, const std::string& outputPath,
+                             const ConversionOptions& options) override;
+
+    // Ends the helper at once and removes the output it had begun; any thread.
+    void Abort();
+
+    // The running helper's process id, 0 when none runs.
+    pid_t HelperProcessId() const { return m_process.ProcessId(); }
+
+private:
+    SFileOutcome GiveUp(CEngineProcess::EEnd eEnd);
+    void NoteUnfinishedOutput(const std::string& path);
+    void RemoveUnfinishedOutput();
+
+    CEngineProcess m_process;
+    SEngineLimits m_limits;
+    std::mutex m_mutex; // guards m_strUnfinishedOutput against Abort
+    std::string m_strUnfinishedOutput;
+};
+
+} // namespace quillon

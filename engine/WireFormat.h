@@ -1,0 +1,59 @@
+// The byte format of the messages between the program and its engine helper:
+// frames of a 32-bit length and a payload of typed fields, in the byte order of
+// the machine (both ends always run on the same one).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillon {
+
+// A frame larger than this is a damaged stream, never a real message.
+inline constexpr std::uint32_t kMaxFrameSize = 16 * 1024 * 1024;
+
+class CWireWriter {
+public:
+    CWireWriter& U8(std::uint8_t value);
+    CWireWriter& I32(std::int32_t value);
+    CWireWriter& F64(double value);
+    CWireWriter& Bytes(std::string_view value);
+    // The payload with its length in front, ready to send.
+    std::string Frame() const;
+
+private:
+    std::string m_strPayload;
+};
+
+// Reads fields in the order they were written; after the first field that does
+// not fit, every read fails and Ok() is false.
+class CWireReader {
+public:
+    explicit CWireReader(std::string_view payload) : m_payload(payload) {}
+
+    std::uint8_t U8();
+    std::int32_t I32();
+    double F64();
+    std::string Bytes();
+    // True when every read so far fitted and nothing is left over.
+    bool AtCleanEnd() const { return m_bOk && m_nPos == m_payload.size(); }
+    bool Ok() const { return m_bOk; }
+
+private:
+    bool Take(void* out, std::size_t size);
+
+    std::string_view m_payload;
+    std::size_t m_nPos = 0;
+    bool m_bOk = true;
+};
+
+enum class EReadStatus { Frame, Timeout, Closed, Damaged };
+
+// Sends all bytes; false when the peer is gone. Never raises SIGPIPE.
+bool SendAll(int fd, std::string_view bytes);
+
+// Reads one frame's payload. timeoutMs < 0 waits without limit; the limit is for the whole frame.
+EReadStatus ReadFrame(int fd, int timeoutMs, std::string& payload);
+
+} // namespace quillon

@@ -1,0 +1,223 @@
+// Documents that hang, exhaust or crash the engine cost one file of a run, never the program.
+#include "engine/ConvertRun.h"
+#include "engine/HelperConverter.h"
+#include "engine/HelperFacts.h"
+#include "support/Corpus.h"
+#include "support/PdfWriter.h"
+#include "support/RecordingHost.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <sys/stat.h>
+#include <thread>
+#include <zlib.h>
+
+namespace quillon::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// One page whose Flate content stream fills the page with text nBlocks times over,
+// 7,000 characters each time: a few hundred kilobytes on disk, gigabytes in the
+// text device, which keeps every character that lands on the page.
+std::string WriteTextBomb(const std::string& path, int nBlocks)
+{
+    std::string block;
+    for (int line = 0; line < 70; ++line) {
+        block += "(" + std::string(100, 'x') + ") Tj 0 -10 Td\n";
+    }
+    block += "0 700 Td\n";
+    std::string content = "BT /F1 10 Tf 20 750 Td\n";
+    for (int i = 0; i < nBlocks; ++i) {
+        content += block;
+    }
+    content += "ET";
+    uLongf size = compressBound(content.size());
+    std::string packed(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(content.data()),
+              content.size(), Z_BEST_SPEED);
+    packed.resize(size);
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+        "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>",
+        "<< /Length " + std::to_string(packed.size()) + " /Filter /FlateDecode >>\nstream\n" + packed +
+            "\nendstream",
+    };
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 5\n0000000000 65535 f \n";
+    for (const std::size_t offset : offsets) {
+        char entry[21];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+        pdf += entry;
+    }
+    pdf += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return WriteFile(path, pdf);
+}
+
+class EngineHelperTest : public testing::Test {
+protected:
+    SEngineLimits m_limits{5, 2048};
+    CTempDir m_dir;
+    CRecordingHost m_host;
+};
+
+TEST_F(EngineHelperTest, HostileFilesAreSkippedWithinTheirLimitsAndTheRunGoesOn)
+{
+    QUILLON_REQUIRE_CORPUS();
+    const std::string hanging = CorpusDir() + "broken/qpdf-shared-unnamed-field.pdf";
+    const std::string bomb = CorpusDir() + "broken/pdfjs-bomb_giant.pdf";
+    const std::string textBomb = WriteTextBomb(m_dir.File("textbomb.pdf"), 4000);
+    const std::string good = WritePdf(m_dir.File("good.pdf"), SimpleDoc(2));
+    ConversionOptions options;
+    options.m_strOutputDir = m_dir.File("out");
+    std::filesystem::create_directory(options.m_strOutputDir);
+    CHelperConverter converter(QUILLON_ENGINE_PATH, m_limits);
+    CConvertRun run(m_host, converter);
+
+    const auto start = std::chrono::steady_clock::now();
+    const SRunSummary summary = run.OnStartConvert({hanging, bomb, textBomb, good}, options);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+
+    const auto skipped = [](const std::string& path, const std::string& reason) {
+        return "message:The '" + path + "' file could not be converted (" + reason + ") and was skipped.";
+    };
+    const std::vector<std::string> messages = m_host.EventsStartingWith("message:");
+    ASSERT_EQ(messages.size(), 3u) << testing::PrintToString(m_host.Events());
+    EXPECT_EQ(messages[0], skipped(hanging, "no progress for 5 seconds"));
+    EXPECT_EQ(messages[1], skipped(bomb, "no progress for 5 seconds"));
+    // Which limit the generated bomb meets first depends on the machine's speed.
+    EXPECT_TRUE(messages[2] == skipped(textBomb, "no progress for 5 seconds") ||
+                messages[2] == skipped(textBomb, "more than 2048 MB of memory"))
+        << messages[2];
+    EXPECT_EQ(m_host.EventsStartingWith("status:File"),
+              (std::vector<std::string>{"status:File 4 of 4, 100%"}));
+    EXPECT_EQ(summary.nConverted, 1);
+    // Each file costs at most its limit (with room for a slow machine), never minutes.
+    EXPECT_LT(elapsed, 3 * 5s + 20s);
+    std::vector<std::string> outputs;
+    for (const auto& entry : std::filesystem::directory_iterator(options.m_strOutputDir)) {
+        outputs.push_back(entry.path().filename());
+    }
+    EXPECT_EQ(outputs, (std::vector<std::string>{"good.txt"}));
+}
+
+TEST_F(EngineHelperTest, MemoryLimitEndsTheHelper)
+{
+    const std::string textBomb = WriteTextBomb(m_dir.File("textbomb.pdf"), 4000);
+    CHelperConverter converter(QUILLON_ENGINE_PATH, SEngineLimits{60, 512});
+    const SFileOutcome outcome =
+        converter.ConvertFile(textBomb, m_dir.File("textbomb.txt"), ConversionOptions());
+    EXPECT_EQ(outcome.eResult, EFileResult::OutOfMemory);
+    EXPECT_EQ(outcome.nLimit, 512);
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("textbomb.txt")));
+}
+
+TEST_F(EngineHelperTest, CrashedHelperIsReplacedAndTheRunGoesOn)
+{
+    const std::string big = WritePdf(m_dir.File("big.pdf"), SimpleDoc(3000));
+    const std::string good = WritePdf(m_dir.File("good.pdf"), SimpleDoc(1));
+    CHelperConverter converter(QUILLON_ENGINE_PATH, m_limits);
+    CConvertRun run(m_host, converter);
+    pid_t crashed = 0;
+    // The fault: the helper dies of a segmentation fault once it has begun the output.
+    std::thread fault([&] {
+        while (!std::filesystem::exists(m_dir.File("big.txt"))) {
+            std::this_thread::sleep_for(1ms);
+        }
+        crashed = converter.HelperProcessId();
+        kill(crashed, SIGSEGV);
+    });
+    run.OnStartConvert({big, good}, ConversionOptions());
+    fault.join();
+
+    EXPECT_EQ(
+        m_host.EventsStartingWith("message:"),
+        (std::vector<std::string>{"message:The '" + big +
+                                  "' file could not be converted (the PDF engine failed) and was skipped."}));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("big.txt")));
+    EXPECT_NE(ReadFile(m_dir.File("good.txt")).find("Page 1 line one"), std::string::npos);
+    EXPECT_NE(converter.HelperProcessId(), crashed);
+}
+
+TEST_F(EngineHelperTest, StopDuringAFileStillFinishesIt)
+{
+    const std::string big = WritePdf(m_dir.File("big.pdf"), SimpleDoc(1500));
+    const std::string next = WritePdf(m_dir.File("next.pdf"), SimpleDoc(1));
+    CHelperConverter converter(QUILLON_ENGINE_PATH, m_limits);
+    CConvertRun run(m_host, converter);
+    m_host.m_onWaiting = [&] {
+        while (!std::filesystem::exists(m_dir.File("big.txt"))) {
+            std::this_thread::sleep_for(1ms);
+        }
+        run.OnStopConvert();
+    };
+    run.OnStartConvert({big, next}, ConversionOptions());
+
+    IConvertProgress progress;
+    ConvertPdfFile(big, m_dir.File("reference.txt"), ConversionOptions(), progress);
+    EXPECT_EQ(ReadFile(m_dir.File("big.txt")), ReadFile(m_dir.File("reference.txt")));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("next.txt")));
+    EXPECT_EQ(m_host.Events().back(), "status:File 1 of 2, 50%");
+}
+
+TEST_F(EngineHelperTest, AbortEndsTheHelperAtOnceAndRemovesTheUnfinishedOutput)
+{
+    const std::string big = WritePdf(m_dir.File("big.pdf"), SimpleDoc(3000));
+    CHelperConverter converter(QUILLON_ENGINE_PATH, m_limits);
+    std::thread closing([&] {
+        while (!std::filesystem::exists(m_dir.File("big.txt"))) {
+            std::this_thread::sleep_for(1ms);
+        }
+        converter.Abort();
+    });
+    const SFileOutcome outcome = converter.ConvertFile(big, m_dir.File("big.txt"), ConversionOptions());
+    closing.join();
+    EXPECT_EQ(outcome.eResult, EFileResult::EngineFailed);
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("big.txt")));
+}
+
+TEST_F(EngineHelperTest, SummaryFactsOfAHangingFileReturnWithinTheLimit)
+{
+    // Opening a named pipe that nobody writes blocks for ever.
+    const std::string fifo = m_dir.File("fifo.pdf");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    CHelperFacts facts(QUILLON_ENGINE_PATH, m_limits, 1000);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(facts.Read(fifo).bOk);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+
+    // A new helper answers the next question.
+    const SDocumentFacts good = facts.Read(WritePdf(m_dir.File("twelve.pdf"), SimpleDoc(12)));
+    EXPECT_TRUE(good.bOk);
+    EXPECT_EQ(good.nPages, 12);
+    EXPECT_FALSE(facts.Read(WriteFile(m_dir.File("text.pdf"), "not a pdf")).bOk);
+}
+
+TEST_F(EngineHelperTest, PasswordsNeverReachTheHelperEnvironment)
+{
+    setenv("QUILLON_USER_PASSWORD", "visible-secret", 1);
+    CHelperConverter converter(QUILLON_ENGINE_PATH, m_limits);
+    const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(1));
+    EXPECT_EQ(converter.ConvertFile(pdf, m_dir.File("doc.txt"), ConversionOptions()).eResult,
+              EFileResult::Converted);
+    const std::string environment =
+        ReadFile("/proc/" + std::to_string(converter.HelperProcessId()) + "/environ");
+    unsetenv("QUILLON_USER_PASSWORD");
+    EXPECT_FALSE(environment.empty());
+    EXPECT_EQ(environment.find("visible-secret"), std::string::npos);
+}
+
+} // namespace
+} // namespace quillon::test

@@ -1,0 +1,119 @@
+// The messages between the program and quillon-engine, and the helper's side served over a socket.
+#include "engine/EngineProtocol.h"
+#include "engine/EngineServer.h"
+#include "engine/WireFormat.h"
+#include "support/PdfWriter.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace quillon::test {
+namespace {
+
+std::string Payload(const std::string& frame)
+{
+    return frame.substr(sizeof(std::uint32_t));
+}
+
+TEST(EngineProtocol, RequestsSurviveTheRoundTrip)
+{
+    ConversionOptions options;
+    options.m_nEndOfLine = -7;
+    options.m_strOutputDir = "/out dir";
+    options.m_strOwnerPassword = std::string("p\0w\xff", 4);
+    const std::string frame = EncodeRequest(SConvertRequest{"/a b.pdf", "/a b.txt", options});
+    const auto decoded = DecodeRequest(Payload(frame));
+    ASSERT_TRUE(decoded.has_value());
+    const auto& request = std::get<SConvertRequest>(*decoded);
+    EXPECT_EQ(request.strPdfPath, "/a b.pdf");
+    EXPECT_EQ(request.strOutputPath, "/a b.txt");
+    EXPECT_EQ(request.options.m_nEndOfLine, -7);
+    EXPECT_EQ(request.options.m_strOutputDir, "/out dir");
+    EXPECT_EQ(request.options.m_strOwnerPassword, options.m_strOwnerPassword);
+    EXPECT_EQ(
+        std::get<SFactsRequest>(*DecodeRequest(Payload(EncodeRequest(SFactsRequest{"/x.pdf"})))).strPath,
+        "/x.pdf");
+}
+
+TEST(EngineProtocol, RepliesSurviveTheRoundTrip)
+{
+    SDocumentFacts facts;
+    facts.bOk = true;
+    facts.dVersion = 1.7;
+    facts.nPages = 12;
+    facts.firstPageMediaBox = SPageBox{0, 0, 595.276, 841.89};
+    facts.bOkToCopy = true;
+    const auto decodedFacts = std::get<SDocumentFacts>(*DecodeReply(Payload(EncodeReply(facts))));
+    EXPECT_EQ(decodedFacts.nPages, 12);
+    EXPECT_DOUBLE_EQ(decodedFacts.firstPageMediaBox->y2, 841.89);
+    EXPECT_TRUE(decodedFacts.bOkToCopy && !decodedFacts.bOkToPrint);
+    EXPECT_FALSE(
+        std::get<SDocumentFacts>(*DecodeReply(Payload(EncodeReply(SDocumentFacts())))).firstPageMediaBox);
+
+    const auto outcome = std::get<SFileOutcome>(
+        *DecodeReply(Payload(EncodeReply(SFileOutcome{EFileResult::EmptyPageRange, 3, 0}))));
+    EXPECT_EQ(outcome.eResult, EFileResult::EmptyPageRange);
+    EXPECT_EQ(outcome.nPageCount, 3);
+    EXPECT_EQ(std::get<SPageDone>(*DecodeReply(Payload(EncodeReply(SPageDone{42})))).nPage, 42);
+}
+
+TEST(EngineProtocol, DamagedPayloadsAreRefused)
+{
+    const std::string convert =
+        Payload(EncodeRequest(SConvertRequest{"/a.pdf", "/a.txt", ConversionOptions()}));
+    const std::string outcome = Payload(EncodeReply(SFileOutcome{EFileResult::Converted, 1, 0}));
+    std::string badResult = outcome;
+    badResult[1] = 99; // no such result
+    const std::vector<std::string> requests = {"", "\x07", convert.substr(0, convert.size() - 1),
+                                               convert + "x"};
+    for (const std::string& payload : requests) {
+        EXPECT_FALSE(DecodeRequest(payload).has_value());
+    }
+    const std::vector<std::string> replies = {"", "\x0b", outcome.substr(0, 5), badResult};
+    for (const std::string& payload : replies) {
+        EXPECT_FALSE(DecodeReply(payload).has_value());
+    }
+}
+
+TEST(EngineProtocol, ServerConvertsReportsEachPageAndStopsOnNonsense)
+{
+    const CTempDir dir;
+    const std::string pdf = WritePdf(dir.File("doc.pdf"), SimpleDoc(3));
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    std::thread server([&] { ServeEngineRequests(fds[1], fds[1]); });
+
+    ASSERT_TRUE(
+        SendAll(fds[0], EncodeRequest(SConvertRequest{pdf, dir.File("doc.txt"), ConversionOptions()})));
+    std::vector<std::string> replies;
+    std::string payload;
+    while (ReadFrame(fds[0], 10000, payload) == EReadStatus::Frame) {
+        const EngineReply reply = *DecodeReply(payload);
+        if (const auto* pPage = std::get_if<SPageDone>(&reply)) {
+            replies.push_back("page " + std::to_string(pPage->nPage));
+        } else if (std::holds_alternative<SOutputStarted>(reply)) {
+            replies.push_back("output");
+        } else {
+            replies.push_back(std::get<SFileOutcome>(reply).eResult == EFileResult::Converted ? "converted"
+                                                                                              : "?");
+            break;
+        }
+    }
+    EXPECT_EQ(replies, (std::vector<std::string>{"output", "page 1", "page 2", "page 3", "converted"}));
+    EXPECT_NE(ReadFile(dir.File("doc.txt")).find("Page 3 line one"), std::string::npos);
+
+    CWireWriter nonsense;
+    nonsense.U8(200);
+    ASSERT_TRUE(SendAll(fds[0], nonsense.Frame()));
+    server.join(); // the server gave up on the stream
+    close(fds[1]);
+    EXPECT_EQ(ReadFrame(fds[0], 1000, payload), EReadStatus::Closed);
+    close(fds[0]);
+}
+
+} // namespace
+} // namespace quillon::test
