@@ -34,9 +34,13 @@ std::optional<std::string> ToLatin1(const std::string& utf8)
     return bChanged ? std::optional<std::string>(latin1) : std::nullopt;
 }
 
+// PDF readers use at most 127 bytes of a password (AES-256; older handlers use
+// 32). Poppler 22.12 overruns a stack buffer on a longer owner password.
+constexpr std::size_t kMaxPasswordBytes = 127;
+
 std::optional<GooString> ToGoo(const std::optional<std::string>& text)
 {
-    return text ? std::optional<GooString>(GooString(*text)) : std::nullopt;
+    return text ? std::optional<GooString>(GooString(text->substr(0, kMaxPasswordBytes))) : std::nullopt;
 }
 
 std::unique_ptr<PDFDoc> OpenDocument(const std::string& path, const std::optional<std::string>& owner,

@@ -75,6 +75,8 @@ TEST(CliArguments, RefusedCommandLines)
     EXPECT_EQ(ParseCliArguments({"a.pdf", "--help"}).eAction, SCliCommand::ShowHelp);
     EXPECT_EQ(ParseCliArguments({"--version"}).eAction, SCliCommand::ShowVersion);
     EXPECT_EQ(ParseCliArguments({"--", "--html"}).arrPaths, (std::vector<std::string>{"--html"}));
+    EXPECT_TRUE(ParseCliArguments({"--in-process", "a.pdf"}).bInProcess);
+    EXPECT_FALSE(ParseCliArguments({"a.pdf"}).bInProcess);
 }
 
 TEST(CliArguments, RunFilesFromFoldersAndFilesEachOnce)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -113,6 +114,25 @@ TEST(EngineProtocol, ServerConvertsReportsEachPageAndStopsOnNonsense)
     close(fds[1]);
     EXPECT_EQ(ReadFrame(fds[0], 1000, payload), EReadStatus::Closed);
     close(fds[0]);
+}
+
+TEST(EngineProtocol, ServerRemovesItsUnfinishedOutputWhenTheProgramGoesAway)
+{
+    const CTempDir dir;
+    const std::string pdf = WritePdf(dir.File("big.pdf"), SimpleDoc(3000));
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    std::thread server([&] { ServeEngineRequests(fds[1], fds[1]); });
+
+    ASSERT_TRUE(
+        SendAll(fds[0], EncodeRequest(SConvertRequest{pdf, dir.File("big.txt"), ConversionOptions()})));
+    std::string payload;
+    ASSERT_EQ(ReadFrame(fds[0], 10000, payload), EReadStatus::Frame);
+    ASSERT_TRUE(std::holds_alternative<SOutputStarted>(*DecodeReply(payload)));
+    close(fds[0]);
+    server.join();
+    close(fds[1]);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("big.txt")));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The ten stored options in Settings.ini: defaults, reading, the written file, and what stays out of it.
 #include "engine/ConversionOptions.h"
+#include "engine/EngineLimits.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,31 @@ TEST(Settings, SaveKeepsOtherSectionsAndLines)
     ConversionOptions reread;
     LoadSettings(reread, path);
     EXPECT_EQ(reread.m_nRawMode, 0);
+}
+
+TEST(Settings, EngineLimitsAreReadAndKeepSaneDefaults)
+{
+    struct SCase {
+        const char* content;
+        int nTimeout;
+        int nMemory;
+    };
+    const SCase cases[] = {
+        {"", 30, 2048},
+        {"[Engine]\nFile Timeout=5\nMemory Limit=512\n", 5, 512},
+        {"[engine]\nfile timeout=0\nMemory Limit=-3\n", 30, 2048},
+        {"[Engine]\nMemory Limit=lots\n", 30, 2048},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.content);
+        const CTempDir dir;
+        const std::string path = WriteFile(dir.File("Settings.ini"), c.content);
+        const SEngineLimits limits = LoadEngineLimits(path);
+        EXPECT_EQ(limits.nFileTimeoutSeconds, c.nTimeout);
+        EXPECT_EQ(limits.nMemoryLimitMb, c.nMemory);
+        SaveSettings(ConversionOptions(), path);
+        EXPECT_EQ(ReadFile(path).find("[Engine]\n", 1), std::string::npos); // never written by the program
+    }
 }
 
 } // namespace
