@@ -3,6 +3,7 @@
 #include "cli/CliArguments.h"
 #include "cli/ConsoleHost.h"
 #include "engine/ConvertRun.h"
+#include "engine/EngineGlobals.h"
 #include "engine/FileConverter.h"
 #include "engine/HelperConverter.h"
 #include "platform/FileSystem.h"
@@ -77,10 +78,16 @@ std::string BuildOptions(const SCliCommand& command, ConversionOptions& options)
     return ReadPasswords(command, options);
 }
 
+// Runs Poppler in this process, with the one engine environment a process needs.
+class CLocalConverter : public CInProcessConverter {
+private:
+    CEngineGlobals m_engine;
+};
+
 std::unique_ptr<IFileConverter> MakeConverter(const SCliCommand& command)
 {
     if (command.bInProcess) {
-        return std::make_unique<CInProcessConverter>();
+        return std::make_unique<CLocalConverter>();
     }
     const SEngineLimits limits =
         command.strSettingsPath ? LoadEngineLimits(*command.strSettingsPath) : SEngineLimits();

@@ -89,6 +89,7 @@ bool CEngineProcess::Start()
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_pid = pid;
     m_fd = fds[0];
+    m_reader = CFrameReader(m_fd);
     return true;
 }
 
@@ -110,7 +111,7 @@ CEngineProcess::SReceived CEngineProcess::Receive(int timeoutMs)
         return {std::nullopt, EEnd::Failed};
     }
     std::string payload;
-    switch (ReadFrame(m_fd, timeoutMs, payload)) {
+    switch (m_reader.Read(timeoutMs, payload)) {
     case EReadStatus::Frame:
         if (std::optional<EngineReply> reply = DecodeReply(payload)) {
             return {std::move(reply), EEnd::None};

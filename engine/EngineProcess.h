@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/EngineProtocol.h"
+#include "engine/WireFormat.h"
 
 #include <mutex>
 #include <optional>
@@ -51,6 +52,7 @@ private:
     mutable std::mutex m_mutex; // guards m_pid against Kill from another thread
     pid_t m_pid = 0;
     int m_fd = -1;
+    CFrameReader m_reader{-1};
 };
 
 } // namespace quillon

@@ -8,7 +8,6 @@ namespace {
 enum EMessageType : std::uint8_t {
     kConvertRequest = 1,
     kFactsRequest = 2,
-    kOutputStarted = 10,
     kPageDone = 11,
     kFileOutcome = 12,
     kDocumentFacts = 13,
@@ -120,9 +119,7 @@ std::optional<EngineRequest> DecodeRequest(std::string_view payload)
 std::string EncodeReply(const EngineReply& reply)
 {
     CWireWriter writer;
-    if (std::holds_alternative<SOutputStarted>(reply)) {
-        writer.U8(kOutputStarted);
-    } else if (const auto* pPage = std::get_if<SPageDone>(&reply)) {
+    if (const auto* pPage = std::get_if<SPageDone>(&reply)) {
         writer.U8(kPageDone).I32(pPage->nPage);
     } else if (const auto* pOutcome = std::get_if<SFileOutcome>(&reply)) {
         writer.U8(kFileOutcome).I32(static_cast<std::int32_t>(pOutcome->eResult)).I32(pOutcome->nPageCount);
@@ -138,8 +135,6 @@ std::optional<EngineReply> DecodeReply(std::string_view payload)
 {
     CWireReader reader(payload);
     switch (reader.U8()) {
-    case kOutputStarted:
-        return IfClean<EngineReply>(reader, SOutputStarted{});
     case kPageDone:
         return IfClean<EngineReply>(reader, SPageDone{reader.I32()});
     case kFileOutcome: {

@@ -26,13 +26,11 @@ struct SFactsRequest {
 
 using EngineRequest = std::variant<SConvertRequest, SFactsRequest>;
 
-// The helper is about to replace the output file: from here on, an unfinished file is its own.
-struct SOutputStarted {};
 struct SPageDone {
     int nPage = 0;
 };
 
-using EngineReply = std::variant<SOutputStarted, SPageDone, SFileOutcome, SDocumentFacts>;
+using EngineReply = std::variant<SPageDone, SFileOutcome, SDocumentFacts>;
 
 std::string EncodeRequest(const EngineRequest& request);
 std::optional<EngineRequest> DecodeRequest(std::string_view payload);

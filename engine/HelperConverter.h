@@ -5,6 +5,7 @@
 #include "engine/EngineProcess.h"
 #include "engine/FileConverter.h"
 
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -13,6 +14,7 @@ namespace quillon {
 class CHelperConverter : public IFileConverter {
 public:
     CHelperConverter(const std::string& helperPath, const SEngineLimits& limits);
+    ~CHelperConverter() override;
 
     // A file on which the helper hangs, runs out of memory or crashes ends with
     // NoProgress, OutOfMemory or EngineFailed, its unfinished output removed; the
@@ -27,14 +29,16 @@ public:
     pid_t HelperProcessId() const { return m_process.ProcessId(); }
 
 private:
+    struct SOutputWatch;
+
     SFileOutcome GiveUp(CEngineProcess::EEnd eEnd);
-    void NoteUnfinishedOutput(const std::string& path);
+    void WatchOutput(const std::string& path);
     void RemoveUnfinishedOutput();
 
     CEngineProcess m_process;
     SEngineLimits m_limits;
-    std::mutex m_mutex; // guards m_strUnfinishedOutput against Abort
-    std::string m_strUnfinishedOutput;
+    std::mutex m_mutex; // guards m_pWatch against Abort
+    std::unique_ptr<SOutputWatch> m_pWatch;
 };
 
 } // namespace quillon

@@ -1,5 +1,6 @@
 #include "engine/WireFormat.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -19,39 +20,6 @@ void AppendRaw(std::string& out, T value)
 }
 
 using Clock = std::chrono::steady_clock;
-
-// Reads exactly size bytes before the deadline (none when bForever).
-EReadStatus ReadExactly(int fd, char* out, std::size_t size, bool bForever, Clock::time_point deadline)
-{
-    std::size_t done = 0;
-    while (done < size) {
-        int waitMs = -1;
-        if (!bForever) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            if (left.count() <= 0) {
-                return EReadStatus::Timeout;
-            }
-            waitMs = static_cast<int>(left.count());
-        }
-        pollfd pfd{fd, POLLIN, 0};
-        const int ready = poll(&pfd, 1, waitMs);
-        if (ready < 0 && errno == EINTR) {
-            continue;
-        }
-        if (ready == 0) {
-            return EReadStatus::Timeout;
-        }
-        const ssize_t n = ready < 0 ? -1 : read(fd, out + done, size - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return EReadStatus::Closed;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return EReadStatus::Frame;
-}
 
 } // namespace
 
@@ -149,22 +117,55 @@ bool SendAll(int fd, std::string_view bytes)
     return true;
 }
 
-EReadStatus ReadFrame(int fd, int timeoutMs, std::string& payload)
+std::optional<EReadStatus> CFrameReader::TakeBuffered(std::string& payload)
 {
-    const bool bForever = timeoutMs < 0;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(bForever ? 0 : timeoutMs);
     std::uint32_t size = 0;
-    char header[sizeof size];
-    if (const EReadStatus status = ReadExactly(fd, header, sizeof header, bForever, deadline);
-        status != EReadStatus::Frame) {
-        return status;
+    if (m_buffer.size() < sizeof size) {
+        return std::nullopt;
     }
-    std::memcpy(&size, header, sizeof size);
+    std::memcpy(&size, m_buffer.data(), sizeof size);
     if (size > kMaxFrameSize) {
         return EReadStatus::Damaged;
     }
-    payload.resize(size);
-    return ReadExactly(fd, payload.data(), size, bForever, deadline);
+    if (m_buffer.size() - sizeof size < size) {
+        return std::nullopt;
+    }
+    payload.assign(m_buffer, sizeof size, size);
+    m_buffer.erase(0, sizeof size + size);
+    return EReadStatus::Frame;
+}
+
+EReadStatus CFrameReader::Read(int timeoutMs, std::string& payload)
+{
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    for (;;) {
+        if (const std::optional<EReadStatus> status = TakeBuffered(payload)) {
+            return *status;
+        }
+        int waitMs = -1;
+        if (timeoutMs >= 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            waitMs = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+        }
+        pollfd pfd{m_fd, POLLIN, 0};
+        const int ready = poll(&pfd, 1, waitMs);
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready == 0) {
+            return EReadStatus::Timeout;
+        }
+        char chunk[65536];
+        const ssize_t n = ready < 0 ? -1 : read(m_fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return EReadStatus::Closed;
+        }
+        m_buffer.append(chunk, static_cast<std::size_t>(n));
+    }
 }
 
 } // namespace quillon

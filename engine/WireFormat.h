@@ -53,7 +53,21 @@ enum class EReadStatus { Frame, Timeout, Closed, Damaged };
 // Sends all bytes; false when the peer is gone. Never raises SIGPIPE.
 bool SendAll(int fd, std::string_view bytes);
 
-// Reads one frame's payload. timeoutMs < 0 waits without limit; the limit is for the whole frame.
-EReadStatus ReadFrame(int fd, int timeoutMs, std::string& payload);
+// Reads frames from one descriptor, taking whatever has arrived in one read, so
+// that messages sent together cost one wake-up.
+class CFrameReader {
+public:
+    explicit CFrameReader(int fd) : m_fd(fd) {}
+
+    // The next frame's payload. timeoutMs < 0 waits without limit; the limit is for the whole frame.
+    EReadStatus Read(int timeoutMs, std::string& payload);
+
+private:
+    // A complete frame from the buffer, if one is there.
+    std::optional<EReadStatus> TakeBuffered(std::string& payload);
+
+    int m_fd;
+    std::string m_buffer;
+};
 
 } // namespace quillon

@@ -151,6 +151,18 @@ TEST_F(EngineHelperTest, CrashedHelperIsReplacedAndTheRunGoesOn)
     EXPECT_NE(converter.HelperProcessId(), crashed);
 }
 
+TEST_F(EngineHelperTest, AnEarlierOutputStaysWhenTheHelperFailsBeforeReplacingIt)
+{
+    // The helper blocks opening a named pipe, long before it would touch the output.
+    const std::string fifo = m_dir.File("x.pdf");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    WriteFile(m_dir.File("x.txt"), "last week's text");
+    CHelperConverter converter(QUILLON_ENGINE_PATH, SEngineLimits{1, 2048});
+    EXPECT_EQ(converter.ConvertFile(fifo, m_dir.File("x.txt"), ConversionOptions()).eResult,
+              EFileResult::NoProgress);
+    EXPECT_EQ(ReadFile(m_dir.File("x.txt")), "last week's text");
+}
+
 TEST_F(EngineHelperTest, StopDuringAFileStillFinishesIt)
 {
     const std::string big = WritePdf(m_dir.File("big.pdf"), SimpleDoc(1500));

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <sys/socket.h>
 #include <thread>
@@ -80,10 +82,10 @@ TEST(EngineProtocol, DamagedPayloadsAreRefused)
     }
 }
 
-TEST(EngineProtocol, ServerConvertsReportsEachPageAndStopsOnNonsense)
+TEST(EngineProtocol, ServerConvertsWithSignsOfLifeAndStopsOnNonsense)
 {
     const CTempDir dir;
-    const std::string pdf = WritePdf(dir.File("doc.pdf"), SimpleDoc(3));
+    const std::string pdf = WritePdf(dir.File("doc.pdf"), SimpleDoc(2000));
     int fds[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
     std::thread server([&] { ServeEngineRequests(fds[1], fds[1]); });
@@ -92,27 +94,58 @@ TEST(EngineProtocol, ServerConvertsReportsEachPageAndStopsOnNonsense)
         SendAll(fds[0], EncodeRequest(SConvertRequest{pdf, dir.File("doc.txt"), ConversionOptions()})));
     std::vector<std::string> replies;
     std::string payload;
-    while (ReadFrame(fds[0], 10000, payload) == EReadStatus::Frame) {
+    CFrameReader reader(fds[0]);
+    while (reader.Read(10000, payload) == EReadStatus::Frame) {
         const EngineReply reply = *DecodeReply(payload);
         if (const auto* pPage = std::get_if<SPageDone>(&reply)) {
             replies.push_back("page " + std::to_string(pPage->nPage));
-        } else if (std::holds_alternative<SOutputStarted>(reply)) {
-            replies.push_back("output");
         } else {
             replies.push_back(std::get<SFileOutcome>(reply).eResult == EFileResult::Converted ? "converted"
                                                                                               : "?");
             break;
         }
     }
-    EXPECT_EQ(replies, (std::vector<std::string>{"output", "page 1", "page 2", "page 3", "converted"}));
-    EXPECT_NE(ReadFile(dir.File("doc.txt")).find("Page 3 line one"), std::string::npos);
+    // Pages are reported as signs of life, at most every 50 ms, in order.
+    ASSERT_GE(replies.size(), 2u);
+    EXPECT_EQ(replies.back(), "converted");
+    EXPECT_TRUE(
+        std::is_sorted(replies.begin(), replies.end() - 1, [](const std::string& a, const std::string& b) {
+            return std::stoi(a.substr(5)) < std::stoi(b.substr(5));
+        }));
+    EXPECT_NE(ReadFile(dir.File("doc.txt")).find("Page 2000 line one"), std::string::npos);
 
     CWireWriter nonsense;
     nonsense.U8(200);
     ASSERT_TRUE(SendAll(fds[0], nonsense.Frame()));
     server.join(); // the server gave up on the stream
     close(fds[1]);
-    EXPECT_EQ(ReadFrame(fds[0], 1000, payload), EReadStatus::Closed);
+    EXPECT_EQ(reader.Read(1000, payload), EReadStatus::Closed);
+    close(fds[0]);
+}
+
+TEST(EngineProtocol, FrameReaderJoinsSplitFramesAndSplitsJoinedOnes)
+{
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    CFrameReader reader(fds[0]);
+    const std::string first = EncodeReply(SPageDone{1});
+    const std::string second = EncodeReply(SPageDone{2});
+    std::string payload;
+
+    ASSERT_TRUE(SendAll(fds[1], first.substr(0, 3)));
+    EXPECT_EQ(reader.Read(50, payload), EReadStatus::Timeout);
+    ASSERT_TRUE(SendAll(fds[1], first.substr(3) + second));
+    ASSERT_EQ(reader.Read(1000, payload), EReadStatus::Frame);
+    EXPECT_EQ(std::get<SPageDone>(*DecodeReply(payload)).nPage, 1);
+    ASSERT_EQ(reader.Read(0, payload), EReadStatus::Frame);
+    EXPECT_EQ(std::get<SPageDone>(*DecodeReply(payload)).nPage, 2);
+
+    const std::uint32_t huge = kMaxFrameSize + 1;
+    ASSERT_TRUE(SendAll(fds[1], std::string(reinterpret_cast<const char*>(&huge), sizeof huge)));
+    EXPECT_EQ(reader.Read(1000, payload), EReadStatus::Damaged);
+    close(fds[1]);
+    CFrameReader fresh(fds[0]);
+    EXPECT_EQ(fresh.Read(1000, payload), EReadStatus::Closed);
     close(fds[0]);
 }
 
@@ -126,9 +159,9 @@ TEST(EngineProtocol, ServerRemovesItsUnfinishedOutputWhenTheProgramGoesAway)
 
     ASSERT_TRUE(
         SendAll(fds[0], EncodeRequest(SConvertRequest{pdf, dir.File("big.txt"), ConversionOptions()})));
-    std::string payload;
-    ASSERT_EQ(ReadFrame(fds[0], 10000, payload), EReadStatus::Frame);
-    ASSERT_TRUE(std::holds_alternative<SOutputStarted>(*DecodeReply(payload)));
+    while (!std::filesystem::exists(dir.File("big.txt"))) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     close(fds[0]);
     server.join();
     close(fds[1]);
