@@ -2,6 +2,7 @@
 
 #include "cli/CliArguments.h"
 #include "cli/ConsoleHost.h"
+#include "cli/InterruptWatch.h"
 #include "engine/ConvertRun.h"
 #include "engine/EngineGlobals.h"
 #include "engine/FileConverter.h"
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <unordered_set>
 
@@ -84,14 +84,25 @@ private:
     CEngineGlobals m_engine;
 };
 
-std::unique_ptr<IFileConverter> MakeConverter(const SCliCommand& command)
+SRunSummary RunInProcess(const std::vector<std::string>& runFiles, const ConversionOptions& options,
+                         CConsoleHost& host)
 {
-    if (command.bInProcess) {
-        return std::make_unique<CLocalConverter>();
-    }
+    CLocalConverter converter;
+    CConvertRun run(host, converter);
+    return run.OnStartConvert(runFiles, options);
+}
+
+SRunSummary RunInHelper(const std::vector<std::string>& runFiles, const ConversionOptions& options,
+                        const SCliCommand& command, CConsoleHost& host, CInterruptWatch& interrupts)
+{
     const SEngineLimits limits =
         command.strSettingsPath ? LoadEngineLimits(*command.strSettingsPath) : SEngineLimits();
-    return std::make_unique<CHelperConverter>(GetExecutableDir() + "quillon-engine", limits);
+    CHelperConverter converter(GetExecutableDir() + "quillon-engine", limits);
+    interrupts.SetCleanUp([&converter] { converter.Abort(); });
+    CConvertRun run(host, converter);
+    const SRunSummary summary = run.OnStartConvert(runFiles, options);
+    interrupts.SetCleanUp({});
+    return summary;
 }
 
 int UsageError(std::ostream& err, const std::string& error)
@@ -124,6 +135,7 @@ std::vector<std::string> CollectRunFiles(const std::vector<std::string>& paths)
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
+    CInterruptWatch interrupts;
     const SCliCommand command = ParseCliArguments(args);
     switch (command.eAction) {
     case SCliCommand::ShowHelp:
@@ -142,9 +154,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return UsageError(err, error);
     }
     CConsoleHost host(out, err, command.bOpenResult);
-    const std::unique_ptr<IFileConverter> pConverter = MakeConverter(command);
-    CConvertRun run(host, *pConverter);
-    const SRunSummary summary = run.OnStartConvert(CollectRunFiles(command.arrPaths), options);
+    const std::vector<std::string> runFiles = CollectRunFiles(command.arrPaths);
+    const SRunSummary summary = command.bInProcess
+                                    ? RunInProcess(runFiles, options, host)
+                                    : RunInHelper(runFiles, options, command, host, interrupts);
     const bool bAllConverted = !summary.bEndedEarly && summary.nConverted == summary.nFiles;
     return bAllConverted ? kExitConverted : kExitSkipped;
 }

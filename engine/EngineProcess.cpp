@@ -95,14 +95,18 @@ bool CEngineProcess::Start()
 
 bool CEngineProcess::Send(const EngineRequest& request)
 {
-    if (ProcessId() == 0 && !Start()) {
-        return false;
-    }
-    if (!SendAll(m_fd, EncodeRequest(request))) {
+    const std::string frame = EncodeRequest(request);
+    // A helper that ended while it waited for work costs no file: a new one gets the request.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (ProcessId() == 0 && !Start()) {
+            return false;
+        }
+        if (SendAll(m_fd, frame)) {
+            return true;
+        }
         Reap(true);
-        return false;
     }
-    return true;
+    return false;
 }
 
 CEngineProcess::SReceived CEngineProcess::Receive(int timeoutMs)

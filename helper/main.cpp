@@ -4,10 +4,33 @@
 #include "engine/EngineServer.h"
 #include "helper/MemoryLimit.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <poll.h>
+#include <thread>
 #include <unistd.h>
+
+namespace {
+
+// A helper whose program has gone (crashed or killed) has nobody left to answer,
+// and must not go on working on a document that may never end. The server notices
+// at its next reply and removes its unfinished output; this ends a helper that
+// never gets that far.
+void EndWithTheProgram()
+{
+    std::thread([] {
+        pollfd program{STDIN_FILENO, POLLRDHUP, 0};
+        while (poll(&program, 1, -1) < 0 && errno == EINTR) {
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        _exit(1);
+    }).detach();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -17,6 +40,7 @@ int main(int argc, char** argv)
         return 2;
     }
     quillon::ApplyMemoryLimit(std::atoi(argv[2]));
+    EndWithTheProgram();
     const quillon::CEngineGlobals engine;
     // Replies get a descriptor of their own, so that nothing printed by accident can break a message.
     const int replyFd = dup(STDOUT_FILENO);

@@ -6,18 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <sys/stat.h>
+#include <thread>
 
 namespace quillon::test {
 namespace {
 
 class CliRunTest : public testing::Test {
 protected:
-    SProcessResult Cli(std::vector<std::string> args, const std::vector<std::string>& env = {})
+    SProcessResult Cli(std::vector<std::string> args, const std::vector<std::string>& env = {},
+                       const std::function<void(pid_t)>& whileRunning = {})
     {
         args.insert(args.begin(), QUILLON_CLI_PATH);
-        return RunProcess(args, env);
+        return RunProcess(args, env, whileRunning);
     }
 
     // Only the lines the program itself writes; Poppler's own complaints also go to standard error.
@@ -120,6 +124,57 @@ TEST_F(CliRunTest, OpenHandsTheResultToTheDesktopOnlyWhenAsked)
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("opened.log")));
     EXPECT_EQ(Cli({"--open", pdf}, env).nExitCode, 0);
     EXPECT_EQ(ReadFile(m_dir.File("opened.log")), m_dir.File("doc.txt") + "\n");
+}
+
+// Kills quillon-cli with the signal once ready(helper) holds for its helper process;
+// returns the exit status and the helper.
+std::pair<int, pid_t> KillWhen(const std::vector<std::string>& args, const std::function<bool()>& ready,
+                               int signal)
+{
+    pid_t helper = 0;
+    std::vector<std::string> argv = args;
+    argv.insert(argv.begin(), QUILLON_CLI_PATH);
+    const SProcessResult result = RunProcess(argv, {}, [&](pid_t cli) {
+        std::vector<pid_t> children;
+        while ((children = ChildProcesses(cli)).size() != 1 || !ready()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        helper = children[0];
+        kill(cli, signal);
+    });
+    return {result.nExitCode, helper};
+}
+
+// Whether the process ends (and is collected by its new parent) within five seconds.
+bool Ends(pid_t pid)
+{
+    for (int i = 0; i < 500 && std::filesystem::exists("/proc/" + std::to_string(pid)); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return !std::filesystem::exists("/proc/" + std::to_string(pid));
+}
+
+TEST_F(CliRunTest, InterruptEndsTheHelperAndRemovesTheUnfinishedOutput)
+{
+    const std::string big = WritePdf(m_dir.File("big.pdf"), SimpleDoc(3000));
+    const auto [nExitCode, helper] = KillWhen(
+        {big}, [&] { return std::filesystem::exists(m_dir.File("big.txt")); }, SIGINT);
+    EXPECT_EQ(nExitCode, 130);
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("big.txt")));
+    ASSERT_NE(helper, 0);
+    EXPECT_TRUE(Ends(helper));
+}
+
+TEST_F(CliRunTest, HelperDoesNotOutliveAKilledProgram)
+{
+    // The helper blocks for ever opening a named pipe that nobody writes.
+    const std::string fifo = m_dir.File("hang.pdf");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto [nExitCode, helper] = KillWhen(
+        {fifo}, [] { return true; }, SIGKILL);
+    EXPECT_EQ(nExitCode, -1);
+    ASSERT_NE(helper, 0);
+    EXPECT_TRUE(Ends(helper));
 }
 
 } // namespace

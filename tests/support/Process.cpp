@@ -2,9 +2,13 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -48,7 +52,8 @@ void Drain(int outFd, int errFd, SProcessResult& result)
 
 } // namespace
 
-SProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv)
+SProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+                          const std::function<void(pid_t)>& whileRunning)
 {
     SProcessResult result;
     std::vector<std::string> args = argv;
@@ -71,12 +76,39 @@ SProcessResult RunProcess(const std::vector<std::string>& argv, const std::vecto
     posix_spawn_file_actions_destroy(&actions);
     close(outPipe[1]);
     close(errPipe[1]);
+    std::thread watcher;
+    if (spawnError == 0 && whileRunning) {
+        watcher = std::thread(whileRunning, pid);
+    }
     Drain(outPipe[0], errPipe[0], result);
+    if (watcher.joinable()) {
+        watcher.join();
+    }
     int status = 0;
     if (spawnError == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
         result.nExitCode = WEXITSTATUS(status);
     }
     return result;
+}
+
+std::vector<pid_t> ChildProcesses(pid_t parent)
+{
+    std::vector<pid_t> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) {
+            continue;
+        }
+        // Fields after the command name, which may hold spaces: state, then the parent's id.
+        std::istringstream rest(line.substr(line.rfind(')') + 1));
+        std::string state;
+        pid_t ppid = 0;
+        if (rest >> state >> ppid && ppid == parent) {
+            children.push_back(static_cast<pid_t>(std::stoi(entry.path().filename())));
+        }
+    }
+    return children;
 }
 
 } // namespace quillon::test
