@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, and runs every test.
+# Installs what is missing, builds with warnings as errors, checks the layout of
+# the sources, and runs every test.
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 quillon_install_packages
 quillon_build -DQUILLON_WERROR=ON
+cmake --build "$QUILLON_BUILD" --target check-format
 ctest --test-dir "$QUILLON_BUILD" --output-on-failure -j "$(nproc)"

@@ -1,5 +1,6 @@
 #include "cli/ConsoleHost.h"
 
+#include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -40,10 +41,18 @@ void CConsoleHost::ShellExecute(const std::string& target, EShellVerb)
     std::string program = "xdg-open";
     std::string argument = target;
     char* argv[] = {program.data(), argument.data(), nullptr};
+    // The desktop's programs start with no signal blocked, whatever this program blocks for itself.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) == 0) {
+    if (posix_spawnp(&pid, "xdg-open", nullptr, &attributes, argv, environ) == 0) {
         waitpid(pid, nullptr, 0);
     }
+    posix_spawnattr_destroy(&attributes);
 }
 
 } // namespace quillon

@@ -114,7 +114,8 @@ TEST_F(CliRunTest, OpenHandsTheResultToTheDesktopOnlyWhenAsked)
     // A stand-in xdg-open first in PATH records what it was asked to open.
     std::filesystem::create_directory(m_dir.File("bin"));
     const std::string fake =
-        WriteFile(m_dir.File("bin/xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$OPENED\"\n");
+        WriteFile(m_dir.File("bin/xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$OPENED\"\n"
+                                              "grep SigBlk /proc/self/status >> \"$OPENED.signals\"\n");
     chmod(fake.c_str(), 0755);
     const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(1));
     const std::vector<std::string> env = {"PATH=" + m_dir.File("bin") + ":/usr/bin:/bin",
@@ -124,6 +125,8 @@ TEST_F(CliRunTest, OpenHandsTheResultToTheDesktopOnlyWhenAsked)
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("opened.log")));
     EXPECT_EQ(Cli({"--open", pdf}, env).nExitCode, 0);
     EXPECT_EQ(ReadFile(m_dir.File("opened.log")), m_dir.File("doc.txt") + "\n");
+    // The opened program may be interrupted as usual.
+    EXPECT_EQ(ReadFile(m_dir.File("opened.log.signals")), "SigBlk:\t0000000000000000\n");
 }
 
 // Kills quillon-cli with the signal once ready(helper) holds for its helper process;
