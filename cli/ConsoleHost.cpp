@@ -1,5 +1,7 @@
 #include "cli/ConsoleHost.h"
 
+#include "platform/ProcessArgs.h"
+
 #include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -38,9 +40,7 @@ void CConsoleHost::ShellExecute(const std::string& target, EShellVerb)
     }
     // xdg-open picks the desktop's program for files and folders alike; the target
     // goes as one argument, never through a shell.
-    std::string program = "xdg-open";
-    std::string argument = target;
-    char* argv[] = {program.data(), argument.data(), nullptr};
+    std::vector<std::string> args = {"xdg-open", target};
     // The desktop's programs start with no signal blocked, whatever this program blocks for itself.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -49,7 +49,7 @@ void CConsoleHost::ShellExecute(const std::string& target, EShellVerb)
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, &attributes, argv, environ) == 0) {
+    if (posix_spawnp(&pid, "xdg-open", nullptr, &attributes, NullTerminated(args).data(), environ) == 0) {
         waitpid(pid, nullptr, 0);
     }
     posix_spawnattr_destroy(&attributes);

@@ -1,6 +1,7 @@
 #include "engine/EngineProcess.h"
 
 #include "engine/WireFormat.h"
+#include "platform/ProcessArgs.h"
 
 #include <cerrno>
 #include <csignal>
@@ -28,16 +29,6 @@ std::vector<std::string> HelperEnvironment()
         }
     }
     return env;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& texts)
-{
-    std::vector<char*> pointers;
-    for (std::string& text : texts) {
-        pointers.push_back(text.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
 }
 
 } // namespace
@@ -78,8 +69,8 @@ bool CEngineProcess::Start()
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, m_strHelperPath.c_str(), &actions, nullptr, Pointers(args).data(),
-                                  Pointers(env).data());
+    const int error = posix_spawn(&pid, m_strHelperPath.c_str(), &actions, nullptr,
+                                  NullTerminated(args).data(), NullTerminated(env).data());
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (error != 0) {

@@ -68,6 +68,16 @@ private:
     std::vector<std::string> m_arrCalls;
 };
 
+// The user presses Stop while the gated file is being converted.
+void StopDuringGatedFile(CRecordingHost& host, CGatedConverter& converter, CConvertRun& run)
+{
+    host.m_onWaiting = [&] {
+        converter.WaitUntilEntered();
+        run.OnStopConvert();
+        converter.Release();
+    };
+}
+
 std::vector<std::string> Files(int n)
 {
     std::vector<std::string> files;
@@ -82,11 +92,7 @@ TEST(ConvertRunStop, StopDuringSecondOfFiveFinishesItAndTouchesNoMore)
     CRecordingHost host;
     CGatedConverter converter("/docs/f2.pdf");
     CConvertRun run(host, converter);
-    host.m_onWaiting = [&] {
-        converter.WaitUntilEntered();
-        run.OnStopConvert();
-        converter.Release();
-    };
+    StopDuringGatedFile(host, converter, run);
     const SRunSummary summary = run.OnStartConvert(Files(5), ConversionOptions());
 
     EXPECT_EQ(converter.Calls(), (std::vector<std::string>{"/docs/f1.pdf", "/docs/f2.pdf"}));
@@ -104,11 +110,7 @@ TEST(ConvertRunStop, StopDuringLastFileEndsAsFinished)
     CRecordingHost host;
     CGatedConverter converter("/docs/f3.pdf");
     CConvertRun run(host, converter);
-    host.m_onWaiting = [&] {
-        converter.WaitUntilEntered();
-        run.OnStopConvert();
-        converter.Release();
-    };
+    StopDuringGatedFile(host, converter, run);
     ConversionOptions options;
     const SRunSummary summary = run.OnStartConvert(Files(3), options);
 

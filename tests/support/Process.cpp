@@ -1,5 +1,7 @@
 #include "support/Process.h"
 
+#include "platform/ProcessArgs.h"
+
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -15,16 +17,6 @@ extern char** environ;
 
 namespace quillon::test {
 namespace {
-
-std::vector<char*> Pointers(std::vector<std::string>& texts)
-{
-    std::vector<char*> pointers;
-    for (std::string& text : texts) {
-        pointers.push_back(text.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
 
 // Reads both pipes until both are closed, so neither child stream can fill up and block.
 void Drain(int outFd, int errFd, SProcessResult& result)
@@ -71,8 +63,8 @@ SProcessResult RunProcess(const std::vector<std::string>& argv, const std::vecto
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
     pid_t pid = 0;
-    const int spawnError =
-        posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, Pointers(args).data(), Pointers(env).data());
+    const int spawnError = posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, NullTerminated(args).data(),
+                                        NullTerminated(env).data());
     posix_spawn_file_actions_destroy(&actions);
     close(outPipe[1]);
     close(errPipe[1]);
