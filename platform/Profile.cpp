@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -20,385 +19,239 @@ namespace quillon {
 
 namespace {
 
-// Longer lines are never taken as sections or keys, so a huge file without a
-// newline is read in bounded memory.
+// A settings file is a few hundred bytes; the cap keeps a strange file from costing much memory or time.
+constexpr std::size_t kMaxFile = 4 << 20;
+// Longer lines are never taken as sections or keys, so no single line dominates the cost of a scan.
 constexpr std::size_t kMaxLine = 1 << 20;
-constexpr std::size_t kChunk = 64 * 1024;
 constexpr int kMaxLinkHops = 40;
+constexpr std::string_view kBlanks = " \t";
 // Leaves room for the prefix and suffix of the temporary name within NAME_MAX.
 constexpr std::size_t kMaxTempBase = 128;
 
-struct SLine {
-    std::uint64_t nStart = 0;
-    std::uint64_t nEnd = 0; // after the '\n', if any
-    bool bTerminated = false;
-    bool bOverlong = false;
-    std::string strText; // without the line end; empty when overlong
-};
-
 enum class ELineKind { Other, Section, Key };
 
-// Views into the SLine it was parsed from.
-struct SParsed {
+// One line of the file; offsets count from the start of the file.
+struct SLine {
     ELineKind eKind = ELineKind::Other;
     std::string_view name;
     std::string_view value;
-    std::size_t nValueOffset = 0;
-};
-
-struct SScanEnd {
-    std::uint64_t nSize = 0;
-    bool bNeedsNewline = false;
+    std::size_t nValueFrom = 0; // the value with its trailing blanks, up to the line end
+    std::size_t nValueTo = 0;
+    std::size_t nEnd = 0; // after the '\n', if any
 };
 
 // Replaces the bytes [nFrom, nTo) of the old file with strText.
 struct SEdit {
-    std::uint64_t nFrom = 0;
-    std::uint64_t nTo = 0;
+    std::size_t nFrom = 0;
+    std::size_t nTo = 0;
     std::string strText;
 };
 
-using LineFn = std::function<bool(const SLine&)>;
-
-class CFileDescriptor {
-public:
-    explicit CFileDescriptor(int nFd) : m_nFd(nFd) {}
-    ~CFileDescriptor() { Close(); }
-    CFileDescriptor(const CFileDescriptor&) = delete;
-    CFileDescriptor& operator=(const CFileDescriptor&) = delete;
-
-    int Get() const { return m_nFd; }
-    bool Close()
-    {
-        const int nFd = m_nFd;
-        m_nFd = -1;
-        return nFd < 0 || close(nFd) == 0;
-    }
-
-private:
-    int m_nFd;
+struct SFile {
+    bool bExists = false;
+    mode_t nMode = 0;
+    std::string strContent;
 };
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
 
 std::string_view Trim(std::string_view str)
 {
-    while (!str.empty() && IsBlank(str.front())) {
-        str.remove_prefix(1);
+    const std::size_t nFirst = str.find_first_not_of(kBlanks);
+    if (nFirst == std::string_view::npos) {
+        return {};
     }
-    while (!str.empty() && IsBlank(str.back())) {
-        str.remove_suffix(1);
-    }
-    return str;
-}
-
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return str.substr(nFirst, str.find_last_not_of(kBlanks) - nFirst + 1);
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    // ASCII only: unlike std::tolower, the result does not depend on the locale.
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::ranges::equal(a, b, {}, lower, lower);
 }
 
-SParsed ParseLine(const SLine& line)
+// Classifies the text of one line (without its line end) that starts at nStart.
+SLine Classify(std::string_view text, std::size_t nStart)
 {
-    const std::string_view text = line.strText;
+    SLine line;
     const std::string_view trimmed = Trim(text);
-    if (line.bOverlong || trimmed.empty() || trimmed[0] == ';' || trimmed[0] == '#') {
-        return {};
+    if (text.size() > kMaxLine || trimmed.empty() || trimmed[0] == ';' || trimmed[0] == '#') {
+        return line;
     }
     if (trimmed[0] == '[') {
         const std::size_t nClose = trimmed.find(']');
-        if (nClose == std::string_view::npos) {
-            return {};
+        if (nClose != std::string_view::npos) {
+            line.eKind = ELineKind::Section;
+            line.name = Trim(trimmed.substr(1, nClose - 1));
         }
-        return {ELineKind::Section, Trim(trimmed.substr(1, nClose - 1)), {}, 0};
+        return line;
     }
     const std::size_t nEqual = text.find('=');
     const std::string_view name = Trim(text.substr(0, nEqual));
     if (nEqual == std::string_view::npos || name.empty()) {
-        return {};
+        return line;
     }
-    std::size_t nValue = nEqual + 1;
-    while (nValue < text.size() && IsBlank(text[nValue])) {
-        ++nValue;
-    }
-    return {ELineKind::Key, name, Trim(text.substr(nValue)), nValue};
+    const std::size_t nValue = std::min(text.find_first_not_of(kBlanks, nEqual + 1), text.size());
+    line.eKind = ELineKind::Key;
+    line.name = name;
+    line.value = Trim(text.substr(nValue));
+    line.nValueFrom = nStart + nValue;
+    line.nValueTo = nStart + text.size();
+    return line;
 }
 
-void AppendToLine(SLine& line, std::string_view part)
+SLine LineAt(std::string_view content, std::size_t nStart)
 {
-    if (line.bOverlong) {
-        return;
+    const std::size_t nNewline = std::min(content.find('\n', nStart), content.size());
+    std::string_view text = content.substr(nStart, nNewline - nStart);
+    if (!text.empty() && text.back() == '\r') {
+        text.remove_suffix(1);
     }
-    if (line.strText.size() + part.size() > kMaxLine) {
-        line.bOverlong = true;
-        std::string().swap(line.strText);
-        return;
-    }
-    line.strText.append(part);
+    SLine line = Classify(text, nStart);
+    line.nEnd = std::min(nNewline + 1, content.size());
+    return line;
 }
 
-bool EmitLine(SLine& line, std::uint64_t nEnd, bool bTerminated, const LineFn& onLine)
-{
-    line.nEnd = nEnd;
-    line.bTerminated = bTerminated;
-    if (!line.strText.empty() && line.strText.back() == '\r') {
-        line.strText.pop_back();
-    }
-    const bool bGoOn = onLine(line);
-    line.nStart = nEnd;
-    line.bOverlong = false;
-    line.strText.clear();
-    return bGoOn;
-}
+// Where the key stands in the file, and where it would go if it is missing.
+struct SPlace {
+    std::optional<SLine> key; // the first matching key line
+    // After the last key line (or the header) of the first matching section, so that blank lines
+    // before the next section stay there.
+    std::optional<std::size_t> nInsertAt;
+};
 
-// Splits one chunk into lines; false once onLine has asked to stop.
-bool ConsumeChunk(std::string_view chunk, std::uint64_t& nOffset, SLine& line, const LineFn& onLine)
+SPlace Locate(std::string_view content, std::string_view section, std::string_view key)
 {
-    while (!chunk.empty()) {
-        const std::size_t nNewline = chunk.find('\n');
-        if (nNewline == std::string_view::npos) {
-            AppendToLine(line, chunk);
-            nOffset += chunk.size();
-            return true;
+    SPlace place;
+    bool bInSection = false;
+    bool bInFirstSection = false;
+    for (std::size_t nPos = 0; nPos < content.size() && !place.key;) {
+        const SLine line = LineAt(content, nPos);
+        nPos = line.nEnd;
+        if (line.eKind == ELineKind::Section) {
+            bInSection = EqualsNoCase(line.name, section);
+            bInFirstSection = bInSection && !place.nInsertAt;
+            place.nInsertAt = bInFirstSection ? line.nEnd : place.nInsertAt;
+        } else if (line.eKind == ELineKind::Key && bInSection && EqualsNoCase(line.name, key)) {
+            place.key = line;
+        } else if (line.eKind == ELineKind::Key && bInFirstSection) {
+            place.nInsertAt = line.nEnd;
         }
-        AppendToLine(line, chunk.substr(0, nNewline));
-        nOffset += nNewline + 1;
-        if (!EmitLine(line, nOffset, true, onLine)) {
+    }
+    return place;
+}
+
+// False on a read error or when the file outgrows kMaxFile.
+bool ReadAll(int nFd, std::string& strContent)
+{
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t nRead = TEMP_FAILURE_RETRY(read(nFd, buffer, sizeof buffer));
+        if (nRead <= 0) {
+            return nRead == 0;
+        }
+        strContent.append(buffer, static_cast<std::size_t>(nRead));
+        if (strContent.size() > kMaxFile) {
             return false;
         }
-        chunk.remove_prefix(nNewline + 1);
     }
-    return true;
 }
 
-// Calls onLine for each line from the start of the file until it returns false.
-std::optional<SScanEnd> ScanLines(int nFd, const LineFn& onLine)
-{
-    std::string strBuffer(kChunk, '\0');
-    SLine line;
-    std::uint64_t nOffset = 0;
-    char cLast = '\n';
-    for (;;) {
-        const ssize_t nRead = pread(nFd, strBuffer.data(), strBuffer.size(), static_cast<off_t>(nOffset));
-        if (nRead < 0 && errno == EINTR) {
-            continue;
-        }
-        if (nRead < 0) {
-            return std::nullopt;
-        }
-        if (nRead == 0) {
-            break;
-        }
-        cLast = strBuffer[static_cast<std::size_t>(nRead) - 1];
-        if (!ConsumeChunk(std::string_view(strBuffer.data(), static_cast<std::size_t>(nRead)), nOffset, line,
-                          onLine)) {
-            return SScanEnd{nOffset, false};
-        }
-    }
-    if (line.nStart < nOffset) {
-        EmitLine(line, nOffset, false, onLine);
-    }
-    return SScanEnd{nOffset, cLast != '\n'};
-}
-
-// Opens a regular file for reading; -1 otherwise, with bMissing telling whether it does not exist.
-int OpenRegular(const std::string& path, struct stat& st, bool& bMissing)
+// A missing file loads as empty; none when it is not a readable regular file of at most kMaxFile.
+std::optional<SFile> LoadFile(const std::filesystem::path& path)
 {
     // O_NONBLOCK keeps a FIFO in the file's place from blocking the open.
     const int nFd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    bMissing = nFd < 0 && errno == ENOENT;
     if (nFd < 0) {
-        return -1;
+        return errno == ENOENT ? std::optional<SFile>(SFile{}) : std::nullopt;
     }
-    if (fstat(nFd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(nFd);
-        return -1;
+    SFile file{true, 0, {}};
+    struct stat st {};
+    const bool bOk = fstat(nFd, &st) == 0 && S_ISREG(st.st_mode) &&
+                     st.st_size <= static_cast<off_t>(kMaxFile) && ReadAll(nFd, file.strContent);
+    close(nFd);
+    if (!bOk) {
+        return std::nullopt;
     }
-    return nFd;
+    file.nMode = st.st_mode & 07777;
+    return file;
 }
 
 std::optional<std::string> FindValue(std::string_view section, std::string_view key, const std::string& path)
 {
     section = Trim(section);
     key = Trim(key);
-    if (section.empty() || key.empty()) {
+    const std::optional<SFile> file = section.empty() || key.empty() ? std::nullopt : LoadFile(path);
+    if (!file) {
         return std::nullopt;
     }
-    struct stat st {};
-    bool bMissing = false;
-    CFileDescriptor file(OpenRegular(path, st, bMissing));
-    if (file.Get() < 0) {
-        return std::nullopt;
-    }
-    std::optional<std::string> value;
-    bool bInSection = false;
-    ScanLines(file.Get(), [&](const SLine& line) {
-        const SParsed parsed = ParseLine(line);
-        if (parsed.eKind == ELineKind::Section) {
-            bInSection = EqualsNoCase(parsed.name, section);
-        } else if (parsed.eKind == ELineKind::Key && bInSection && EqualsNoCase(parsed.name, key)) {
-            value = std::string(parsed.value);
-            return false;
-        }
-        return true;
-    });
-    return value;
+    const SPlace place = Locate(file->strContent, section, key);
+    return place.key ? std::optional<std::string>(place.key->value) : std::nullopt;
 }
 
 int ParseInt(std::string_view text)
 {
     text = Trim(text);
-    const bool bNegative = !text.empty() && text.front() == '-';
-    if (bNegative) {
-        text.remove_prefix(1);
-    }
+    const bool bNegative = text.starts_with('-');
+    text.remove_prefix(bNegative ? 1 : 0);
     constexpr std::int64_t kLimit = std::int64_t{INT_MAX} + 1;
     std::int64_t nValue = 0;
-    for (std::size_t i = 0; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    for (const char c : text.substr(0, text.find_first_not_of("0123456789"))) {
         // Stops growing past the int range so that any number of digits is safe.
-        nValue = std::min(nValue * 10 + (text[i] - '0'), kLimit);
+        nValue = std::min(nValue * 10 + (c - '0'), kLimit);
     }
-    if (bNegative) {
-        nValue = -nValue;
-    }
-    return static_cast<int>(std::clamp<std::int64_t>(nValue, INT_MIN, INT_MAX));
+    return static_cast<int>(std::clamp<std::int64_t>(bNegative ? -nValue : nValue, INT_MIN, INT_MAX));
 }
 
-// Decides where the new value goes while the old file's lines pass by.
-class CEditPlanner {
-public:
-    CEditPlanner(std::string_view section, std::string_view key, const std::string& value)
-        : m_strSection(section), m_strKey(key), m_strValue(value),
-          m_strKeyLine(std::string(key) + "=" + value + "\n")
-    {
-    }
-
-    // False once the key has been found, since nothing after it matters.
-    bool OnLine(const SLine& line);
-    SEdit Finish(const SScanEnd& end) const;
-
-private:
-    SEdit InsertAfter(const SLine& line) const
-    {
-        return {line.nEnd, line.nEnd, (line.bTerminated ? "" : "\n") + m_strKeyLine};
-    }
-
-    std::string m_strSection;
-    std::string m_strKey;
-    std::string m_strValue;
-    std::string m_strKeyLine;
-    bool m_bInSection = false;
-    bool m_bInFirstSection = false;
-    bool m_bSeenSection = false;
-    std::optional<SEdit> m_optReplace;
-    std::optional<SEdit> m_optInsert;
-};
-
-bool CEditPlanner::OnLine(const SLine& line)
+// New lines go in at nAt, after a line end added when the line before lacks one.
+SEdit InsertAt(std::string_view content, std::size_t nAt, const std::string& strLines)
 {
-    const SParsed parsed = ParseLine(line);
-    if (parsed.eKind == ELineKind::Section) {
-        m_bInSection = EqualsNoCase(parsed.name, m_strSection);
-        m_bInFirstSection = m_bInSection && !m_bSeenSection;
-        if (m_bInFirstSection) {
-            m_bSeenSection = true;
-            m_optInsert = InsertAfter(line);
-        }
-        return true;
-    }
-    if (parsed.eKind != ELineKind::Key || !m_bInSection) {
-        return true;
-    }
-    if (EqualsNoCase(parsed.name, m_strKey)) {
-        m_optReplace =
-            SEdit{line.nStart + parsed.nValueOffset, line.nStart + line.strText.size(), m_strValue};
-        return false;
-    }
-    if (m_bInFirstSection) {
-        m_optInsert = InsertAfter(line);
-    }
-    return true;
+    const bool bNeedsNewline = nAt > 0 && content[nAt - 1] != '\n';
+    return {nAt, nAt, (bNeedsNewline ? "\n" : "") + strLines};
 }
 
-SEdit CEditPlanner::Finish(const SScanEnd& end) const
+// Over the first matching key's value; else into the first matching section; else in a new section at the
+// end.
+SEdit PlanEdit(std::string_view content, std::string_view section, std::string_view key,
+               std::string_view value)
 {
-    if (m_optReplace) {
-        return *m_optReplace;
+    const SPlace place = Locate(content, section, key);
+    if (place.key) {
+        return {place.key->nValueFrom, place.key->nValueTo, std::string(value)};
     }
-    if (m_optInsert) {
-        return *m_optInsert;
+    const std::string strKeyLine = std::string(key) + "=" + std::string(value) + "\n";
+    if (place.nInsertAt) {
+        return InsertAt(content, *place.nInsertAt, strKeyLine);
     }
-    const std::string strPrefix = end.bNeedsNewline ? "\n" : "";
-    return {end.nSize, end.nSize, strPrefix + "[" + m_strSection + "]\n" + m_strKeyLine};
-}
-
-std::optional<SEdit> PlanEdit(int nFd, std::string_view section, std::string_view key,
-                              const std::string& value)
-{
-    CEditPlanner planner(section, key, value);
-    if (nFd < 0) {
-        return planner.Finish(SScanEnd{});
-    }
-    const std::optional<SScanEnd> end =
-        ScanLines(nFd, [&planner](const SLine& line) { return planner.OnLine(line); });
-    if (!end) {
-        return std::nullopt;
-    }
-    return planner.Finish(*end);
+    return InsertAt(content, content.size(), "[" + std::string(section) + "]\n" + strKeyLine);
 }
 
 // Names and values that would read back differently, or break the file's lines, are refused.
 bool CanStore(std::string_view section, std::string_view key, std::string_view value)
 {
-    auto hasLineEnd = [](std::string_view str) {
-        return str.find_first_of("\r\n") != std::string_view::npos;
-    };
-    if (section.empty() || key.empty() || hasLineEnd(section) || hasLineEnd(key) || hasLineEnd(value)) {
-        return false;
-    }
-    if (section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos) {
-        return false;
-    }
-    if (key.front() == '[' || key.front() == ';' || key.front() == '#') {
-        return false;
-    }
-    return section.size() + 2 <= kMaxLine && key.size() + 1 + value.size() <= kMaxLine;
+    auto isOneLine = [](std::string_view str) { return str.find_first_of("\r\n") == std::string_view::npos; };
+    const bool bLinesStay = isOneLine(section) && isOneLine(key) && isOneLine(value);
+    const bool bNamesParse = !section.empty() && !key.empty() &&
+                             section.find(']') == std::string_view::npos &&
+                             key.find('=') == std::string_view::npos && key.find_first_of("[;#") != 0;
+    return bLinesStay && bNamesParse && section.size() + 2 <= kMaxLine &&
+           key.size() + 1 + value.size() <= kMaxLine;
 }
 
 // The file a chain of symbolic links ends at (it may not exist yet); empty for a loop.
-std::string ResolveLinks(const std::string& path)
+std::filesystem::path ResolveLinks(const std::string& path)
 {
-    std::string strPath = path;
+    std::filesystem::path target = path;
     for (int i = 0; i < kMaxLinkHops; ++i) {
-        struct stat st {};
-        if (lstat(strPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            return strPath;
-        }
         std::error_code ec;
-        std::string strTarget = std::filesystem::read_symlink(strPath, ec).string();
-        if (ec || strTarget.empty()) {
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec))) {
+            return target;
+        }
+        const std::filesystem::path link = std::filesystem::read_symlink(target, ec);
+        if (ec) {
             return {};
         }
-        if (strTarget.front() != '/') {
-            const std::size_t nSlash = strPath.rfind('/');
-            strTarget = (nSlash == std::string::npos ? "" : strPath.substr(0, nSlash + 1)) + strTarget;
-        }
-        strPath = strTarget;
+        // A relative link counts from its own folder; an absolute one replaces the whole path.
+        target = target.parent_path() / link;
     }
     return {};
 }
@@ -419,10 +272,7 @@ mode_t CurrentUmask()
 bool WriteAll(int nFd, std::string_view data)
 {
     while (!data.empty()) {
-        const ssize_t nWritten = write(nFd, data.data(), data.size());
-        if (nWritten < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t nWritten = TEMP_FAILURE_RETRY(write(nFd, data.data(), data.size()));
         if (nWritten <= 0) {
             return false;
         }
@@ -431,71 +281,28 @@ bool WriteAll(int nFd, std::string_view data)
     return true;
 }
 
-// Copies from nFrom up to nTo (or the end of the file); the number of bytes copied, or none on an error.
-std::optional<std::uint64_t> CopyRange(int nIn, std::uint64_t nFrom, std::uint64_t nTo, int nOut)
-{
-    std::string strBuffer(kChunk, '\0');
-    std::uint64_t nPos = nFrom;
-    while (nPos < nTo) {
-        const std::size_t nWant = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, nTo - nPos));
-        const ssize_t nRead = pread(nIn, strBuffer.data(), nWant, static_cast<off_t>(nPos));
-        if (nRead < 0 && errno == EINTR) {
-            continue;
-        }
-        if (nRead < 0) {
-            return std::nullopt;
-        }
-        if (nRead == 0) {
-            break;
-        }
-        if (!WriteAll(nOut, std::string_view(strBuffer.data(), static_cast<std::size_t>(nRead)))) {
-            return std::nullopt;
-        }
-        nPos += static_cast<std::uint64_t>(nRead);
-    }
-    return nPos - nFrom;
-}
-
-bool WriteEdited(int nIn, const SEdit& edit, int nOut)
-{
-    if (nIn < 0) {
-        return WriteAll(nOut, edit.strText);
-    }
-    // A shorter head means the file changed since it was read; the edit would land in the wrong place.
-    if (CopyRange(nIn, 0, edit.nFrom, nOut) != edit.nFrom || !WriteAll(nOut, edit.strText)) {
-        return false;
-    }
-    return CopyRange(nIn, edit.nTo, UINT64_MAX, nOut).has_value();
-}
-
-std::string TempPattern(const std::string& target)
-{
-    const std::size_t nSlash = target.rfind('/');
-    const std::size_t nBase = nSlash == std::string::npos ? 0 : nSlash + 1;
-    return target.substr(0, nBase) + "." + target.substr(nBase, kMaxTempBase) + ".tmp-XXXXXX";
-}
-
 // Durability of the rename itself; the new content is already safe, so failure is ignored.
-void SyncFolder(const std::string& target)
+void SyncFolder(const std::filesystem::path& target)
 {
-    const std::size_t nSlash = target.rfind('/');
-    const std::string strFolder = nSlash == std::string::npos ? "." : target.substr(0, nSlash + 1);
-    CFileDescriptor folder(open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() >= 0) {
-        fsync(folder.Get());
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    const int nFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (nFd >= 0) {
+        fsync(nFd);
+        close(nFd);
     }
 }
 
-bool ReplaceFile(const std::string& target, int nOld, const SEdit& edit, mode_t mode)
+bool ReplaceFile(const std::filesystem::path& target, std::string_view content, mode_t nMode)
 {
-    std::string strTemp = TempPattern(target);
-    CFileDescriptor temp(mkostemp(strTemp.data(), O_CLOEXEC));
-    if (temp.Get() < 0) {
+    const std::string strBase = target.filename().string().substr(0, kMaxTempBase);
+    std::string strTemp = (target.parent_path() / ("." + strBase + ".tmp-XXXXXX")).string();
+    const int nFd = mkostemp(strTemp.data(), O_CLOEXEC);
+    if (nFd < 0) {
         return false;
     }
-    const bool bOk = WriteEdited(nOld, edit, temp.Get()) && fchmod(temp.Get(), mode) == 0 &&
-                     fsync(temp.Get()) == 0 && temp.Close() && rename(strTemp.c_str(), target.c_str()) == 0;
-    if (!bOk) {
+    bool bOk = WriteAll(nFd, content) && fchmod(nFd, nMode) == 0 && fsync(nFd) == 0;
+    bOk = close(nFd) == 0 && bOk;
+    if (!bOk || rename(strTemp.c_str(), target.c_str()) != 0) {
         unlink(strTemp.c_str());
         return false;
     }
@@ -526,19 +333,19 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
     if (!CanStore(trimmedSection, trimmedKey, value)) {
         return false;
     }
-    const std::string strTarget = ResolveLinks(path);
-    struct stat st {};
-    bool bMissing = false;
-    CFileDescriptor old(strTarget.empty() ? -1 : OpenRegular(strTarget, st, bMissing));
-    if (old.Get() < 0 && !bMissing) {
+    const std::filesystem::path target = ResolveLinks(path);
+    std::optional<SFile> file = target.empty() ? std::nullopt : LoadFile(target);
+    if (!file) {
         return false;
     }
-    const std::optional<SEdit> edit = PlanEdit(old.Get(), trimmedSection, trimmedKey, value);
-    if (!edit) {
+    const SEdit edit = PlanEdit(file->strContent, trimmedSection, trimmedKey, value);
+    file->strContent.replace(edit.nFrom, edit.nTo - edit.nFrom, edit.strText);
+    // A larger file would read back as defaults.
+    if (file->strContent.size() > kMaxFile) {
         return false;
     }
-    const mode_t mode = old.Get() >= 0 ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
-    return ReplaceFile(strTarget, old.Get(), *edit, mode);
+    const mode_t nMode = file->bExists ? file->nMode : (0666 & ~CurrentUmask());
+    return ReplaceFile(target, file->strContent, nMode);
 }
 
 } // namespace quillon
