@@ -143,13 +143,13 @@ EReadStatus CFrameReader::Read(int timeoutMs, std::string& payload)
         if (const std::optional<EReadStatus> status = TakeBuffered(payload)) {
             return *status;
         }
-        int waitMs = -1;
+        int ready = 1; // without a limit, a plain read waits
         if (timeoutMs >= 0) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            waitMs = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+            pollfd pfd{m_fd, POLLIN, 0};
+            ready =
+                poll(&pfd, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
         }
-        pollfd pfd{m_fd, POLLIN, 0};
-        const int ready = poll(&pfd, 1, waitMs);
         if (ready < 0 && errno == EINTR) {
             continue;
         }
