@@ -3,19 +3,20 @@
 # for every corpus PDF, under several option sets, byte for byte.
 #
 # Usage: bench/compare-corpus.sh
-#   QUILLON_CLI         the program (default build/cli/quillon-cli of this repository)
-#   QUILLON_CORPUS_DIR  the corpus (default /work/shared/corpus; only read)
+#   QUILLON_CLI         the program (default build/bin/quillon-cli of this repository)
+#   QUILLON_CORPUS_DIR  the corpus (default ../shared/corpus beside the repository; only read)
 #   KEEP_OUTPUT=1       keep the temporary folder with both outputs of every run
 #
 # Each document gets the one password the manifest knows: the owner password
 # when there is one (pdftotext -opw, QUILLON_OWNER_PASSWORD), else the user
 # password (-upw, QUILLON_USER_PASSWORD).
-# Exit status: 0 when no document differs, 1 when one does, 2 on a setup problem.
+# Exit status: 0 when no document differs and quillon-cli converts all that pdftotext
+# converts (copy-forbidden ones aside), 1 otherwise, 2 on a setup problem.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-CLI=${QUILLON_CLI:-$ROOT/build/cli/quillon-cli}
-CORPUS=${QUILLON_CORPUS_DIR:-/work/shared/corpus}
+CLI=${QUILLON_CLI:-$ROOT/build/bin/quillon-cli}
+CORPUS=${QUILLON_CORPUS_DIR:-$ROOT/../shared/corpus}
 TIMEOUT=60
 # Each tool gets at most this much address space, so a runaway file cannot take the machine down.
 MEMORY_KB=$((4 * 1024 * 1024))
@@ -151,15 +152,19 @@ for entry in "${OPTION_SETS[@]}"; do
   printf '  %-15s %-22s = %s\n' "$name" "${cli_opts:-(none)}" "$pt_opts"
 done
 
-n_differ=0
+all_sets=""
+for entry in "${OPTION_SETS[@]}"; do all_sets+="${all_sets:+, }${entry%%|*}"; done
+n_bad=0
 for cat in "${CATEGORIES[@]:1}"; do
   printed=0
   for key in "${order[@]}"; do
     [ "${key%%|*}" = "$cat" ] || continue
     if [ $printed -eq 0 ]; then echo; echo "$cat:"; printed=1; fi
-    [ "$cat" = "differ" ] && n_differ=$((n_differ + 1))
-    echo "  ${key#*|}  [${where[$key]}]"
+    case $cat in "differ" | "quillon-cli failed") n_bad=$((n_bad + 1)) ;; esac
+    sets=${where[$key]}
+    [ "$sets" = "$all_sets" ] && sets="every option set"
+    echo "  ${key#*|}  [$sets]"
     echo "      ${detail[$key]}"
   done
 done
-[ $n_differ -eq 0 ]
+[ $n_bad -eq 0 ]
