@@ -1,0 +1,169 @@
+#include "ui/kit/QtMessageBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace quillon {
+namespace {
+
+// What the open box looked like when it was answered.
+struct SSeenBox {
+    bool bSeen = false;
+    QString strTitle;
+    QString strText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QWidget* pParent = nullptr;
+    bool bOnGuiThread = false;
+};
+
+QMessageBox* OpenBox()
+{
+    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+}
+
+// Notes the open box, then clicks nClick, or presses Escape for NoButton.
+void AnswerBox(QMessageBox* pBox, QMessageBox::StandardButton nClick, SSeenBox& seen)
+{
+    seen = {true,
+            pBox->windowTitle(),
+            pBox->text(),
+            pBox->icon(),
+            pBox->standardButtons(),
+            pBox->parentWidget(),
+            pBox->thread() == QApplication::instance()->thread()};
+    if (nClick == QMessageBox::NoButton) {
+        QTest::keyClick(pBox, Qt::Key_Escape);
+    } else {
+        pBox->button(nClick)->click();
+    }
+}
+
+// Answers the next message box from inside its own event loop: a box runs a local
+// loop, so the code that waits for it never gets control while it is open.
+class CBoxAnswerer {
+public:
+    explicit CBoxAnswerer(QMessageBox::StandardButton nClick, std::function<void()> onOpen = {})
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, nClick, onOpen] {
+            if (QMessageBox* pBox = OpenBox()) {
+                m_timer.stop();
+                if (onOpen) {
+                    onOpen();
+                }
+                AnswerBox(pBox, nClick, m_seen);
+            }
+        });
+        m_timer.start(10);
+    }
+
+    const SSeenBox& Seen() const { return m_seen; }
+
+private:
+    QTimer m_timer;
+    SSeenBox m_seen;
+};
+
+struct SBoxRow {
+    const char* szCase;
+    EMessageButtons buttons;
+    EMessageIcon icon;
+    QMessageBox::StandardButton nClick; // NoButton: press Escape
+    EMessageAnswer expected;
+    QMessageBox::Icon expectedIcon;
+    QMessageBox::StandardButtons expectedButtons;
+};
+
+const SBoxRow kBoxRows[] = {
+    {"ok, information", EMessageButtons::Ok, EMessageIcon::Information, QMessageBox::Ok, EMessageAnswer::Ok,
+     QMessageBox::Information, QMessageBox::Ok},
+    {"ok, error, escape", EMessageButtons::Ok, EMessageIcon::Error, QMessageBox::NoButton, EMessageAnswer::Ok,
+     QMessageBox::Critical, QMessageBox::Ok},
+    {"yes", EMessageButtons::YesNo, EMessageIcon::Question, QMessageBox::Yes, EMessageAnswer::Yes,
+     QMessageBox::Question, QMessageBox::Yes | QMessageBox::No},
+    {"no", EMessageButtons::YesNo, EMessageIcon::Warning, QMessageBox::No, EMessageAnswer::No,
+     QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No},
+    {"yes/no, escape", EMessageButtons::YesNo, EMessageIcon::Question, QMessageBox::NoButton,
+     EMessageAnswer::No, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No},
+};
+
+void ExpectBoxAsAsked(const SSeenBox& seen, const SBoxRow& row, const QString& strText, QWidget* pParent)
+{
+    ASSERT_TRUE(seen.bSeen) << row.szCase;
+    EXPECT_EQ(seen.strTitle, "Quillon") << row.szCase;
+    EXPECT_EQ(seen.strText, strText) << row.szCase;
+    EXPECT_EQ(seen.icon, row.expectedIcon) << row.szCase;
+    EXPECT_EQ(seen.buttons, row.expectedButtons) << row.szCase;
+    EXPECT_EQ(seen.pParent, pParent) << row.szCase;
+}
+
+TEST(QtMessageBox, OnTheGuiThreadShowsTheAskedBoxAndReturnsTheAnswer)
+{
+    QWidget wndParent;
+    CQtMessageBox service(&wndParent);
+    for (const SBoxRow& row : kBoxRows) {
+        CBoxAnswerer answerer(row.nClick);
+        const QString strText = QString("Question: %1?").arg(row.szCase);
+        const EMessageAnswer answer = service.Show(strText, row.buttons, row.icon);
+
+        EXPECT_EQ(answer, row.expected) << row.szCase;
+        ExpectBoxAsAsked(answerer.Seen(), row, strText, &wndParent);
+    }
+}
+
+TEST(QtMessageBox, FromAWorkerRunsOnTheGuiThreadWhileTheWorkerWaits)
+{
+    CQtMessageBox service(nullptr);
+    for (const SBoxRow& row : kBoxRows) {
+        std::atomic<bool> bReturned = false;
+        bool bReturnedWhileOpen = true;
+        CBoxAnswerer answerer(row.nClick, [&] { bReturnedWhileOpen = bReturned; });
+        EMessageAnswer answer = EMessageAnswer::Ok;
+        QThread* pWorkerThread = nullptr;
+        std::thread worker([&] {
+            pWorkerThread = QThread::currentThread();
+            answer = service.Show("From the worker", row.buttons, row.icon);
+            bReturned = true;
+        });
+
+        const bool bEnded = QTest::qWaitFor([&] { return bReturned.load(); }, 10000);
+        if (!bEnded) {
+            worker.detach(); // blocked for good; failing beats hanging the run
+            FAIL() << "no answer: " << row.szCase;
+        }
+        worker.join();
+
+        EXPECT_EQ(answer, row.expected) << row.szCase;
+        EXPECT_FALSE(bReturnedWhileOpen) << "the worker must wait for the answer: " << row.szCase;
+        EXPECT_TRUE(answerer.Seen().bOnGuiThread) << row.szCase;
+        EXPECT_NE(pWorkerThread, QApplication::instance()->thread()) << row.szCase;
+        ExpectBoxAsAsked(answerer.Seen(), row, "From the worker", nullptr);
+    }
+}
+
+TEST(QtMessageBox, ParentDestroyedBeforeTheServiceGivesAnUnparentedBox)
+{
+    auto* pParent = new QWidget;
+    CQtMessageBox service(pParent);
+    delete pParent;
+
+    CBoxAnswerer answerer(QMessageBox::Ok);
+    EXPECT_EQ(service.Show("Parent gone", EMessageButtons::Ok, EMessageIcon::Warning), EMessageAnswer::Ok);
+    ASSERT_TRUE(answerer.Seen().bSeen);
+    EXPECT_EQ(answerer.Seen().pParent, nullptr);
+}
+
+} // namespace
+} // namespace quillon

@@ -1,0 +1,36 @@
+// The program's modal message boxes, behind an interface so tests can record them.
+#pragma once
+
+#include <QString>
+
+namespace quillon {
+
+enum class EMessageButtons {
+    Ok,    // one OK button
+    YesNo, // Yes and No buttons
+};
+
+enum class EMessageIcon {
+    Information,
+    Warning,
+    Question,
+    Error,
+};
+
+enum class EMessageAnswer {
+    Ok,
+    Yes,
+    No,
+};
+
+class IMessageBoxService {
+public:
+    virtual ~IMessageBoxService() = default;
+
+    // Shows a modal message with the text, the buttons and the icon and returns the
+    // user's answer: Ok for an OK box, Yes or No for a Yes/No box (closing it is No).
+    // May be called from any thread; the caller waits for the answer.
+    virtual EMessageAnswer Show(const QString& strText, EMessageButtons buttons, EMessageIcon icon) = 0;
+};
+
+} // namespace quillon

@@ -1,0 +1,63 @@
+#include "ui/kit/QtMessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QThread>
+
+namespace quillon {
+namespace {
+
+QMessageBox::Icon ToQtIcon(EMessageIcon icon)
+{
+    switch (icon) {
+    case EMessageIcon::Information:
+        return QMessageBox::Information;
+    case EMessageIcon::Warning:
+        return QMessageBox::Warning;
+    case EMessageIcon::Question:
+        return QMessageBox::Question;
+    case EMessageIcon::Error:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+EMessageAnswer ToAnswer(EMessageButtons buttons, int nResult)
+{
+    if (buttons == EMessageButtons::Ok) {
+        return EMessageAnswer::Ok;
+    }
+    return nResult == QMessageBox::Yes ? EMessageAnswer::Yes : EMessageAnswer::No;
+}
+
+} // namespace
+
+CQtMessageBox::CQtMessageBox(QWidget* pParent) : m_pParent(pParent) {}
+
+EMessageAnswer CQtMessageBox::Show(const QString& strText, EMessageButtons buttons, EMessageIcon icon)
+{
+    QCoreApplication* pApp = QCoreApplication::instance();
+    if (QThread::currentThread() == pApp->thread()) {
+        return ShowOnGuiThread(strText, buttons, icon);
+    }
+    // The application object lives on the GUI thread, so a blocking queued call on it
+    // runs the box there while this worker waits.
+    EMessageAnswer answer = EMessageAnswer::No;
+    QMetaObject::invokeMethod(
+        pApp, [&] { return ShowOnGuiThread(strText, buttons, icon); }, Qt::BlockingQueuedConnection, &answer);
+    return answer;
+}
+
+EMessageAnswer CQtMessageBox::ShowOnGuiThread(const QString& strText, EMessageButtons buttons,
+                                              EMessageIcon icon)
+{
+    const bool bYesNo = buttons == EMessageButtons::YesNo;
+    QMessageBox box(ToQtIcon(icon), QStringLiteral("Quillon"), strText,
+                    bYesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, m_pParent.data());
+    // As on Windows, Enter takes the first button; Escape on Yes/No answers No.
+    box.setDefaultButton(bYesNo ? QMessageBox::Yes : QMessageBox::Ok);
+    box.setEscapeButton(bYesNo ? QMessageBox::No : QMessageBox::Ok);
+    return ToAnswer(buttons, box.exec());
+}
+
+} // namespace quillon

@@ -1,0 +1,28 @@
+// Message boxes shown as modal QMessageBox windows titled "Quillon".
+#pragma once
+
+#include "ui/kit/MessageBoxService.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace quillon {
+
+class CQtMessageBox : public IMessageBoxService {
+public:
+    // pParent (may be null) becomes the parent of every box; it is read on the GUI
+    // thread only and may be destroyed before this object.
+    explicit CQtMessageBox(QWidget* pParent = nullptr);
+
+    // Any thread. On the GUI thread the box runs in a local event loop; from another
+    // thread the box is shown on the GUI thread and the caller blocks until it is
+    // answered. A QApplication must exist and its GUI thread must process events.
+    EMessageAnswer Show(const QString& strText, EMessageButtons buttons, EMessageIcon icon) override;
+
+private:
+    EMessageAnswer ShowOnGuiThread(const QString& strText, EMessageButtons buttons, EMessageIcon icon);
+
+    QPointer<QWidget> m_pParent;
+};
+
+} // namespace quillon

@@ -1,0 +1,27 @@
+// CColorLabel: static text that paints its whole area in the theme's light blue,
+// RGB(207, 234, 254), and its text in black, whatever palette its parent passes down.
+// Alignment, clipping of long texts and the font are QLabel's. GUI thread only.
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+
+class CColorLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit CColorLabel(QWidget* pParent = nullptr);
+    explicit CColorLabel(const QString& strText, QWidget* pParent = nullptr);
+
+    QColor BackgroundColor() const { return m_clrBackground; }
+    QColor TextColor() const { return m_clrText; }
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+
+private:
+    void ApplyTextColor();
+
+    const QColor m_clrBackground{207, 234, 254};
+    const QColor m_clrText{0, 0, 0};
+};
