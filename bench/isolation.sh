@@ -26,8 +26,12 @@ hyperfine --warmup 1 --runs "$RUNS" --style none --export-json "$WORK/times.json
   -n helper "$(printf '%q ' "$CLI" --output-dir "$WORK/out" "$WORK/copies")" \
   -n in-process "$(printf '%q ' "$CLI" --in-process --output-dir "$WORK/out" "$WORK/copies")" >/dev/null
 
-read -r helper helper_sd inproc inproc_sd < <(jq -r '[.results[] | .mean, .stddev] | map(tostring) | join(" ")' \
-  "$WORK/times.json")
+read -r helper helper_sd helper_min inproc inproc_sd inproc_min < <(jq -r \
+  '[.results[] | .mean, .stddev, .min] | map(tostring) | join(" ")' "$WORK/times.json")
 echo "$COPIES copies of $BENCH_DOC, hyperfine --warmup 1 --runs $RUNS"
-printf '%-12s %8.3f s +- %.3f\n' "helper" "$helper" "$helper_sd" "in-process" "$inproc" "$inproc_sd"
-awk -v h="$helper" -v p="$inproc" 'BEGIN { r = h / p; printf "ratio %.3f (goal <= 1.10): %s\n", r, r <= 1.10 ? "met" : "NOT met" }'
+printf '%-12s mean %8.3f s +- %.3f   fastest %.3f s\n' "helper" "$helper" "$helper_sd" "$helper_min" \
+  "in-process" "$inproc" "$inproc_sd" "$inproc_min"
+# On a shared machine the fastest runs tell the programs apart better than the means.
+awk -v h="$helper" -v p="$inproc" -v hm="$helper_min" -v pm="$inproc_min" 'BEGIN {
+  r = h / p; printf "ratio of means %.3f, of fastest runs %.3f (goal <= 1.10 on the means): %s\n", r, hm / pm,
+    r <= 1.10 ? "met" : "NOT met" }'
