@@ -14,14 +14,10 @@
 # converts (copy-forbidden ones aside), 1 otherwise, 2 on a setup problem.
 set -euo pipefail
 
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-CLI=${QUILLON_CLI:-$ROOT/build/bin/quillon-cli}
-CORPUS=${QUILLON_CORPUS_DIR:-$ROOT/../shared/corpus}
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 TIMEOUT=60
 # Each tool gets at most this much address space, so a runaway file cannot take the machine down.
 MEMORY_KB=$((4 * 1024 * 1024))
-# These two make Poppler run for minutes and take gigabytes (see the corpus README).
-HANGING_FILES=("broken/qpdf-shared-unnamed-field.pdf" "broken/pdfjs-bomb_giant.pdf")
 
 # Option sets: name | quillon-cli options | the pdftotext options that must give the same text.
 # The first one passes no option, so it checks the program's own defaults.
@@ -43,11 +39,6 @@ WORK=$(mktemp -d)
 cleanup() { if [ "${KEEP_OUTPUT:-0}" = 1 ]; then echo "Outputs kept in $WORK"; else rm -rf "$WORK"; fi; }
 trap cleanup EXIT
 
-is_hanging() {
-  local f
-  for f in "${HANGING_FILES[@]}"; do [ "$1" = "$f" ] && return 0; done
-  return 1
-}
 
 declare -A count=()   # "set|category" -> number of documents
 declare -A where=()   # "category|file" -> the option sets it happened in

@@ -10,9 +10,7 @@
 #   QUILLON_CORPUS_DIR  the corpus (default ../shared/corpus beside the repository; only read)
 set -euo pipefail
 
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-CLI=${QUILLON_CLI:-$ROOT/build/bin/quillon-cli}
-CORPUS=${QUILLON_CORPUS_DIR:-$ROOT/../shared/corpus}
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 

@@ -11,9 +11,7 @@
 set -euo pipefail
 export LC_ALL=C
 
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-CLI=${QUILLON_CLI:-$ROOT/build/bin/quillon-cli}
-CORPUS=${QUILLON_CORPUS_DIR:-$ROOT/../shared/corpus}
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 BENCH_DOC=${BENCH_DOC:-text/pypdf-crazyones.pdf}
 COPIES=${COPIES:-500}
 RUNS=${RUNS:-10}

@@ -15,13 +15,11 @@
 # and not counted against Quillon.
 set -euo pipefail
 
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-CORPUS=${QUILLON_CORPUS_DIR:-$ROOT/../shared/corpus}
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 FILE_TIMEOUT=120
 # These two make Poppler run for minutes and take gigabytes (see the corpus README);
 # they still run, but only long enough to show that the run does not crash at once.
 HANG_TIMEOUT=20
-HANGING_FILES=("broken/qpdf-shared-unnamed-field.pdf" "broken/pdfjs-bomb_giant.pdf")
 
 if [ -n "${QUILLON_CLI:-}" ]; then
   CLI=$QUILLON_CLI
@@ -53,11 +51,6 @@ fi
 cleanup() { if [ "${KEEP_LOGS:-0}" = 1 ]; then echo "Logs kept in $WORK"; else rm -rf "$WORK"; fi; }
 trap cleanup EXIT
 
-is_hanging() {
-  local f
-  for f in "${HANGING_FILES[@]}"; do [ "$1" = "$f" ] && return 0; done
-  return 1
-}
 
 # Sorts the stacks of one stderr log. Prints one line per leak block:
 # "ours", "poppler" or "other", and afterwards "error <text>" for every

@@ -18,16 +18,13 @@
 set -euo pipefail
 export LC_ALL=C  # decimal points in printf and awk
 
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-CLI=${QUILLON_CLI:-$ROOT/build/bin/quillon-cli}
-CORPUS=${QUILLON_CORPUS_DIR:-$ROOT/../shared/corpus}
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # A one-page English text document of 11 KB: small, but real text on a real page.
 BENCH_DOC=${BENCH_DOC:-text/pypdf-crazyones.pdf}
 COPIES=${COPIES:-500}
 RUNS=${RUNS:-5}
 N_LARGE=10
 CHECK_TIMEOUT=60
-HANGING_FILES=("broken/qpdf-shared-unnamed-field.pdf" "broken/pdfjs-bomb_giant.pdf")
 PDFTOTEXT_OPTS=(-layout -eol dos -enc Latin1)  # what quillon-cli does with its default options
 
 for tool in pdftotext hyperfine jq; do
