@@ -2,9 +2,9 @@
 
 #include "cli/CliArguments.h"
 #include "cli/ConsoleHost.h"
+#include "cli/InProcessEngine.h"
 #include "cli/InterruptWatch.h"
 #include "engine/ConvertRun.h"
-#include "engine/EngineGlobals.h"
 #include "engine/FileConverter.h"
 #include "engine/HelperConverter.h"
 #include "platform/FileSystem.h"
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <unordered_set>
 
@@ -78,31 +79,40 @@ std::string BuildOptions(const SCliCommand& command, ConversionOptions& options)
     return ReadPasswords(command, options);
 }
 
-// Runs Poppler in this process, with the one engine environment a process needs.
-class CLocalConverter : public CInProcessConverter {
-private:
-    CEngineGlobals m_engine;
-};
-
-SRunSummary RunInProcess(const std::vector<std::string>& runFiles, const ConversionOptions& options,
-                         CConsoleHost& host)
+// Converts the run files with the converter; the exit status.
+int Convert(const SCliCommand& command, const ConversionOptions& options, IFileConverter& converter,
+            std::ostream& out, std::ostream& err)
 {
-    CLocalConverter converter;
+    CConsoleHost host(out, err, command.bOpenResult);
     CConvertRun run(host, converter);
-    return run.OnStartConvert(runFiles, options);
+    const SRunSummary summary = run.OnStartConvert(CollectRunFiles(command.arrPaths), options);
+    const bool bAllConverted = !summary.bEndedEarly && summary.nConverted == summary.nFiles;
+    return bAllConverted ? kExitConverted : kExitSkipped;
 }
 
-SRunSummary RunInHelper(const std::vector<std::string>& runFiles, const ConversionOptions& options,
-                        const SCliCommand& command, CConsoleHost& host, CInterruptWatch& interrupts)
+int ConvertInProcess(const SCliCommand& command, const ConversionOptions& options, std::ostream& out,
+                     std::ostream& err)
+{
+    std::string error;
+    const std::unique_ptr<IFileConverter> pConverter = LoadInProcessConverter(error);
+    if (!pConverter) {
+        err << "quillon-cli: " << error << "\n";
+        return kExitSkipped; // nothing was converted
+    }
+    return Convert(command, options, *pConverter, out, err);
+}
+
+int ConvertInHelper(const SCliCommand& command, const ConversionOptions& options, std::ostream& out,
+                    std::ostream& err, CInterruptWatch& interrupts)
 {
     const SEngineLimits limits =
         command.strSettingsPath ? LoadEngineLimits(*command.strSettingsPath) : SEngineLimits();
     CHelperConverter converter(GetExecutableDir() + "quillon-engine", limits);
+    converter.Prepare(); // the helper starts up while the run list is collected
     interrupts.SetCleanUp([&converter] { converter.Abort(); });
-    CConvertRun run(host, converter);
-    const SRunSummary summary = run.OnStartConvert(runFiles, options);
+    const int status = Convert(command, options, converter, out, err);
     interrupts.SetCleanUp({});
-    return summary;
+    return status;
 }
 
 int UsageError(std::ostream& err, const std::string& error)
@@ -153,13 +163,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (const std::string error = BuildOptions(command, options); !error.empty()) {
         return UsageError(err, error);
     }
-    CConsoleHost host(out, err, command.bOpenResult);
-    const std::vector<std::string> runFiles = CollectRunFiles(command.arrPaths);
-    const SRunSummary summary = command.bInProcess
-                                    ? RunInProcess(runFiles, options, host)
-                                    : RunInHelper(runFiles, options, command, host, interrupts);
-    const bool bAllConverted = !summary.bEndedEarly && summary.nConverted == summary.nFiles;
-    return bAllConverted ? kExitConverted : kExitSkipped;
+    return command.bInProcess ? ConvertInProcess(command, options, out, err)
+                              : ConvertInHelper(command, options, out, err, interrupts);
 }
 
 } // namespace quillon

@@ -9,9 +9,9 @@ namespace quillon {
 
 // Runs the command line (arguments after the program name) and returns the exit
 // status: 0 every file converted, 1 a file skipped or the run ended early, 2 a usage error.
-// Never writes a settings file. With --in-process it sets up the engine
-// environment itself, so the process must not hold another. Call it before any
-// other thread starts: it takes over Ctrl+C and termination requests.
+// Never writes a settings file. With --in-process it loads the engine module,
+// which sets up the engine environment, so the process must not hold another.
+// Call it before any other thread starts: it takes over Ctrl+C and termination requests.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The run list for the given paths: a folder stands for the PDF files of its

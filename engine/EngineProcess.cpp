@@ -84,12 +84,17 @@ bool CEngineProcess::Start()
     return true;
 }
 
+bool CEngineProcess::Prepare()
+{
+    return ProcessId() != 0 || Start();
+}
+
 bool CEngineProcess::Send(const EngineRequest& request)
 {
     const std::string frame = EncodeRequest(request);
     // A helper that ended while it waited for work costs no file: a new one gets the request.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (ProcessId() == 0 && !Start()) {
+        if (!Prepare()) {
             return false;
         }
         if (SendAll(m_fd, frame)) {

@@ -32,6 +32,8 @@ public:
     CEngineProcess(const CEngineProcess&) = delete;
     CEngineProcess& operator=(const CEngineProcess&) = delete;
 
+    // Starts a helper when none runs; false when that fails.
+    bool Prepare();
     // Sends a request, starting a helper when none runs; false when that fails.
     bool Send(const EngineRequest& request);
     // Waits up to timeoutMs for the next reply. Any failure ends the helper and says why.

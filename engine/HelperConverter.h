@@ -22,6 +22,9 @@ public:
     SFileOutcome ConvertFile(const std::string& pdfPath, const std::string& outputPath,
                              const ConversionOptions& options) override;
 
+    // Starts the helper ahead of the first file, so its start-up overlaps the caller's work.
+    void Prepare() { m_process.Prepare(); }
+
     // Ends the helper at once and removes the output it had begun; any thread.
     void Abort();
 

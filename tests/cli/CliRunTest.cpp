@@ -65,6 +65,18 @@ TEST_F(CliRunTest, StatusOnStdoutMessagesOnStderrAndExitStatus)
               (std::vector<std::string>{"Can not create the output file: /proc/a.txt"}));
 }
 
+TEST_F(CliRunTest, InProcessEngineGivesTheSameText)
+{
+    const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(2));
+    std::filesystem::create_directories(m_dir.File("helper"));
+    std::filesystem::create_directories(m_dir.File("inside"));
+    EXPECT_EQ(Cli({"--output-dir", m_dir.File("helper"), pdf}).nExitCode, 0);
+    EXPECT_EQ(Cli({"--in-process", "--output-dir", m_dir.File("inside"), pdf}).nExitCode, 0);
+    const std::string text = ReadFile(m_dir.File("inside/doc.txt"));
+    EXPECT_NE(text.find("Page 2 line one"), std::string::npos);
+    EXPECT_EQ(text, ReadFile(m_dir.File("helper/doc.txt")));
+}
+
 TEST_F(CliRunTest, UsageErrorsAndHelp)
 {
     const SProcessResult noPath = Cli({"--html"});
