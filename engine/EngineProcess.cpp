@@ -143,6 +143,9 @@ CEngineProcess::EEnd CEngineProcess::Reap(bool bKill)
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         pid = m_pid;
+        if (pid <= 0) {
+            return EEnd::Failed; // nothing runs; kill(0) would hit our own process group
+        }
         if (bKill) {
             kill(pid, SIGKILL);
         }
