@@ -133,9 +133,7 @@ TEST_F(EngineHelperTest, CrashedHelperIsReplacedAndTheRunGoesOn)
     pid_t crashed = 0;
     // The fault: the helper dies of a segmentation fault once it has begun the output.
     std::thread fault([&] {
-        while (!std::filesystem::exists(m_dir.File("big.txt"))) {
-            std::this_thread::sleep_for(1ms);
-        }
+        ASSERT_TRUE(WaitForFile(m_dir.File("big.txt")));
         crashed = converter.HelperProcessId();
         kill(crashed, SIGSEGV);
     });
@@ -170,9 +168,7 @@ TEST_F(EngineHelperTest, StopDuringAFileStillFinishesIt)
     CHelperConverter converter(QUILLON_ENGINE_PATH, m_limits);
     CConvertRun run(m_host, converter);
     m_host.m_onWaiting = [&] {
-        while (!std::filesystem::exists(m_dir.File("big.txt"))) {
-            std::this_thread::sleep_for(1ms);
-        }
+        ASSERT_TRUE(WaitForFile(m_dir.File("big.txt")));
         run.OnStopConvert();
     };
     run.OnStartConvert({big, next}, ConversionOptions());
@@ -189,9 +185,7 @@ TEST_F(EngineHelperTest, AbortEndsTheHelperAtOnceAndRemovesTheUnfinishedOutput)
     const std::string big = WritePdf(m_dir.File("big.pdf"), SimpleDoc(3000));
     CHelperConverter converter(QUILLON_ENGINE_PATH, m_limits);
     std::thread closing([&] {
-        while (!std::filesystem::exists(m_dir.File("big.txt"))) {
-            std::this_thread::sleep_for(1ms);
-        }
+        ASSERT_TRUE(WaitForFile(m_dir.File("big.txt")));
         converter.Abort();
     });
     const SFileOutcome outcome = converter.ConvertFile(big, m_dir.File("big.txt"), ConversionOptions());

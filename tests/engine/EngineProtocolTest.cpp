@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <sys/socket.h>
 #include <thread>
@@ -159,9 +158,7 @@ TEST(EngineProtocol, ServerRemovesItsUnfinishedOutputWhenTheProgramGoesAway)
 
     ASSERT_TRUE(
         SendAll(fds[0], EncodeRequest(SConvertRequest{pdf, dir.File("big.txt"), ConversionOptions()})));
-    while (!std::filesystem::exists(dir.File("big.txt"))) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ASSERT_TRUE(WaitForFile(dir.File("big.txt")));
     close(fds[0]);
     server.join();
     close(fds[1]);

@@ -23,6 +23,9 @@ private:
 
 // Writes bytes to a file, replacing it; returns the path.
 std::string WriteFile(const std::string& path, const std::string& bytes);
+// Waits until a file of that path exists, for at most 30 seconds; whether it does.
+bool WaitForFile(const std::string& path);
+
 // The whole content of a regular file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 
