@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs Quillon with the arguments given.
+# Installs what is missing, builds, and starts the Quillon desktop program with the
+# arguments given.
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 quillon_install_packages
 quillon_build >&2
-exec "$QUILLON_BUILD/bin/quillon-cli" "$@"
+exec "$QUILLON_BUILD/bin/quillon" "$@"

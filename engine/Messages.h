@@ -7,6 +7,7 @@
 
 namespace quillon {
 
+inline constexpr const char kStatusWaiting[] = "Waiting for Converting";
 inline constexpr const char kStatusConverting[] = "Converting.....";
 inline constexpr const char kStatusFinished[] = "Convert Finished";
 inline constexpr const char kStatusStopped[] = "Convert Stopped";

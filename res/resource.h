@@ -1,12 +1,49 @@
-// Resource numbers of the program's icons. The SVG file that stands for each number is
-// named by IconResourcePath (ui/panel/IconButton.h).
+// Resource and command numbers. The SVG file that stands for an icon or bitmap number is
+// named by IconResourcePath (ui/panel/IconButton.h) and HeaderCheckStripPath (ui/kit).
 #pragma once
 
 enum : int {
+    IDB_HEADER_CHECKS = 132, // three 16 x 13 header check-box images, magenta transparent
     IDI_OPEN_FILE = 155,
     IDI_IMPORT_DIRECTORY = 156,
     IDI_REMOVE_SELECTED = 157,
     IDI_CLEAR_ALL_SELECTED = 158,
     IDI_STOP_CONVERT = 161,
     IDI_START_CONVERT = 162,
+};
+
+// Controls of the conversion panel.
+enum : int {
+    IDC_FILE_LIST = 1001,
+    IDC_SUMMARY = 1004,
+    IDC_STATUS = 1008,
+};
+
+// Commands: menus, accelerators, buttons and the panel's keys share these numbers.
+enum ECommandId : int {
+    ID_FILE_OPEN_FILES = 32770,
+    ID_FILE_IMPORT_DIRECTORY = 32771,
+    ID_EDIT_OPEN_FILE_DIRECTORY = 32773,
+    ID_EDIT_OPEN_WITH_APP = 32774,
+    ID_EDIT_REMOVE_ALL = 32775,
+    ID_EDIT_REMOVE_SELECTED = 32776,
+    ID_EDIT_SELECT_CURRENT = 32777,
+    ID_EDIT_CLEAR_SELECTED = 32778,
+    ID_EDIT_INVERT_SELECT = 32779,
+    ID_CONVERT_START = 32781,
+    ID_CONVERT_STOP = 32782,
+    ID_HELP_MANUAL = 32861,
+    ID_HELP_TIP_OF_THE_DAY = 32862,
+    ID_HELP_TELL_FRIEND = 32865,
+    ID_HELP_CHECK_VERSION = 32866,
+    ID_HELP_VISIT_WEBSITE = 32867,
+    ID_EDIT_SELECT_ALL = 57642,
+    ID_APP_ABOUT = 57664,
+    ID_APP_EXIT = 57665,
+};
+
+// The summary pane's context menu.
+enum : int {
+    ID_SUMMARY_COPY = 1103,
+    ID_SUMMARY_SELECT_ALL = 1106,
 };

@@ -11,6 +11,7 @@ enum class EMessageButtons {
 };
 
 enum class EMessageIcon {
+    None,
     Information,
     Warning,
     Question,

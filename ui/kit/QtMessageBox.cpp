@@ -18,6 +18,8 @@ QMessageBox::Icon ToQtIcon(EMessageIcon icon)
         return QMessageBox::Question;
     case EMessageIcon::Error:
         return QMessageBox::Critical;
+    case EMessageIcon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }

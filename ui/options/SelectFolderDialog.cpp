@@ -6,28 +6,29 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 
 #include <utility>
 
 namespace quillon {
 
-namespace {
-
-// Stands in until the dialog is handed the program's message-box service.
-bool ShowOwnMessage(QWidget* pParent, const QString& strText, EFolderBox nBox)
+FolderMessageFn FolderMessagesThrough(IMessageBoxService& messages)
 {
-    const bool bYesNo = nBox == EFolderBox::Question;
-    const QMessageBox::Icon nIcon = bYesNo                      ? QMessageBox::Question
-                                    : nBox == EFolderBox::Error ? QMessageBox::Critical
-                                                                : QMessageBox::NoIcon;
-    QMessageBox box(nIcon, QStringLiteral("Quillon"), strText,
-                    bYesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, pParent);
-    return box.exec() == QMessageBox::Yes;
+    return [&messages](const QString& strText, EFolderBox nBox) {
+        switch (nBox) {
+        case EFolderBox::Question:
+            return messages.Show(strText, EMessageButtons::YesNo, EMessageIcon::Question) ==
+                   EMessageAnswer::Yes;
+        case EFolderBox::Error:
+            messages.Show(strText, EMessageButtons::Ok, EMessageIcon::Error);
+            break;
+        case EFolderBox::Plain:
+            messages.Show(strText, EMessageButtons::Ok, EMessageIcon::None);
+            break;
+        }
+        return false;
+    };
 }
-
-} // namespace
 
 CSelectFolderDialog::CSelectFolderDialog(bool bShowFileTypes, const QString& strInitialFolder,
                                          const QString& strFilter, QWidget* pParent)
@@ -46,9 +47,7 @@ CSelectFolderDialog::CSelectFolderDialog(bool bShowFileTypes, const QString& str
     }
     SetUpFolderEdit(strInitialFolder);
     KeepSelectEnabled();
-    m_fnMessage = [this](const QString& strText, EFolderBox nBox) {
-        return ShowOwnMessage(this, strText, nBox);
-    };
+    m_fnMessage = FolderMessagesThrough(m_ownMessages);
     connect(this, &QFileDialog::directoryEntered, this, &CSelectFolderDialog::OnFolderChange);
 }
 

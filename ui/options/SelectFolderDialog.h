@@ -4,6 +4,7 @@
 // one trailing '/'. GUI thread only.
 #pragma once
 
+#include "ui/kit/QtMessageBox.h"
 #include "ui/options/FolderPathCheck.h"
 
 #include <QFileDialog>
@@ -13,6 +14,9 @@ class QPushButton;
 
 namespace quillon {
 
+// The folder dialog's messages shown by the program's message-box service.
+FolderMessageFn FolderMessagesThrough(IMessageBoxService& messages);
+
 class CSelectFolderDialog : public QFileDialog {
     Q_OBJECT
 
@@ -20,7 +24,7 @@ public:
     // bShowFileTypes: list files too (those matching strFilter, or all files when it is empty)
     // and keep the file-type list in view; false lists folders only. strInitialFolder, when not
     // empty, is the folder shown first and the first text of the box. strFilter is in Qt's form,
-    // e.g. "PDF Files (*.pdf)". Without SetMessageFn, messages go to a plain box titled "Quillon".
+    // e.g. "PDF Files (*.pdf)". Without SetMessageFn, messages go to boxes of its own.
     explicit CSelectFolderDialog(bool bShowFileTypes, const QString& strInitialFolder = {},
                                  const QString& strFilter = {}, QWidget* pParent = nullptr);
 
@@ -53,6 +57,7 @@ private:
     QPushButton* m_pBtnSelect = nullptr;
     FolderMessageFn m_fnMessage;
     CFolderPathCheck m_check;
+    CQtMessageBox m_ownMessages{this};
 };
 
 } // namespace quillon

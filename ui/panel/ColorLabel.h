@@ -3,6 +3,8 @@
 // Alignment, clipping of long texts and the font are QLabel's. GUI thread only.
 #pragma once
 
+#include "ui/kit/Theme.h"
+
 #include <QColor>
 #include <QLabel>
 
@@ -22,6 +24,6 @@ protected:
 private:
     void ApplyTextColor();
 
-    const QColor m_clrBackground{207, 234, 254};
+    const QColor m_clrBackground = quillon::ThemeColor();
     const QColor m_clrText{0, 0, 0};
 };

@@ -1,6 +1,8 @@
 // The folder selection dialog driven on the offscreen platform, with its messages recorded.
 #include "ui/options/SelectFolderDialog.h"
 
+#include "ui/support/RecordingMessageBox.h"
+
 #include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -218,6 +220,25 @@ INSTANTIATE_TEST_SUITE_P(
                     CListingRow{"AllFiles", true, "", true, true},
                     CListingRow{"FoldersOnly", false, "PDF Files (*.pdf)", false, false}),
     [](const testing::TestParamInfo<CListingRow>& rowInfo) { return rowInfo.param.szName; });
+
+// The program's message-box service shows the dialog's three kinds of box.
+TEST(FolderMessagesTest, BoxesGoThroughTheMessageService)
+{
+    test::CRecordingMessageBox messages;
+    const FolderMessageFn fnMessage = FolderMessagesThrough(messages);
+    EXPECT_FALSE(fnMessage(QStringLiteral("Invalid directory"), EFolderBox::Error));
+    EXPECT_FALSE(fnMessage(QStringLiteral("Can not create directory\n/x"), EFolderBox::Plain));
+    EXPECT_TRUE(fnMessage(QStringLiteral("create it?"), EFolderBox::Question));
+    messages.SetYesNoAnswer(EMessageAnswer::No);
+    EXPECT_FALSE(fnMessage(QStringLiteral("create it?"), EFolderBox::Question));
+    const std::vector<test::SRecordedMessage> arrExpected = {
+        {QStringLiteral("Invalid directory"), EMessageButtons::Ok, EMessageIcon::Error},
+        {QStringLiteral("Can not create directory\n/x"), EMessageButtons::Ok, EMessageIcon::None},
+        {QStringLiteral("create it?"), EMessageButtons::YesNo, EMessageIcon::Question},
+        {QStringLiteral("create it?"), EMessageButtons::YesNo, EMessageIcon::Question},
+    };
+    EXPECT_EQ(messages.Messages(), arrExpected);
+}
 
 } // namespace
 } // namespace quillon

@@ -1,0 +1,440 @@
+// The conversion panel on the offscreen platform: layout, the file list's commands, the
+// panel's keys, the context menu and a run, with recorders in place of dialogs, message
+// boxes, the shell and the PDF engine.
+#include "ui/panel/ConvertPanel.h"
+
+#include "res/resource.h"
+#include "ui/support/GatedConverter.h"
+#include "ui/support/RecordingDialogs.h"
+#include "ui/support/RecordingMessageBox.h"
+#include "ui/support/RecordingShell.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace quillon {
+namespace {
+
+using test::CGatedConverter;
+using test::CRecordingDialogs;
+using test::CRecordingMessageBox;
+using test::CRecordingShell;
+
+const int kLockedButtons[] = {ID_CONVERT_START, ID_EDIT_CLEAR_SELECTED, ID_FILE_IMPORT_DIRECTORY,
+                              ID_FILE_OPEN_FILES, ID_EDIT_REMOVE_SELECTED};
+
+class ConvertPanelTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_pPanel = std::make_unique<CConvertPanel>(SUiServices{m_messages, m_shell, m_dialogs}, m_options,
+                                                   SRunEngine{m_converter, [this] {
+                                                                  ++m_nAborts;
+                                                                  m_converter.Abort();
+                                                              }});
+        m_pPanel->resize(480, 400);
+        m_pPanel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pPanel.get()));
+    }
+
+    // A file of nBytes bytes in the temporary folder; returns its full path.
+    QString MakeFile(const QString& strName, qint64 nBytes = 10)
+    {
+        const QString strPath = m_dir.filePath(strName);
+        QDir().mkpath(QFileInfo(strPath).path());
+        QFile file(strPath);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.resize(nBytes);
+        return strPath;
+    }
+
+    // Adds the files as Open File does.
+    void AddFiles(const QStringList& arrNames)
+    {
+        QStringList arrPaths;
+        for (const QString& strName : arrNames) {
+            arrPaths.push_back(MakeFile(strName));
+        }
+        m_dialogs.m_arrOpenFiles = arrPaths;
+        m_pPanel->OnOpenFile();
+    }
+
+    // Highlights only nRow, whatever modifier keys an earlier simulated key left behind.
+    void SelectOnly(int nRow)
+    {
+        CCheckListCtrl& list = m_pPanel->FileList();
+        list.selectionModel()->select(list.model()->index(nRow, 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    QStringList RowNames() const
+    {
+        QStringList arrNames;
+        for (int nRow = 0; nRow < m_pPanel->FileList().GetRowCount(); ++nRow) {
+            arrNames.push_back(m_pPanel->FileList().CellText(nRow, 1));
+        }
+        return arrNames;
+    }
+
+    std::vector<int> Checks() const
+    {
+        std::vector<int> arrChecks;
+        for (int nRow = 0; nRow < m_pPanel->FileList().GetRowCount(); ++nRow) {
+            arrChecks.push_back(m_pPanel->FileList().GetRowCheck(nRow));
+        }
+        return arrChecks;
+    }
+
+    bool LockedButtonsEnabled(bool bEnabled) const
+    {
+        for (const int nCommand : kLockedButtons) {
+            if (m_pPanel->Button(nCommand)->isEnabled() != bEnabled) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Runs fn inside the run's own event loop, once the worker holds its first file.
+    void DuringRun(std::function<void()> fn)
+    {
+        QTimer::singleShot(0, m_pPanel.get(), [this, fn = std::move(fn)] {
+            m_converter.WaitUntilHeld();
+            fn();
+        });
+    }
+
+    QTemporaryDir m_dir;
+    CRecordingMessageBox m_messages;
+    CRecordingShell m_shell;
+    CRecordingDialogs m_dialogs;
+    CGatedConverter m_converter;
+    ConversionOptions m_options;
+    int m_nAborts = 0;
+    std::unique_ptr<CConvertPanel> m_pPanel;
+};
+
+TEST_F(ConvertPanelTest, LayoutOfA400PixelHighPanel)
+{
+    EXPECT_EQ(m_pPanel->FileList().geometry(), QRect(0, 0, 480, 156));
+    EXPECT_EQ(m_pPanel->Button(ID_FILE_OPEN_FILES)->geometry(), QRect(5, 164, 32, 32));
+    EXPECT_EQ(m_pPanel->Button(ID_FILE_IMPORT_DIRECTORY)->geometry(), QRect(57, 164, 32, 32));
+    EXPECT_EQ(m_pPanel->Button(ID_EDIT_REMOVE_SELECTED)->geometry(), QRect(109, 164, 32, 32));
+    EXPECT_EQ(m_pPanel->Button(ID_EDIT_CLEAR_SELECTED)->geometry(), QRect(161, 164, 32, 32));
+    EXPECT_EQ(m_pPanel->Summary().geometry(), QRect(0, 204, 480, 148));
+    EXPECT_EQ(m_pPanel->Button(ID_CONVERT_START)->geometry(), QRect(5, 360, 32, 32));
+    EXPECT_EQ(m_pPanel->Button(ID_CONVERT_STOP)->geometry(), QRect(57, 360, 32, 32));
+    EXPECT_EQ(m_pPanel->Status().geometry(), QRect(97, 370, 375, 14));
+    EXPECT_EQ(m_pPanel->Status().text(), "Waiting for Converting");
+    EXPECT_EQ(m_pPanel->Button(ID_CONVERT_STOP)->TooltipText(), "Stop Convert (Shift+F5)");
+}
+
+TEST_F(ConvertPanelTest, ColumnsAndCellsOfAddedFiles)
+{
+    const CCheckListCtrl& list = m_pPanel->FileList();
+    ASSERT_EQ(list.GetColumnCount(), 4);
+    const char* arrHeaders[] = {"", "File Name", "File Size", "Creation Date"};
+    // W = 480 + 11: 5/64, 20/64, 20/64 and the rest less 2.
+    const int arrWidths[] = {38, 153, 153, 145};
+    for (int nColumn = 0; nColumn < 4; ++nColumn) {
+        EXPECT_EQ(list.model()->headerData(nColumn, Qt::Horizontal).toString(), arrHeaders[nColumn]);
+        EXPECT_EQ(list.columnWidth(nColumn), arrWidths[nColumn]) << nColumn;
+    }
+    m_dialogs.m_arrOpenFiles = QStringList{MakeFile("small.pdf", 1023), MakeFile("big.pdf", 1048576)};
+    m_pPanel->OnOpenFile();
+    ASSERT_EQ(RowNames(), (QStringList{"small.pdf", "big.pdf"}));
+    EXPECT_EQ(list.CellText(0, 2), "0 KB");
+    EXPECT_EQ(list.CellText(1, 2), "1,024 KB");
+    const QRegularExpression date(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d \\d\\d/\\d\\d/(\\d{4})$"));
+    const QRegularExpressionMatch match = date.match(list.CellText(1, 3));
+    ASSERT_TRUE(match.hasMatch()) << list.CellText(1, 3).toStdString();
+    EXPECT_EQ(match.captured(1).toInt(), QDate::currentDate().year());
+    for (int nColumn = 1; nColumn <= 3; ++nColumn) {
+        EXPECT_EQ(list.CellTooltip(1, nColumn), list.CellText(1, nColumn));
+    }
+    EXPECT_EQ(Checks(), (std::vector<int>{1, 1}));
+    EXPECT_EQ(list.HeaderCheckImage(), kHeaderImageTicked);
+}
+
+TEST_F(ConvertPanelTest, OpenFileTakesPdfNamesInAnyCaseAndReportsDuplicates)
+{
+    const QString strPdf = MakeFile("A.PDF");
+    m_dialogs.m_arrOpenFiles =
+        QStringList{strPdf, MakeFile("notes.txt"), MakeFile(".pdf"), strPdf, MakeFile("a.pdf")};
+    m_pPanel->SetStatusText(QStringLiteral("Convert Finished"));
+    m_pPanel->OnOpenFile();
+    EXPECT_EQ(RowNames(), (QStringList{"A.PDF", "a.pdf"})); // the comparison is exact
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_EQ(m_messages.Messages()[0].strText, "File: " + strPdf + " have been imported!");
+    EXPECT_EQ(m_messages.Messages()[0].buttons, EMessageButtons::Ok);
+    EXPECT_EQ(m_pPanel->Status().text(), "Waiting for Converting");
+
+    // Cancelling changes nothing, not even the status line.
+    m_pPanel->SetStatusText(QStringLiteral("Convert Finished"));
+    m_dialogs.m_arrOpenFiles.reset();
+    m_pPanel->OnOpenFile();
+    EXPECT_EQ(m_pPanel->Status().text(), "Convert Finished");
+    EXPECT_EQ(m_pPanel->FileList().GetRowCount(), 2);
+}
+
+TEST_F(ConvertPanelTest, ImportDirectoryAddsASubfolderWhereItIsMet)
+{
+    for (const char* szName : {"tree/p1.pdf", "tree/p2.PDF", "tree/sub/s1.pdf", "tree/sub/s2.pdf",
+                               "tree/sub/deeper/d.pdf", "tree/skip.txt", "tree/.pdf"}) {
+        MakeFile(QString::fromLatin1(szName));
+    }
+    // The order the file system gives, depth first.
+    std::vector<std::string> arrExpected;
+    std::function<void(const std::filesystem::path&)> fnWalk = [&](const std::filesystem::path& folder) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_directory()) {
+                fnWalk(entry.path());
+            } else if (name.size() >= 4 &&
+                       QString::fromStdString(name).endsWith(".pdf", Qt::CaseInsensitive)) {
+                arrExpected.push_back(entry.path().string());
+            }
+        }
+    };
+    fnWalk(m_dir.filePath("tree").toStdString());
+
+    m_dialogs.m_strFolder = m_dir.filePath("tree") + "/";
+    m_pPanel->OnImportDirectory();
+    std::vector<std::string> arrFiles = m_pPanel->Files();
+    for (std::string& path : arrFiles) {
+        path = std::filesystem::path(path).lexically_normal().string();
+    }
+    EXPECT_EQ(arrFiles, arrExpected);
+    EXPECT_EQ(arrFiles.size(), 6u);
+
+    // A second import reports every file once and adds nothing.
+    m_pPanel->OnImportDirectory();
+    EXPECT_EQ(m_messages.Messages().size(), 6u);
+    EXPECT_EQ(m_pPanel->FileList().GetRowCount(), 6);
+}
+
+TEST_F(ConvertPanelTest, DropTakesNamesEndingInPdfAndRefusesFolders)
+{
+    QDir(m_dir.path()).mkdir("folder.pdf");
+    m_pPanel->SetStatusText(QStringLiteral("Convert Finished"));
+    m_pPanel->OnDropFiles(QStringList{MakeFile("report.xpdf"), MakeFile("mypdf"),
+                                      m_dir.filePath("folder.pdf"), MakeFile("x.txt"), MakeFile(".pdf")});
+    // A name that is all extension has no title and no extension, so its name cell is empty.
+    EXPECT_EQ(RowNames(), (QStringList{"report.xpdf", "mypdf", ""}));
+    EXPECT_EQ(m_pPanel->Status().text(), "Convert Finished");
+}
+
+TEST_F(ConvertPanelTest, RemovingTheCurrentRowEmptiesTheSummary)
+{
+    AddFiles({"a.pdf", "b.pdf", "c.pdf"});
+    m_pPanel->Summary().setPlainText(QStringLiteral("some other file"));
+    m_pPanel->OnRemoveSelected(); // no current row: nothing happens
+    EXPECT_EQ(m_pPanel->FileList().GetRowCount(), 3);
+    EXPECT_FALSE(m_pPanel->Summary().toPlainText().isEmpty());
+
+    SelectOnly(1);
+    m_pPanel->OnRemoveSelected();
+    EXPECT_EQ(RowNames(), (QStringList{"a.pdf", "c.pdf"}));
+    EXPECT_EQ(m_pPanel->Files().size(), 2u);
+    EXPECT_TRUE(m_pPanel->Summary().toPlainText().isEmpty());
+
+    // The removed file may be added again.
+    AddFiles({"b.pdf"});
+    EXPECT_EQ(RowNames(), (QStringList{"a.pdf", "c.pdf", "b.pdf"}));
+    EXPECT_TRUE(m_messages.Messages().empty());
+}
+
+TEST_F(ConvertPanelTest, PanelKeysRunTheirCommands)
+{
+    AddFiles({"a.pdf", "b.pdf", "c.pdf"});
+    CCheckListCtrl& list = m_pPanel->FileList();
+    list.setFocus();
+    SelectOnly(1);
+
+    QTest::keyClick(&list, Qt::Key_O);
+    EXPECT_EQ(m_dialogs.m_nOpenFileRequests, 1) << "O alone is no command";
+    m_dialogs.m_arrOpenFiles.reset();
+    QTest::keyClick(&list, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(m_dialogs.m_nOpenFileRequests, 2);
+    QTest::keyClick(&list, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(m_dialogs.m_nFolderRequests, 1);
+
+    QTest::keyClick(&list, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Checks(), (std::vector<int>{0, 0, 0}));
+    SelectOnly(1);
+    QTest::keyClick(&m_pPanel->Summary(), Qt::Key_Space);
+    EXPECT_EQ(Checks(), (std::vector<int>{0, 1, 0})) << "Space in the summary pane toggles the current row";
+    QTest::keyClick(&list, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(Checks(), (std::vector<int>{1, 0, 1}));
+    QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(Checks(), (std::vector<int>{1, 1, 1}));
+
+    SelectOnly(0);
+    QTest::keyClick(&list, Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(&list, Qt::Key_W, Qt::ControlModifier);
+    const QString strA = m_dir.filePath("a.pdf");
+    EXPECT_EQ(m_shell.Calls(), (QStringList{"explore:" + m_dir.path() + "/", "open:" + strA}));
+
+    QTest::keyClick(&list, Qt::Key_Escape);
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_TRUE(m_pPanel->isVisible());
+
+    SelectOnly(0);
+    QTest::keyClick(&list, Qt::Key_Delete);
+    EXPECT_EQ(RowNames(), (QStringList{"b.pdf", "c.pdf"}));
+    QTest::keyClick(&list, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(list.GetRowCount(), 0);
+}
+
+TEST_F(ConvertPanelTest, CtrlAInTheSummarySelectsItsTextOnly)
+{
+    AddFiles({"a.pdf"});
+    m_pPanel->OnClearAllSelected();
+    m_pPanel->Summary().setPlainText(QStringLiteral("summary text"));
+    m_pPanel->Summary().setFocus();
+    QTest::keyClick(&m_pPanel->Summary(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(m_pPanel->Summary().textCursor().selectedText(), "summary text");
+    EXPECT_EQ(Checks(), (std::vector<int>{0}));
+}
+
+TEST_F(ConvertPanelTest, F5InTheListStartsARunEvenWithNothingTicked)
+{
+    AddFiles({"a.pdf"});
+    m_pPanel->OnClearAllSelected();
+    m_pPanel->FileList().setFocus();
+    QTest::keyClick(&m_pPanel->FileList(), Qt::Key_F5);
+    EXPECT_TRUE(m_pPanel->RunFiles().empty());
+    EXPECT_EQ(m_pPanel->Status().text(), "Converting.....");
+    EXPECT_TRUE(LockedButtonsEnabled(true));
+    EXPECT_FALSE(m_pPanel->IsConverting());
+    EXPECT_TRUE(m_converter.ConvertedFiles().empty());
+}
+
+TEST_F(ConvertPanelTest, ContextMenuHighlightsAndGreys)
+{
+    EXPECT_EQ(m_pPanel->PrepareContextMenu(m_pPanel->mapToGlobal(QPoint(100, 50))), nullptr);
+
+    AddFiles({"a.pdf", "b.pdf", "c.pdf"});
+    CCheckListCtrl& list = m_pPanel->FileList();
+    const QRect rcRow1 = list.visualRect(list.model()->index(1, 1));
+    std::unique_ptr<QMenu> pMenu =
+        m_pPanel->PrepareContextMenu(list.viewport()->mapToGlobal(rcRow1.center()));
+    ASSERT_NE(pMenu, nullptr);
+    EXPECT_EQ(list.GetCurrentRow(), 1);
+    QStringList arrTexts;
+    for (const QAction* pAction : pMenu->actions()) {
+        arrTexts.push_back(pAction->isSeparator() ? QStringLiteral("-") : pAction->text());
+        EXPECT_TRUE(pAction->isSeparator() || pAction->isEnabled());
+    }
+    EXPECT_EQ(arrTexts,
+              (QStringList{"Open File\tCtrl+O", "Import Directory\tCtrl+D", "-",
+                           "Open File Directory\tCtrl+E", "Open with Associated App\tCtrl+W", "-",
+                           "Remove Selected\tDel", "Remove All\tCtrl+Del", "-", "Select Current Item\tSpace",
+                           "Select All Items\tCtrl+A", "Clear All Selected\tCtrl+X", "Invert Select\tCtrl+I",
+                           "-", "Start Convert\tF5", "Stop Convert\tShift+F5"}));
+
+    // Below the last row every row is highlighted, so Remove Selected takes the first.
+    pMenu =
+        m_pPanel->PrepareContextMenu(list.viewport()->mapToGlobal(QPoint(10, list.viewport()->height() - 2)));
+    EXPECT_EQ(list.selectionModel()->selectedRows().size(), 3);
+    m_pPanel->OnRemoveSelected();
+    EXPECT_EQ(RowNames(), (QStringList{"b.pdf", "c.pdf"}));
+
+    m_converter.CloseGate();
+    QStringList arrEnabledDuringRun;
+    DuringRun([&] {
+        pMenu = m_pPanel->PrepareContextMenu(list.viewport()->mapToGlobal(QPoint(10, 5)));
+        for (const QAction* pAction : pMenu->actions()) {
+            if (!pAction->isSeparator() && pAction->isEnabled()) {
+                arrEnabledDuringRun.push_back(pAction->text());
+            }
+        }
+        m_converter.OpenGate();
+    });
+    m_pPanel->OnStartConvert();
+    EXPECT_EQ(arrEnabledDuringRun,
+              (QStringList{"Open File Directory\tCtrl+E", "Open with Associated App\tCtrl+W",
+                           "Stop Convert\tShift+F5"}));
+}
+
+TEST_F(ConvertPanelTest, RunStartedAndStoppedFromThePanel)
+{
+    AddFiles({"a.pdf", "b.pdf", "c.pdf"});
+    m_converter.CloseGate();
+    struct {
+        QString strStatus;
+        bool bLocked = false;
+        bool bStopEnabled = false;
+        bool bConverting = false;
+        int nRowsAfterSpace = 0;
+        QString strStatusAfterStop;
+        bool bUnlockedAfterStop = false;
+    } seen;
+    DuringRun([&] {
+        seen.strStatus = m_pPanel->Status().text();
+        seen.bLocked = LockedButtonsEnabled(false);
+        seen.bStopEnabled = m_pPanel->Button(ID_CONVERT_STOP)->isEnabled();
+        seen.bConverting = m_pPanel->IsConverting();
+        // Keys rest during a run.
+        m_pPanel->FileList().setFocus();
+        QTest::keyClick(&m_pPanel->FileList(), Qt::Key_Delete, Qt::ControlModifier);
+        seen.nRowsAfterSpace = m_pPanel->FileList().GetRowCount();
+        QTest::mouseClick(m_pPanel->Button(ID_CONVERT_STOP), Qt::LeftButton);
+        seen.strStatusAfterStop = m_pPanel->Status().text();
+        seen.bUnlockedAfterStop = LockedButtonsEnabled(true);
+        m_converter.OpenGate();
+    });
+    QTest::mouseClick(m_pPanel->Button(ID_CONVERT_START), Qt::LeftButton);
+
+    EXPECT_EQ(seen.strStatus, "Converting.....");
+    EXPECT_TRUE(seen.bLocked);
+    EXPECT_TRUE(seen.bStopEnabled);
+    EXPECT_TRUE(seen.bConverting);
+    EXPECT_EQ(seen.nRowsAfterSpace, 3);
+    EXPECT_EQ(seen.strStatusAfterStop, "Convert Stopped");
+    EXPECT_TRUE(seen.bUnlockedAfterStop);
+    // The file in work is finished; its progress replaces "Convert Stopped".
+    EXPECT_EQ(m_converter.ConvertedFiles().size(), 1u);
+    EXPECT_EQ(m_pPanel->Status().text(), "File 1 of 3, 33%");
+    EXPECT_FALSE(m_pPanel->IsRunActive());
+    EXPECT_FALSE(m_pPanel->IsConverting());
+    EXPECT_TRUE(m_shell.Calls().isEmpty());
+}
+
+TEST_F(ConvertPanelTest, FinishedRunConvertsTheTickedRowsAndOpensTheFolder)
+{
+    AddFiles({"a.pdf", "b.pdf", "c.pdf"});
+    m_pPanel->FileList().SetRowCheck(1, 0);
+    m_pPanel->OnStartConvert();
+    const std::vector<std::string> arrExpected = {m_dir.filePath("a.pdf").toStdString(),
+                                                  m_dir.filePath("c.pdf").toStdString()};
+    EXPECT_EQ(m_converter.ConvertedFiles(), arrExpected);
+    EXPECT_EQ(m_pPanel->RunFiles(), arrExpected);
+    EXPECT_EQ(m_pPanel->Status().text(), "Convert Finished");
+    EXPECT_TRUE(LockedButtonsEnabled(true));
+    EXPECT_EQ(m_shell.Calls(), QStringList{"explore:" + m_dir.path() + "/"});
+}
+
+TEST_F(ConvertPanelTest, ClosingDuringARunEndsTheFileAndShowsNothingMore)
+{
+    AddFiles({"a.pdf", "b.pdf"});
+    m_converter.CloseGate();
+    DuringRun([&] { m_pPanel->AbortForClose(); });
+    m_pPanel->OnStartConvert();
+    EXPECT_EQ(m_nAborts, 1);
+    EXPECT_TRUE(m_converter.ConvertedFiles().empty());
+    EXPECT_TRUE(m_messages.Messages().empty()) << "the failed file's message is not shown after the close";
+    EXPECT_TRUE(m_shell.Calls().isEmpty());
+}
+
+} // namespace
+} // namespace quillon

@@ -1,0 +1,283 @@
+// The main window on the offscreen platform: the command table, the enabling rules, the
+// menus, the accelerators, the panes and closing.
+#include "ui/shell/MainFrame.h"
+
+#include "res/resource.h"
+#include "ui/shell/PaneSplitter.h"
+#include "ui/support/GatedConverter.h"
+#include "ui/support/RecordingDialogs.h"
+#include "ui/support/RecordingMessageBox.h"
+#include "ui/support/RecordingShell.h"
+
+#include <QFile>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace quillon {
+namespace {
+
+using test::CGatedConverter;
+using test::CRecordingDialogs;
+using test::CRecordingMessageBox;
+using test::CRecordingShell;
+
+const int kAllCommands[] = {ID_FILE_OPEN_FILES,
+                            ID_FILE_IMPORT_DIRECTORY,
+                            ID_EDIT_OPEN_FILE_DIRECTORY,
+                            ID_EDIT_OPEN_WITH_APP,
+                            ID_EDIT_REMOVE_ALL,
+                            ID_EDIT_REMOVE_SELECTED,
+                            ID_EDIT_SELECT_CURRENT,
+                            ID_EDIT_CLEAR_SELECTED,
+                            ID_EDIT_INVERT_SELECT,
+                            ID_CONVERT_START,
+                            ID_CONVERT_STOP,
+                            ID_HELP_MANUAL,
+                            ID_HELP_TIP_OF_THE_DAY,
+                            ID_HELP_TELL_FRIEND,
+                            ID_HELP_CHECK_VERSION,
+                            ID_HELP_VISIT_WEBSITE,
+                            ID_EDIT_SELECT_ALL,
+                            ID_APP_ABOUT,
+                            ID_APP_EXIT};
+
+class MainFrameTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        SFrameContext context{
+            {m_messages, m_shell, m_dialogs},
+            m_options,
+            {m_converter, [this] { m_converter.Abort(); }},
+            "/opt/quillon/",
+            SHelpLinks{},
+            [this] { ++m_nTipDialogs; },
+            [this] { ++m_nAboutBoxes; },
+        };
+        m_pFrame = std::make_unique<CMainFrame>(context);
+        m_pFrame->resize(800, 600);
+        m_pFrame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pFrame.get()));
+    }
+
+    CConvertPanel& Panel() { return m_pFrame->Panel(); }
+
+    void AddFiles(int nCount)
+    {
+        QStringList arrPaths;
+        for (int i = 0; i < nCount; ++i) {
+            const QString strPath = m_dir.filePath(QStringLiteral("file%1.pdf").arg(i));
+            QFile file(strPath);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            arrPaths.push_back(strPath);
+        }
+        m_dialogs.m_arrOpenFiles = arrPaths;
+        Panel().OnOpenFile();
+        m_dialogs.m_arrOpenFiles.reset();
+        m_dialogs.m_nOpenFileRequests = 0;
+    }
+
+    std::set<int> EnabledCommands() const
+    {
+        std::set<int> setEnabled;
+        for (const int nCommand : kAllCommands) {
+            if (m_pFrame->Commands().IsEnabled(nCommand)) {
+                setEnabled.insert(nCommand);
+            }
+        }
+        return setEnabled;
+    }
+
+    QTemporaryDir m_dir;
+    CRecordingMessageBox m_messages;
+    CRecordingShell m_shell;
+    CRecordingDialogs m_dialogs;
+    CGatedConverter m_converter;
+    ConversionOptions m_options;
+    int m_nTipDialogs = 0;
+    int m_nAboutBoxes = 0;
+    std::unique_ptr<CMainFrame> m_pFrame;
+};
+
+TEST_F(MainFrameTest, EveryCommandReachesItsHandler)
+{
+    AddFiles(2);
+    CCheckListCtrl& list = Panel().FileList();
+    const QString strFirst = m_dir.filePath("file0.pdf");
+    const struct {
+        int nCommand;
+        std::function<bool()> fnReached;
+    } arrCases[] = {
+        {ID_FILE_OPEN_FILES, [&] { return m_dialogs.m_nOpenFileRequests == 1; }},
+        {ID_FILE_IMPORT_DIRECTORY, [&] { return m_dialogs.m_nFolderRequests == 1; }},
+        {ID_EDIT_OPEN_FILE_DIRECTORY,
+         [&] { return m_shell.Calls().endsWith("explore:" + m_dir.path() + "/"); }},
+        {ID_EDIT_OPEN_WITH_APP, [&] { return m_shell.Calls().endsWith("open:" + strFirst); }},
+        {ID_EDIT_SELECT_CURRENT, [&] { return list.GetRowCheck(0) == 0 && list.GetRowCheck(1) == 1; }},
+        {ID_EDIT_SELECT_ALL, [&] { return list.GetRowCheck(0) == 1; }},
+        {ID_EDIT_CLEAR_SELECTED, [&] { return list.GetRowCheck(0) == 0 && list.GetRowCheck(1) == 0; }},
+        {ID_EDIT_INVERT_SELECT, [&] { return list.GetRowCheck(0) == 1 && list.GetRowCheck(1) == 1; }},
+        {ID_CONVERT_START, [&] { return m_converter.ConvertedFiles().size() == 2; }},
+        {ID_CONVERT_STOP, [&] { return Panel().Status().text() == "Convert Stopped"; }},
+        {ID_HELP_MANUAL, [&] { return m_shell.Calls().endsWith("open:/opt/quillon/manual.html"); }},
+        {ID_HELP_TIP_OF_THE_DAY, [&] { return m_nTipDialogs == 1; }},
+        {ID_HELP_TELL_FRIEND,
+         [&] { return m_shell.Calls().last().startsWith("url:mailto:?subject=Invitation from Brackwater"); }},
+        {ID_HELP_CHECK_VERSION,
+         [&] {
+             return m_shell.Calls().endsWith("url:" + QString::fromStdString(SHelpLinks().strProductPage));
+         }},
+        {ID_HELP_VISIT_WEBSITE,
+         [&] { return m_shell.Calls().endsWith("url:" + QString::fromStdString(SHelpLinks().strHomePage)); }},
+        {ID_APP_ABOUT, [&] { return m_nAboutBoxes == 1; }},
+        {ID_EDIT_REMOVE_SELECTED, [&] { return list.GetRowCount() == 1; }},
+        {ID_EDIT_REMOVE_ALL, [&] { return list.GetRowCount() == 0; }},
+        {ID_APP_EXIT, [&] { return !m_pFrame->isVisible(); }},
+    };
+    for (const auto& row : arrCases) {
+        list.selectionModel()->select(list.model()->index(0, 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        EXPECT_TRUE(m_pFrame->ExecuteCommand(row.nCommand)) << row.nCommand;
+        EXPECT_TRUE(row.fnReached()) << row.nCommand;
+    }
+}
+
+TEST_F(MainFrameTest, EnablingRulesForAnEmptyListAFilledListAndARun)
+{
+    const std::set<int> setAlways = {
+        ID_HELP_MANUAL,        ID_HELP_TIP_OF_THE_DAY, ID_HELP_TELL_FRIEND, ID_HELP_CHECK_VERSION,
+        ID_HELP_VISIT_WEBSITE, ID_APP_ABOUT,           ID_APP_EXIT};
+    std::set<int> setEmpty = setAlways;
+    setEmpty.insert({ID_FILE_OPEN_FILES, ID_FILE_IMPORT_DIRECTORY});
+    EXPECT_EQ(EnabledCommands(), setEmpty);
+    EXPECT_FALSE(m_pFrame->ExecuteCommand(ID_CONVERT_START));
+
+    AddFiles(1);
+    std::set<int> setFilled;
+    for (const int nCommand : kAllCommands) {
+        setFilled.insert(nCommand);
+    }
+    EXPECT_EQ(EnabledCommands(), setFilled);
+
+    std::set<int> setDuringRun = setAlways;
+    setDuringRun.insert({ID_EDIT_OPEN_FILE_DIRECTORY, ID_EDIT_OPEN_WITH_APP, ID_CONVERT_STOP});
+    std::set<int> setSeen;
+    m_converter.CloseGate();
+    QTimer::singleShot(0, m_pFrame.get(), [&] {
+        m_converter.WaitUntilHeld();
+        setSeen = EnabledCommands();
+        m_converter.OpenGate();
+    });
+    Panel().OnStartConvert();
+    EXPECT_EQ(setSeen, setDuringRun);
+}
+
+TEST_F(MainFrameTest, MenusShowTheirItemsAndGreyByTheRules)
+{
+    const QList<QAction*> arrPopups = m_pFrame->menuBar()->actions();
+    ASSERT_EQ(arrPopups.size(), 3);
+    QStringList arrTitles;
+    for (const QAction* pPopup : arrPopups) {
+        arrTitles.push_back(pPopup->text());
+    }
+    EXPECT_EQ(arrTitles, (QStringList{"&File", "&Edit", "&Help"}));
+
+    QMenu* pFile = arrPopups[0]->menu();
+    QStringList arrFileItems;
+    for (const QAction* pAction : pFile->actions()) {
+        arrFileItems.push_back(pAction->isSeparator() ? QStringLiteral("-") : pAction->text());
+    }
+    EXPECT_EQ(arrFileItems,
+              (QStringList{"&Open File...\tCtrl+O", "Import &Directory...\tCtrl+D", "-", "E&xit\tAlt+F4"}));
+
+    QMenu* pEdit = arrPopups[1]->menu();
+    QMetaObject::invokeMethod(pEdit, "aboutToShow");
+    QStringList arrEnabled;
+    for (const QAction* pAction : pEdit->actions()) {
+        if (!pAction->isSeparator() && pAction->isEnabled()) {
+            arrEnabled.push_back(pAction->text());
+        }
+    }
+    EXPECT_TRUE(arrEnabled.isEmpty()) << arrEnabled.join(", ").toStdString();
+    EXPECT_EQ(pEdit->actions().size(), 13);
+
+    QMenu* pHelp = arrPopups[2]->menu();
+    EXPECT_EQ(pHelp->actions().first()->text(), "&Manual\tF1");
+    EXPECT_EQ(pHelp->actions().last()->text(), "&About Quillon...");
+}
+
+TEST_F(MainFrameTest, AcceleratorsFollowTheRulesAndRestDuringARun)
+{
+    m_pFrame->RightView().setFocusPolicy(Qt::StrongFocus);
+    m_pFrame->RightView().setFocus();
+    QTest::keyClick(&m_pFrame->RightView(), Qt::Key_F5);
+    EXPECT_EQ(Panel().Status().text(), "Waiting for Converting") << "Start is disabled on an empty list";
+    QTest::keyClick(&m_pFrame->RightView(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(m_dialogs.m_nOpenFileRequests, 1);
+
+    AddFiles(2);
+    // Shift+F5 is no panel key: from the list it reaches Stop through the window.
+    Panel().FileList().setFocus();
+    QTest::keyClick(&Panel().FileList(), Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_EQ(Panel().Status().text(), "Convert Stopped");
+
+    m_converter.CloseGate();
+    int nOpenRequestsDuringRun = -1;
+    QTimer::singleShot(0, m_pFrame.get(), [&] {
+        m_converter.WaitUntilHeld();
+        QTest::keyClick(&m_pFrame->RightView(), Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(&m_pFrame->RightView(), Qt::Key_F5, Qt::ShiftModifier);
+        nOpenRequestsDuringRun = m_dialogs.m_nOpenFileRequests;
+        m_converter.OpenGate();
+    });
+    QTest::keyClick(&m_pFrame->RightView(), Qt::Key_F5);
+    EXPECT_EQ(nOpenRequestsDuringRun, 0);
+    EXPECT_EQ(Panel().Status().text(), "Convert Finished") << "Shift+F5 did nothing during the run";
+}
+
+// Drags the bar between the panes to nX in the splitter's coordinates.
+void DragBar(QSplitter& splitter, int nX)
+{
+    QSplitterHandle* pHandle = splitter.handle(1);
+    const QPoint ptGrab = pHandle->rect().center();
+    QTest::mousePress(pHandle, Qt::LeftButton, {}, ptGrab);
+    QTest::mouseMove(pHandle, QPoint(nX - pHandle->x(), ptGrab.y()));
+    QTest::mouseRelease(pHandle, Qt::LeftButton, {}, QPoint(nX - pHandle->x(), ptGrab.y()));
+}
+
+TEST_F(MainFrameTest, PanesAndMinimumSize)
+{
+    EXPECT_EQ(m_pFrame->minimumSize(), QSize(640, 565));
+    CPaneSplitter& splitter = m_pFrame->Splitter();
+    EXPECT_EQ(splitter.sizes().first(), 480);
+    DragBar(splitter, 100);
+    EXPECT_EQ(splitter.sizes().first(), 400) << "the left pane stops at 400 pixels";
+    DragBar(splitter, splitter.width() + 50);
+    EXPECT_EQ(splitter.sizes().last(), 0) << "the right pane may shrink to nothing";
+    EXPECT_EQ(Panel().geometry(), QRect(QPoint(0, 0), splitter.widget(0)->size()));
+}
+
+TEST_F(MainFrameTest, ClosingStopsTheRunAndEndsItsFile)
+{
+    AddFiles(2);
+    QSignalSpy closed(m_pFrame.get(), &CMainFrame::closed);
+    m_converter.CloseGate();
+    QTimer::singleShot(0, m_pFrame.get(), [&] {
+        m_converter.WaitUntilHeld();
+        m_pFrame->close();
+    });
+    Panel().OnStartConvert();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(m_pFrame->isVisible());
+    EXPECT_TRUE(m_converter.ConvertedFiles().empty());
+    EXPECT_TRUE(m_messages.Messages().empty());
+}
+
+} // namespace
+} // namespace quillon

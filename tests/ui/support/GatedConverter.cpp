@@ -1,0 +1,59 @@
+#include "ui/support/GatedConverter.h"
+
+#include <fstream>
+
+namespace quillon::test {
+
+void CGatedConverter::CloseGate()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_bGateOpen = false;
+}
+
+void CGatedConverter::OpenGate()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_bGateOpen = true;
+    }
+    m_changed.notify_all();
+}
+
+void CGatedConverter::Abort()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_bAborted = true;
+    }
+    m_changed.notify_all();
+}
+
+void CGatedConverter::WaitUntilHeld()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_bHeld; });
+}
+
+std::vector<std::string> CGatedConverter::ConvertedFiles() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_arrConverted;
+}
+
+SFileOutcome CGatedConverter::ConvertFile(const std::string& pdfPath, const std::string& outputPath,
+                                          const ConversionOptions&)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_bHeld = !m_bGateOpen;
+    m_changed.notify_all();
+    m_changed.wait(lock, [this] { return m_bGateOpen || m_bAborted; });
+    m_bHeld = false;
+    if (m_bAborted) {
+        return {EFileResult::EngineFailed};
+    }
+    std::ofstream(outputPath) << "text of " << pdfPath;
+    m_arrConverted.push_back(pdfPath);
+    return {EFileResult::Converted, 1};
+}
+
+} // namespace quillon::test

@@ -1,0 +1,39 @@
+// A converter for widget tests: writes a small output file for each PDF file, and can hold
+// each file until the test opens its gate, as a slow document would.
+#pragma once
+
+#include "engine/FileConverter.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace quillon::test {
+
+class CGatedConverter : public IFileConverter {
+public:
+    // While closed, every file waits in ConvertFile until Open or Abort. Open at first.
+    void CloseGate();
+    void OpenGate();
+    // Ends the file in work at once, as the helper's end does: it is reported failed.
+    void Abort();
+
+    // Blocks until a file is waiting at the closed gate.
+    void WaitUntilHeld();
+
+    std::vector<std::string> ConvertedFiles() const;
+
+    SFileOutcome ConvertFile(const std::string& pdfPath, const std::string& outputPath,
+                             const ConversionOptions& options) override;
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_bGateOpen = true;
+    bool m_bAborted = false;
+    bool m_bHeld = false;
+    std::vector<std::string> m_arrConverted;
+};
+
+} // namespace quillon::test

@@ -1,0 +1,117 @@
+// CCheckListCtrl: the file list of the batch converter. A report view of up to four
+// columns with whole-row, multiple highlighting; column 0 holds a check box for every row
+// and column 0's header a check box image that ticks or clears every row at once. Rows
+// stay in insertion order, never sorted. GUI thread only.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QTableView>
+
+namespace quillon {
+
+// Size of one header check image; the strip holds three side by side.
+inline constexpr int kHeaderCheckWidth = 16;
+inline constexpr int kHeaderCheckHeight = 13;
+
+// The header images of column 0.
+inline constexpr int kHeaderImageNone = 0;
+inline constexpr int kHeaderImageClear = 1;
+inline constexpr int kHeaderImageTicked = 2;
+
+// Longest tooltip a cell shows, in characters.
+inline constexpr int kCellTooltipMaxLength = 79;
+
+// The Qt resource path of the SVG that stands for IDB_HEADER_CHECKS (res/resource.h).
+QString HeaderCheckStripPath();
+
+// The header images as one Format_ARGB32 strip of 48 x 13 pixels (image n at x 16 * n),
+// with the SVG's magenta made fully transparent. Null when the SVG cannot be read.
+QImage LoadHeaderCheckStrip();
+
+class CCheckListCtrl : public QTableView {
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxColumns = 4;
+
+    explicit CCheckListCtrl(QWidget* pParent = nullptr);
+
+    // Appends a column; nColumn must be the next one (0, 1, ... up to kMaxColumns - 1),
+    // otherwise the call is ignored. nAlign applies to the cells and the header text.
+    void InsertColumn(int nColumn, const QString& strHeader, Qt::Alignment nAlign, int nWidth);
+    int GetColumnCount() const;
+
+    // Inserts a row with empty cells and no check mark at nRow, clamped to 0..row count.
+    // Returns the row's index. The header image is left as it is.
+    int InsertRow(int nRow);
+    // Later rows move up; the highlight moves with its rows. Out of range: ignored.
+    void DeleteRow(int nRow);
+    // The header image is left as it is.
+    void DeleteAllRows();
+    // Every row, also those added while drawing is locked.
+    int GetRowCount() const;
+
+    // A row or column out of range is ignored on set and gives an empty string on get.
+    void SetCellText(int nRow, int nColumn, const QString& strText);
+    void SetCellTooltip(int nRow, int nColumn, const QString& strText);
+    QString CellText(int nRow, int nColumn) const;
+    QString CellTooltip(int nRow, int nColumn) const;
+
+    // nState 0 clears the row's check mark, any other value sets it. Then the header shows
+    // the ticked box when every row is checked, otherwise the clear box. Out of range:
+    // ignored.
+    void SetRowCheck(int nRow, int nState);
+    // 0 or 1; -1 for a row out of range.
+    int GetRowCheck(int nRow) const;
+
+    // The first highlighted row in row order, or -1.
+    int GetCurrentRow() const;
+
+    // kHeaderImageClear or kHeaderImageTicked. An empty list keeps the image it shows.
+    int HeaderCheckImage() const;
+
+    // The text painted in the empty list.
+    void SetEmptyHint(const QString& strHint);
+
+    // Nestable. While locked, added rows are kept but not yet shown, so adding costs no
+    // repaint or relayout per row; the last UnlockDrawing shows them all at once. The
+    // accessors of this class see every row throughout; the model, and with it rowAt,
+    // selectRow and the like, know only the shown rows.
+    void LockDrawing();
+    void UnlockDrawing();
+
+    // The tooltip a pointer resting at ptViewport shows: the cell's tooltip cut to
+    // kCellTooltipMaxLength characters; empty in column 0 and away from the cells.
+    QString TooltipToShow(const QPoint& ptViewport) const;
+
+signals:
+    // A left or right button press in the rows area, after the highlight was updated.
+    void listClicked();
+    // A click in column 0 toggled nRow's check mark (sent before listClicked).
+    void rowCheckClicked(int nRow);
+
+protected:
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    bool viewportEvent(QEvent* pEvent) override;
+    void paintEvent(QPaintEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
+
+private:
+    class CModel;
+    class CHeader;
+
+    bool IsCell(int nRow, int nColumn) const;
+    void UpdateHeaderImage();
+    void OnHeaderClicked(int nSection);
+    void UpdateRowHeight();
+    void ApplyInactiveHighlight();
+
+    CModel* m_pModel = nullptr;   // owned through Qt's parent
+    CHeader* m_pHeader = nullptr; // owned through Qt's parent
+    QString m_strEmptyHint;
+    int m_nLockCount = 0;
+};
+
+} // namespace quillon

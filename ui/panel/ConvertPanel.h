@@ -1,0 +1,160 @@
+// CConvertPanel: the left pane's content. The file list with its commands, the four file
+// buttons, the summary pane, Start and Stop, the status line, the panel's keys, and the
+// conversion run that it owns. GUI thread only; the run's worker reaches it through
+// CPanelHost.
+#pragma once
+
+#include "engine/ConversionOptions.h"
+#include "engine/ConvertRun.h"
+#include "ui/kit/CheckListCtrl.h"
+#include "ui/panel/ColorLabel.h"
+#include "ui/panel/IconButton.h"
+#include "ui/panel/PanelHost.h"
+#include "ui/panel/SummaryEdit.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+class QMenu;
+
+namespace quillon {
+
+class IDialogService;
+class IMessageBoxService;
+class IShellService;
+
+// The services the windows reach the desktop through; tests pass recorders.
+struct SUiServices {
+    IMessageBoxService& messages;
+    IShellService& shell;
+    IDialogService& dialogs;
+};
+
+// What converts the run's files, and how a closing window ends the file being converted.
+struct SRunEngine {
+    IFileConverter& converter;
+    std::function<void()> fnAbortFile;
+};
+
+class CConvertPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    // options: the program's record, read by each run when it starts.
+    CConvertPanel(const SUiServices& services, ConversionOptions& options, const SRunEngine& engine,
+                  QWidget* pParent = nullptr);
+    ~CConvertPanel() override;
+
+    // Buttons and keys run a command at once; menus and accelerators ask IsCommandEnabled first.
+    void RunCommand(int nCommand);
+    bool IsCommandEnabled(int nCommand) const;
+
+    // The update rules.
+    bool OnUpdateAddCommands() const;
+    bool OnUpdateItemCommands() const;
+    bool OnUpdateListCommands() const;
+
+    void OnOpenFile();
+    void OnImportDirectory();
+    void OnOpenFileDirectory();
+    void OnOpenWithApp();
+    void OnRemoveSelected();
+    void OnRemoveAll();
+    void OnSelectCurrentItem();
+    void OnSelectAllItems();
+    void OnClearAllSelected();
+    void OnInvertSelect();
+    // Returns when the run has ended; the window stays live meanwhile.
+    void OnStartConvert();
+    void OnStopConvert();
+
+    // Adds the files of a folder tree, depth first.
+    void ImportFolder(const std::string& folder);
+    // The dropped paths, in the drop's order: folders are passed over.
+    void OnDropFiles(const QStringList& arrPaths);
+    // True, after saying so in a message, when the path is in the list already.
+    bool IsFileImported(const std::string& path);
+    void CollectCheckedFiles();
+    int GetCurrentRow() const { return m_wndFileList.GetCurrentRow(); }
+
+    // The main window is closing: stop the run, end the file in work at once, show nothing more.
+    void AbortForClose();
+    // While true, OnStartConvert is waiting for its worker and the keyboard commands rest.
+    bool IsRunActive() const { return m_nRunDepth > 0; }
+    bool IsConverting() const { return m_bConverting; }
+
+    // The options tree's reading of its items, made at the start of every run.
+    void SetReadOptionsFn(std::function<void()> fnReadOptions) { m_fnReadOptions = std::move(fnReadOptions); }
+
+    // The context menu for a right click at a screen point: none on an empty list. Its
+    // entries carry their command numbers as data.
+    std::unique_ptr<QMenu> PrepareContextMenu(const QPoint& ptGlobal);
+
+    // What the worker changes, through CPanelHost.
+    void SetStatusText(const QString& strText);
+    void EnableLockedButtons(bool bEnable);
+    void SetConverting(bool bConverting) { m_bConverting = bConverting; }
+
+    void EmptySummary();
+
+    const std::vector<std::string>& Files() const { return m_arrFiles; }
+    const std::vector<std::string>& RunFiles() const { return m_arrRunFiles; }
+    CCheckListCtrl& FileList() { return m_wndFileList; }
+    CSummaryEdit& Summary() { return m_wndSummary; }
+    CColorLabel& Status() { return m_wndStatus; }
+    CIconButton* Button(int nCommand);
+
+signals:
+    // Every mouse click in the file list, after its highlight has changed.
+    void listClicked();
+    // OnStartConvert has returned.
+    void runEnded();
+
+protected:
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+private:
+    void SetUpButtons();
+    void InitListColumns();
+    void SizeListColumnsOnce();
+    void AddCandidate(const std::string& path);
+    void AddFileToList(const std::string& path);
+    int PanelKeyCommand(QObject* pWatched, const QKeyEvent& keyEvent) const;
+
+    IMessageBoxService& m_messages;
+    IShellService& m_shell;
+    IDialogService& m_dialogs;
+    ConversionOptions& m_options;
+    std::function<void()> m_fnAbortFile;
+    std::function<void()> m_fnReadOptions;
+
+    CCheckListCtrl m_wndFileList{this};
+    CIconButton m_btnOpenFile{this};
+    CIconButton m_btnImportDir{this};
+    CIconButton m_btnRemove{this};
+    CIconButton m_btnClearSelected{this};
+    CSummaryEdit m_wndSummary{this};
+    CIconButton m_btnStart{this};
+    CIconButton m_btnStop{this};
+    CColorLabel m_wndStatus{this};
+
+    std::vector<std::string> m_arrFiles;
+    std::unordered_set<std::string> m_setFiles; // m_arrFiles for the duplicate test
+    std::vector<std::string> m_arrRunFiles;
+    bool m_bConverting = false;
+    bool m_bColumnsSized = false;
+    int m_nRunDepth = 0;
+
+    CPanelHost m_host;
+    CConvertRun m_run;
+};
+
+} // namespace quillon

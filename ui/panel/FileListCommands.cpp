@@ -1,0 +1,187 @@
+// The file list's commands of the conversion panel: adding, removing and ticking rows.
+#include "engine/Messages.h"
+#include "platform/FileSystem.h"
+#include "platform/FolderWalk.h"
+#include "ui/kit/DialogService.h"
+#include "ui/kit/MessageBoxService.h"
+#include "ui/kit/NativePath.h"
+#include "ui/kit/ShellService.h"
+#include "ui/panel/ConvertPanel.h"
+#include "ui/panel/FileListCells.h"
+#include "util/FilePathInfo.h"
+
+namespace quillon {
+
+namespace {
+
+// Keeps the list from repainting while a batch of rows goes in.
+class CDrawingLock {
+public:
+    explicit CDrawingLock(CCheckListCtrl& list) : m_list(list) { m_list.LockDrawing(); }
+    ~CDrawingLock() { m_list.UnlockDrawing(); }
+    CDrawingLock(const CDrawingLock&) = delete;
+    CDrawingLock& operator=(const CDrawingLock&) = delete;
+
+private:
+    CCheckListCtrl& m_list;
+};
+
+} // namespace
+
+bool CConvertPanel::IsFileImported(const std::string& path)
+{
+    if (m_setFiles.count(path) == 0) {
+        return false;
+    }
+    m_messages.Show(QStringLiteral("File: ") + FromNativePath(path) + QStringLiteral(" have been imported!"),
+                    EMessageButtons::Ok, EMessageIcon::Warning);
+    return true;
+}
+
+void CConvertPanel::AddCandidate(const std::string& path)
+{
+    if (IsFileImported(path)) {
+        return;
+    }
+    m_arrFiles.push_back(path);
+    m_setFiles.insert(path);
+    AddFileToList(path);
+}
+
+void CConvertPanel::AddFileToList(const std::string& path)
+{
+    const CFilePathInfo info(path);
+    const QString arrCells[] = {
+        FromNativePath(info.GetFileName()),
+        QString::fromStdString(FormatSizeKb(info.GetSize())),
+        QString::fromStdString(FormatCreationDate(info.GetTime(CFilePathInfo::TimeCreation))),
+    };
+    const CDrawingLock lock(m_wndFileList);
+    const int nRow = m_wndFileList.InsertRow(m_wndFileList.GetRowCount());
+    m_wndFileList.SetRowCheck(nRow, 1);
+    for (int nColumn = 1; nColumn <= 3; ++nColumn) {
+        m_wndFileList.SetCellText(nRow, nColumn, arrCells[nColumn - 1]);
+        m_wndFileList.SetCellTooltip(nRow, nColumn, arrCells[nColumn - 1]);
+    }
+}
+
+void CConvertPanel::OnOpenFile()
+{
+    const std::optional<QStringList> arrChosen = m_dialogs.GetOpenPdfFiles(this);
+    if (!arrChosen) {
+        return;
+    }
+    SetStatusText(QString::fromLatin1(kStatusWaiting));
+    const CDrawingLock lock(m_wndFileList);
+    for (const QString& strPath : *arrChosen) {
+        const std::string path = ToNativePath(strPath);
+        if (IsOpenFileCandidate(path)) {
+            AddCandidate(path);
+        }
+    }
+}
+
+void CConvertPanel::OnImportDirectory()
+{
+    const std::optional<QString> strFolder = m_dialogs.SelectImportFolder(this);
+    if (!strFolder) {
+        return;
+    }
+    SetStatusText(QString::fromLatin1(kStatusWaiting));
+    ImportFolder(ToNativePath(*strFolder));
+}
+
+void CConvertPanel::ImportFolder(const std::string& folder)
+{
+    const CDrawingLock lock(m_wndFileList);
+    WalkPdfFiles(folder, [this](const std::string& path) { AddCandidate(path); });
+}
+
+void CConvertPanel::OnDropFiles(const QStringList& arrPaths)
+{
+    const CDrawingLock lock(m_wndFileList);
+    for (const QString& strPath : arrPaths) {
+        const std::string path = ToNativePath(strPath);
+        if (!IsDirectory(path) && IsDropCandidate(path)) {
+            AddCandidate(path);
+        }
+    }
+}
+
+void CConvertPanel::OnRemoveSelected()
+{
+    const int nRow = GetCurrentRow();
+    if (nRow < 0) {
+        return;
+    }
+    m_setFiles.erase(m_arrFiles[static_cast<std::size_t>(nRow)]);
+    m_arrFiles.erase(m_arrFiles.begin() + nRow);
+    m_wndFileList.DeleteRow(nRow);
+    EmptySummary();
+}
+
+void CConvertPanel::OnRemoveAll()
+{
+    m_arrFiles.clear();
+    m_setFiles.clear();
+    m_wndFileList.DeleteAllRows();
+    EmptySummary();
+}
+
+void CConvertPanel::OnSelectCurrentItem()
+{
+    const int nRow = GetCurrentRow();
+    if (nRow >= 0) {
+        m_wndFileList.SetRowCheck(nRow, m_wndFileList.GetRowCheck(nRow) == 0 ? 1 : 0);
+    }
+}
+
+void CConvertPanel::OnSelectAllItems()
+{
+    for (int nRow = 0; nRow < m_wndFileList.GetRowCount(); ++nRow) {
+        m_wndFileList.SetRowCheck(nRow, 1);
+    }
+}
+
+void CConvertPanel::OnClearAllSelected()
+{
+    for (int nRow = 0; nRow < m_wndFileList.GetRowCount(); ++nRow) {
+        m_wndFileList.SetRowCheck(nRow, 0);
+    }
+}
+
+void CConvertPanel::OnInvertSelect()
+{
+    for (int nRow = 0; nRow < m_wndFileList.GetRowCount(); ++nRow) {
+        m_wndFileList.SetRowCheck(nRow, m_wndFileList.GetRowCheck(nRow) == 0 ? 1 : 0);
+    }
+}
+
+void CConvertPanel::OnOpenFileDirectory()
+{
+    const int nRow = GetCurrentRow();
+    if (nRow >= 0) {
+        m_shell.Explore(
+            FromNativePath(CFilePathInfo(m_arrFiles[static_cast<std::size_t>(nRow)]).GetFolder()));
+    }
+}
+
+void CConvertPanel::OnOpenWithApp()
+{
+    const int nRow = GetCurrentRow();
+    if (nRow >= 0) {
+        m_shell.Open(FromNativePath(m_arrFiles[static_cast<std::size_t>(nRow)]));
+    }
+}
+
+void CConvertPanel::CollectCheckedFiles()
+{
+    m_arrRunFiles.clear();
+    for (std::size_t i = 0; i < m_arrFiles.size(); ++i) {
+        if (m_wndFileList.GetRowCheck(static_cast<int>(i)) != 0) {
+            m_arrRunFiles.push_back(m_arrFiles[i]);
+        }
+    }
+}
+
+} // namespace quillon

@@ -1,0 +1,26 @@
+// CLeftView: the left pane of the main window; its conversion panel covers it whole.
+#pragma once
+
+#include "ui/panel/ConvertPanel.h"
+
+#include <QWidget>
+
+namespace quillon {
+
+class CLeftView : public QWidget {
+    Q_OBJECT
+
+public:
+    CLeftView(const SUiServices& services, ConversionOptions& options, const SRunEngine& engine,
+              QWidget* pParent = nullptr);
+
+    CConvertPanel& Panel() { return m_panel; }
+
+protected:
+    void resizeEvent(QResizeEvent* pEvent) override;
+
+private:
+    CConvertPanel m_panel;
+};
+
+} // namespace quillon

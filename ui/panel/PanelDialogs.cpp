@@ -1,0 +1,42 @@
+#include "ui/panel/PanelDialogs.h"
+
+#include "ui/options/SelectFolderDialog.h"
+
+#include <QFileDialog>
+
+namespace quillon {
+
+namespace {
+
+const QString kPdfFilter = QStringLiteral("PDF Files (*.pdf)");
+
+// Taller than usual, the extra height going to the list of files.
+constexpr int kExtraHeight = 150;
+
+} // namespace
+
+std::optional<QStringList> CPanelDialogs::GetOpenPdfFiles(QWidget* pParent)
+{
+    QFileDialog dlg(pParent, QStringLiteral("Open"), QString(), kPdfFilter);
+    dlg.setFileMode(QFileDialog::ExistingFiles);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    // A link to a file is added as the link, not as what it points to.
+    dlg.setOption(QFileDialog::DontResolveSymlinks, true);
+    dlg.resize(dlg.sizeHint().width(), dlg.sizeHint().height() + kExtraHeight);
+    if (dlg.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dlg.selectedFiles();
+}
+
+std::optional<QString> CPanelDialogs::SelectImportFolder(QWidget* pParent)
+{
+    CSelectFolderDialog dlg(true, QString(), kPdfFilter, pParent);
+    dlg.SetMessageFn(FolderMessagesThrough(m_messages));
+    if (dlg.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dlg.GetSelectedFolder();
+}
+
+} // namespace quillon

@@ -1,0 +1,21 @@
+// The conversion panel's dialogs on the desktop: Qt's file dialog and the folder dialog.
+#pragma once
+
+#include "ui/kit/DialogService.h"
+#include "ui/kit/MessageBoxService.h"
+
+namespace quillon {
+
+class CPanelDialogs : public IDialogService {
+public:
+    // The folder dialog's messages go through messages.
+    explicit CPanelDialogs(IMessageBoxService& messages) : m_messages(messages) {}
+
+    std::optional<QStringList> GetOpenPdfFiles(QWidget* pParent) override;
+    std::optional<QString> SelectImportFolder(QWidget* pParent) override;
+
+private:
+    IMessageBoxService& m_messages;
+};
+
+} // namespace quillon

@@ -1,0 +1,103 @@
+#include "ui/panel/PanelHost.h"
+
+#include "ui/kit/MessageBoxService.h"
+#include "ui/kit/NativePath.h"
+#include "ui/kit/ShellService.h"
+#include "ui/panel/ConvertPanel.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+
+#include <algorithm>
+
+namespace quillon {
+
+CPanelHost::CPanelHost(CConvertPanel& panel, IMessageBoxService& messages, IShellService& shell)
+    : m_panel(panel), m_messages(messages), m_shell(shell)
+{
+}
+
+void CPanelHost::OnGuiThread(const std::function<void()>& fn)
+{
+    if (m_bWindowGone) {
+        return;
+    }
+    if (QThread::currentThread() == thread()) {
+        fn();
+        return;
+    }
+    // The GUI thread never joins a worker that may still call here, so this cannot deadlock.
+    QMetaObject::invokeMethod(
+        this,
+        [this, &fn] {
+            if (!m_bWindowGone) {
+                fn();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void CPanelHost::SetStatusText(const std::string& text)
+{
+    OnGuiThread([&] { m_panel.SetStatusText(FromNativePath(text)); });
+}
+
+void CPanelHost::EnableLockedButtons(bool bEnable)
+{
+    OnGuiThread([&] { m_panel.EnableLockedButtons(bEnable); });
+}
+
+void CPanelHost::SetConverting(bool bConverting)
+{
+    OnGuiThread([&] { m_panel.SetConverting(bConverting); });
+}
+
+void CPanelHost::ShowMessage(const std::string& text)
+{
+    if (!m_bWindowGone) {
+        m_messages.Show(FromNativePath(text), EMessageButtons::Ok, EMessageIcon::Warning);
+    }
+}
+
+void CPanelHost::ShellExecute(const std::string& target, EShellVerb verb)
+{
+    OnGuiThread([&] {
+        if (verb == EShellVerb::Explore) {
+            m_shell.Explore(FromNativePath(target));
+        } else {
+            m_shell.Open(FromNativePath(target));
+        }
+    });
+}
+
+void CPanelHost::WaitForWorker(const std::atomic<bool>& bEnded)
+{
+    while (!bEnded) {
+        QEventLoop loop;
+        m_arrWaits.push_back({&bEnded, &loop});
+        // A wake posted before this test is still in the queue and ends the loop. Once the
+        // application quits, its event loops return at once: wait for events directly then.
+        if (!bEnded && loop.exec() < 0) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        m_arrWaits.erase(std::find_if(m_arrWaits.begin(), m_arrWaits.end(),
+                                      [&loop](const SWait& wait) { return wait.pLoop == &loop; }));
+    }
+}
+
+void CPanelHost::WakeFromWorker()
+{
+    QMetaObject::invokeMethod(this, &CPanelHost::EndFinishedWaits, Qt::QueuedConnection);
+}
+
+void CPanelHost::EndFinishedWaits()
+{
+    for (const SWait& wait : m_arrWaits) {
+        if (*wait.pEnded) {
+            wait.pLoop->quit();
+        }
+    }
+}
+
+} // namespace quillon

@@ -1,0 +1,59 @@
+// CConverterApp: start-up and shutdown of the desktop program. One instance per executable
+// name and user, the options loaded before the window exists and saved at exit, the
+// helper that converts, and the main window.
+#pragma once
+
+#include "engine/ConversionOptions.h"
+#include "engine/HelperConverter.h"
+#include "ui/kit/DesktopShell.h"
+#include "ui/kit/QtMessageBox.h"
+#include "ui/kit/SingleInstance.h"
+#include "ui/panel/PanelDialogs.h"
+#include "ui/shell/MainFrame.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+
+namespace quillon {
+
+// False when an argument is the switch "Embedding" or "Automation" (after "-" or "/", any
+// letter case); nothing else of the command line is read.
+bool ShouldShowSplash(const QStringList& arrArguments);
+
+class CConverterApp : public QObject {
+    Q_OBJECT
+
+public:
+    CConverterApp();
+    ~CConverterApp() override;
+
+    // False when another instance runs: it has been asked to show itself and this process
+    // should end without touching anything. arrArguments excludes the program name.
+    bool InitInstance(const QStringList& arrArguments);
+    // Saves the options; returns nExitCode.
+    int ExitInstance(int nExitCode);
+
+    void ShowAboutBox();
+    void ShowTipDialog();
+
+    std::string m_strAppDir;
+    std::string m_strSettingsPath;
+    ConversionOptions m_options;
+    bool m_bShowSplash = true;
+
+private:
+    void ActivateMainWindow();
+    void QuitWhenRunEnded();
+
+    CSingleInstance m_instance;
+    CQtMessageBox m_messages;
+    CDesktopShell m_shell;
+    CPanelDialogs m_dialogs{m_messages};
+    std::unique_ptr<CHelperConverter> m_pConverter;
+    std::unique_ptr<CMainFrame> m_pMainWnd;
+};
+
+} // namespace quillon

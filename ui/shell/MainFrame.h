@@ -1,0 +1,72 @@
+// CMainFrame: the program's one top-level window. The menu bar, the accelerators, the two
+// panes, the command table that serves them all, the Help commands, and closing, which
+// stops a run.
+#pragma once
+
+#include "ui/panel/LeftView.h"
+#include "ui/shell/CommandTable.h"
+#include "ui/shell/HelpLinks.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <string>
+
+namespace quillon {
+
+class CPaneSplitter;
+
+// What the main window needs from the application.
+struct SFrameContext {
+    SUiServices services;
+    ConversionOptions& options;
+    SRunEngine engine;
+    std::string strAppDir; // ends in '/'
+    SHelpLinks links;
+    std::function<void()> fnShowTipDialog;
+    std::function<void()> fnShowAboutBox;
+};
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr int kMinimumWidth = 640;
+    static constexpr int kMinimumHeight = 565;
+
+    explicit CMainFrame(const SFrameContext& context, QWidget* pParent = nullptr);
+
+    CConvertPanel& Panel() { return m_pLeftView->Panel(); }
+    CPaneSplitter& Splitter() { return *m_pSplitter; }
+    QWidget& RightView() { return *m_pRightView; }
+    const CCommandTable& Commands() const { return m_commands; }
+
+    // A command from a menu item or an accelerator: run only if its rule enables it now.
+    bool ExecuteCommand(int nCommand);
+    // Accelerators rest while a run is active.
+    void OnAccelerator(int nCommand);
+
+signals:
+    // The window has closed; a run it stopped may still be ending.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* pEvent) override;
+
+private:
+    void BuildCommandTable();
+    void BuildMenuBar();
+    void BuildAccelerators();
+    void OnHelpManual();
+    void OnHelpTellFriend();
+    void OnHelpCheckVersion();
+    void OnHelpVisitWebsite();
+
+    SFrameContext m_context;
+    CCommandTable m_commands;
+    CPaneSplitter* m_pSplitter = nullptr; // the window's central widget
+    CLeftView* m_pLeftView = nullptr;
+    QWidget* m_pRightView = nullptr;
+};
+
+} // namespace quillon
