@@ -42,7 +42,7 @@ int main(int argc, char** argv)
     const std::string folder = argv[1];
 
     {
-        CConvertPanel panel({messages, shell, dialogs}, options, {converter, {}});
+        CConvertPanel panel({messages, shell, dialogs}, options, {converter, {}, {}});
         panel.resize(480, 600);
         panel.show();
         QApplication::processEvents();
@@ -54,14 +54,14 @@ int main(int argc, char** argv)
 
     // The same files dropped one at a time, at growing counts.
     std::vector<QString> arrPaths;
-    CConvertPanel walker({messages, shell, dialogs}, options, {converter, {}});
+    CConvertPanel walker({messages, shell, dialogs}, options, {converter, {}, {}});
     walker.ImportFolder(folder);
     for (const std::string& path : walker.Files()) {
         arrPaths.push_back(QString::fromStdString(path));
     }
     for (std::size_t nCount = arrPaths.size() / 4; nCount <= arrPaths.size() && nCount > 0;
          nCount += arrPaths.size() / 4) {
-        CConvertPanel panel({messages, shell, dialogs}, options, {converter, {}});
+        CConvertPanel panel({messages, shell, dialogs}, options, {converter, {}, {}});
         panel.resize(480, 600);
         panel.show();
         QApplication::processEvents();

@@ -372,7 +372,7 @@ void CCheckListCtrl::DeleteRow(int nRow)
 void CCheckListCtrl::DeleteAllRows()
 {
     m_pModel->RemoveAll();
-    viewport()->update();
+    viewport()->update(); // the empty-list hint returns, even if no row was shown yet
 }
 
 int CCheckListCtrl::GetRowCount() const

@@ -38,14 +38,16 @@ public:
     explicit CCheckListCtrl(QWidget* pParent = nullptr);
 
     // Appends a column; nColumn must be the next one (0, 1, ... up to kMaxColumns - 1),
-    // otherwise the call is ignored. nAlign applies to the cells and the header text.
+    // otherwise the call is ignored. nAlign applies to the cells and the header text. No
+    // column, here or by the user, gets narrower than kHeaderCheckWidth.
     void InsertColumn(int nColumn, const QString& strHeader, Qt::Alignment nAlign, int nWidth);
     int GetColumnCount() const;
 
     // Inserts a row with empty cells and no check mark at nRow, clamped to 0..row count.
     // Returns the row's index. The header image is left as it is.
     int InsertRow(int nRow);
-    // Later rows move up; the highlight moves with its rows. Out of range: ignored.
+    // Later rows move up and keep their highlight; deleting a highlighted row highlights no
+    // other. Out of range: ignored.
     void DeleteRow(int nRow);
     // The header image is left as it is.
     void DeleteAllRows();

@@ -3,7 +3,9 @@
 #include "engine/Messages.h"
 #include "res/Menus.h"
 #include "res/resource.h"
+#include "ui/kit/MessageBoxService.h"
 #include "ui/kit/Theme.h"
+#include "util/FilePathInfo.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -75,8 +77,8 @@ bool IsCtrlA(const QKeyEvent& keyEvent)
 CConvertPanel::CConvertPanel(const SUiServices& services, ConversionOptions& options,
                              const SRunEngine& engine, QWidget* pParent)
     : QWidget(pParent), m_messages(services.messages), m_shell(services.shell), m_dialogs(services.dialogs),
-      m_options(options), m_fnAbortFile(engine.fnAbortFile), m_host(*this, services.messages, services.shell),
-      m_run(m_host, engine.converter)
+      m_options(options), m_fnAbortFile(engine.fnAbortFile), m_fnReadFacts(engine.fnReadFacts),
+      m_host(*this, services.messages, services.shell), m_run(m_host, engine.converter)
 {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, ThemeColor());
@@ -98,7 +100,7 @@ CConvertPanel::CConvertPanel(const SUiServices& services, ConversionOptions& opt
         pControl->installEventFilter(this);
     }
     m_wndStatus.setFocusPolicy(Qt::NoFocus);
-    connect(&m_wndFileList, &CCheckListCtrl::listClicked, this, &CConvertPanel::listClicked);
+    connect(&m_wndFileList, &CCheckListCtrl::listClicked, this, &CConvertPanel::ShowPdfSummary);
     setAcceptDrops(true);
 }
 
@@ -375,6 +377,26 @@ void CConvertPanel::EnableLockedButtons(bool bEnable)
 void CConvertPanel::EmptySummary()
 {
     m_wndSummary.clear();
+}
+
+void CConvertPanel::ShowPdfSummary()
+{
+    const int nRow = GetCurrentRow();
+    if (nRow < 0) {
+        return;
+    }
+    const CFilePathInfo info(m_arrFiles[static_cast<std::size_t>(nRow)]);
+    const SSummaryFile file{info.GetLongPath(), info.GetSize(), info.GetTime(CFilePathInfo::TimeCreation)};
+    m_wndSummary.ShowSegments(SummaryHead(file), true);
+    const SDocumentFacts facts = m_fnReadFacts ? m_fnReadFacts(file.strLongPath) : SDocumentFacts();
+    if (!facts.bOk) {
+        m_messages.Show(QString::fromLatin1(kMsgNotValidPdf), EMessageButtons::Ok, EMessageIcon::Warning);
+        return;
+    }
+    if (m_fnSummaryPages) {
+        m_fnSummaryPages(facts.nPages);
+    }
+    m_wndSummary.ShowSegments(SummaryBody(facts), false);
 }
 
 void CConvertPanel::OnStartConvert()

@@ -6,6 +6,7 @@
 
 #include "engine/ConversionOptions.h"
 #include "engine/ConvertRun.h"
+#include "engine/DocumentFacts.h"
 #include "ui/kit/CheckListCtrl.h"
 #include "ui/panel/ColorLabel.h"
 #include "ui/panel/IconButton.h"
@@ -34,10 +35,12 @@ struct SUiServices {
     IDialogService& dialogs;
 };
 
-// What converts the run's files, and how a closing window ends the file being converted.
+// What converts the run's files, how a closing window ends the file being converted, and
+// where the summary reads a document's facts.
 struct SRunEngine {
     IFileConverter& converter;
     std::function<void()> fnAbortFile;
+    std::function<SDocumentFacts(const std::string& path)> fnReadFacts;
 };
 
 class CConvertPanel : public QWidget {
@@ -90,6 +93,11 @@ public:
     // The options tree's reading of its items, made at the start of every run.
     void SetReadOptionsFn(std::function<void()> fnReadOptions) { m_fnReadOptions = std::move(fnReadOptions); }
 
+    // Describes the current row's file in the summary pane; nothing without a current row.
+    void ShowPdfSummary();
+    // Told the page count of each document the summary opens (the options tree's End Page).
+    void SetSummaryPagesFn(std::function<void(int)> fnPages) { m_fnSummaryPages = std::move(fnPages); }
+
     // The context menu for a right click at a screen point: none on an empty list. Its
     // entries carry their command numbers as data.
     std::unique_ptr<QMenu> PrepareContextMenu(const QPoint& ptGlobal);
@@ -135,6 +143,8 @@ private:
     ConversionOptions& m_options;
     std::function<void()> m_fnAbortFile;
     std::function<void()> m_fnReadOptions;
+    std::function<SDocumentFacts(const std::string&)> m_fnReadFacts;
+    std::function<void(int)> m_fnSummaryPages;
 
     CCheckListCtrl m_wndFileList{this};
     CIconButton m_btnOpenFile{this};

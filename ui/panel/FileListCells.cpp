@@ -1,5 +1,6 @@
 #include "ui/panel/FileListCells.h"
 
+#include "util/DisplayText.h"
 #include "util/FilePathInfo.h"
 
 #include <algorithm>
@@ -20,25 +21,7 @@ std::string ToLower(std::string text)
 
 std::string FormatSizeKb(std::uint64_t nBytes)
 {
-    const std::string digits = std::to_string(nBytes / 1024);
-    std::string text;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) {
-            text += ',';
-        }
-        text += digits[i];
-    }
-    return text + " KB";
-}
-
-std::string FormatCreationDate(const std::optional<std::tm>& time)
-{
-    if (!time) {
-        return {};
-    }
-    char buffer[32];
-    const std::size_t nLength = std::strftime(buffer, sizeof buffer, "%H:%M:%S %m/%d/%Y", &*time);
-    return std::string(buffer, nLength);
+    return GroupThousands(nBytes / 1024) + " KB";
 }
 
 bool IsOpenFileCandidate(const std::string& path)

@@ -1,19 +1,14 @@
-// The texts of the file list's cells and the tests that decide which paths Open File and
+// The file list's size cell and the tests that decide which paths Open File and
 // dropping take (Import Directory's is WalkPdfFiles'). Plain C++, so they are tested without windows.
 #pragma once
 
 #include <cstdint>
-#include <ctime>
-#include <optional>
 #include <string>
 
 namespace quillon {
 
 // Kilobytes, truncated, with a comma between groups of three digits: 1048576 -> "1,024 KB".
 std::string FormatSizeKb(std::uint64_t nBytes);
-
-// "%H:%M:%S %m/%d/%Y", e.g. "14:03:07 05/21/2008"; empty when the time is unknown.
-std::string FormatCreationDate(const std::optional<std::tm>& time);
 
 // Open File: the extension the path is read to have, in any letter case, is ".pdf"
 // (a name that is all extension, such as ".pdf", has none).

@@ -8,6 +8,7 @@
 #include "ui/kit/ShellService.h"
 #include "ui/panel/ConvertPanel.h"
 #include "ui/panel/FileListCells.h"
+#include "util/DisplayText.h"
 #include "util/FilePathInfo.h"
 
 namespace quillon {
@@ -54,7 +55,7 @@ void CConvertPanel::AddFileToList(const std::string& path)
     const QString arrCells[] = {
         FromNativePath(info.GetFileName()),
         QString::fromStdString(FormatSizeKb(info.GetSize())),
-        QString::fromStdString(FormatCreationDate(info.GetTime(CFilePathInfo::TimeCreation))),
+        QString::fromStdString(FormatFileTime(info.GetTime(CFilePathInfo::TimeCreation))),
     };
     const CDrawingLock lock(m_wndFileList);
     const int nRow = m_wndFileList.InsertRow(m_wndFileList.GetRowCount());

@@ -1,7 +1,15 @@
-// CSummaryEdit: the read-only rich-text pane that describes the clicked PDF file.
+// CSummaryEdit: the read-only rich-text pane that describes the clicked PDF file, with
+// its own context menu (Copy, Select All).
 #pragma once
 
+#include "engine/SummaryReport.h"
+
 #include <QTextEdit>
+
+#include <memory>
+#include <vector>
+
+class QMenu;
 
 namespace quillon {
 
@@ -10,6 +18,15 @@ class CSummaryEdit : public QTextEdit {
 
 public:
     explicit CSummaryEdit(QWidget* pParent = nullptr);
+
+    // The first segment replaces the whole text; each later one is appended in its format.
+    void ShowSegments(const std::vector<SSummarySegment>& arrSegments, bool bReplace);
+
+    // "C&opy" (greyed without a selection) and "Select &All"; entries carry 1103 and 1106.
+    std::unique_ptr<QMenu> MakeContextMenu();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
 };
 
 } // namespace quillon

@@ -49,7 +49,8 @@ bool CConverterApp::InitInstance(const QStringList& arrArguments)
     SFrameContext context{
         {m_messages, m_shell, m_dialogs},
         m_options,
-        {*m_pConverter, [this] { m_pConverter->Abort(); }},
+        {*m_pConverter, [this] { m_pConverter->Abort(); },
+         [this](const std::string& path) { return m_pFacts->Read(path); }},
         m_strAppDir,
         LoadHelpLinks(m_strSettingsPath),
         [this] { ShowTipDialog(); },

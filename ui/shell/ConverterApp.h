@@ -5,6 +5,7 @@
 
 #include "engine/ConversionOptions.h"
 #include "engine/HelperConverter.h"
+#include "engine/HelperFacts.h"
 #include "ui/kit/DesktopShell.h"
 #include "ui/kit/QtMessageBox.h"
 #include "ui/kit/SingleInstance.h"
@@ -53,6 +54,7 @@ private:
     CDesktopShell m_shell;
     CPanelDialogs m_dialogs{m_messages};
     std::unique_ptr<CHelperConverter> m_pConverter;
+    std::unique_ptr<CHelperFacts> m_pFacts; // a helper of its own, so a summary never waits for a run's file
     std::unique_ptr<CMainFrame> m_pMainWnd;
 };
 

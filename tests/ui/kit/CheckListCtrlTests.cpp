@@ -333,6 +333,11 @@ TEST_F(CheckListCtrl, DeleteRowMovesLaterRowsUpWithTheirCellsChecksAndHighlight)
     m_list.SetRowCheck(0, 0);
     m_list.SetRowCheck(0, 1);
     EXPECT_EQ(m_list.HeaderCheckImage(), kHeaderImageTicked);
+
+    // Deleting the highlighted row highlights no other.
+    m_list.DeleteRow(0);
+    EXPECT_EQ(Names(), "d");
+    EXPECT_EQ(m_list.GetCurrentRow(), -1);
 }
 
 TEST_F(CheckListCtrl, TooltipShowsAtMostItsFirst79CharactersAndNeverInColumnZero)
@@ -579,47 +584,6 @@ TEST_F(CheckListCtrl, HeaderShowsTheImageOfItsStateCentredInColumnZero)
         const QPoint ptCentred = rcSection.center() - QPoint(kHeaderCheckWidth / 2, kHeaderCheckHeight / 2);
         EXPECT_LE((*ptFound - ptCentred).manhattanLength(), 2) << nImage;
         EXPECT_FALSE(FindHeaderImage(imgHeader, rcSection, 3 - nImage).has_value()) << nImage;
-    }
-}
-
-#include <QElapsedTimer>
-TEST(CheckListPerfTemp, Measure)
-{
-    for (int nPass = 0; nPass < 2; ++nPass) {
-        for (const bool bLock : {true, false}) {
-            CCheckListCtrl list;
-            list.resize(600, 400);
-            list.InsertColumn(0, QString(), Qt::AlignLeft, 24);
-            list.InsertColumn(1, "Name", Qt::AlignLeft, 160);
-            list.InsertColumn(2, "Pages", Qt::AlignRight, 60);
-            list.InsertColumn(3, "State", Qt::AlignLeft, 110);
-            list.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-            const int nCount =
-                qEnvironmentVariableIntValue("QL_N") ? qEnvironmentVariableIntValue("QL_N") : 10000;
-            QElapsedTimer timer;
-            timer.start();
-            if (bLock)
-                list.LockDrawing();
-            for (int n = 0; n < nCount; ++n) {
-                list.InsertRow(n);
-                list.SetRowCheck(n, 1);
-                list.SetCellText(n, 1, QString("/home/user/documents/file%1.pdf").arg(n));
-                list.SetCellText(n, 2, "12");
-                list.SetCellText(n, 3, "Waiting");
-                list.SetCellTooltip(n, 1, QString("/home/user/documents/file%1.pdf").arg(n));
-                list.SetCellTooltip(n, 2, "12 pages");
-                list.SetCellTooltip(n, 3, "Waiting");
-            }
-            if (bLock)
-                list.UnlockDrawing();
-            const qint64 nAdd = timer.nsecsElapsed();
-            QApplication::processEvents();
-            list.repaint();
-            const qint64 nAll = timer.nsecsElapsed();
-            printf("locked=%d rows=%d add=%.1f ms, add+layout+paint=%.1f ms\n", bLock, nCount, nAdd / 1e6,
-                   nAll / 1e6);
-        }
     }
 }
 

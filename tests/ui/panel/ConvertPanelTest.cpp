@@ -37,9 +37,14 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_pPanel = std::make_unique<CConvertPanel>(SUiServices{m_messages, m_shell, m_dialogs}, m_options,
-                                                   SRunEngine{m_converter, [this] {
+                                                   SRunEngine{m_converter,
+                                                              [this] {
                                                                   ++m_nAborts;
                                                                   m_converter.Abort();
+                                                              },
+                                                              [this](const std::string& path) {
+                                                                  m_arrFactsAsked.push_back(path);
+                                                                  return m_facts;
                                                               }});
         m_pPanel->resize(480, 400);
         m_pPanel->show();
@@ -120,6 +125,8 @@ protected:
     CGatedConverter m_converter;
     ConversionOptions m_options;
     int m_nAborts = 0;
+    SDocumentFacts m_facts; // what every document reads as
+    std::vector<std::string> m_arrFactsAsked;
     std::unique_ptr<CConvertPanel> m_pPanel;
 };
 
@@ -434,6 +441,68 @@ TEST_F(ConvertPanelTest, ClosingDuringARunEndsTheFileAndShowsNothingMore)
     EXPECT_TRUE(m_converter.ConvertedFiles().empty());
     EXPECT_TRUE(m_messages.Messages().empty()) << "the failed file's message is not shown after the close";
     EXPECT_TRUE(m_shell.Calls().isEmpty());
+}
+
+TEST_F(ConvertPanelTest, AClickShowsTheClickedFilesSummary)
+{
+    AddFiles({"a.pdf", "b.pdf"});
+    std::vector<int> arrPagesTold;
+    m_pPanel->SetSummaryPagesFn([&](int nPages) { arrPagesTold.push_back(nPages); });
+    CCheckListCtrl& list = m_pPanel->FileList();
+    const auto ClickRow = [&](int nRow) {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualRect(list.model()->index(nRow, 1)).center());
+    };
+
+    ClickRow(0); // not a PDF: the report ends after its description heading
+    const QString strA = m_dir.filePath("a.pdf");
+    EXPECT_EQ(m_arrFactsAsked, std::vector<std::string>{strA.toStdString()});
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_EQ(m_messages.Messages()[0].strText, "Not a valid pdf file!");
+    EXPECT_TRUE(
+        m_pPanel->Summary().toPlainText().startsWith(strA + "\nSummary:\n\tFile Size: 0 KB (10 Bytes)\n"));
+    EXPECT_TRUE(m_pPanel->Summary().toPlainText().endsWith("PDF Description:\n"));
+    EXPECT_TRUE(arrPagesTold.empty());
+
+    m_facts.bOk = true;
+    m_facts.dVersion = 1.4;
+    m_facts.nPages = 12;
+    m_facts.firstPageMediaBox = SPageBox{0, 0, 612, 792};
+    ClickRow(1);
+    const QString strText = m_pPanel->Summary().toPlainText();
+    EXPECT_TRUE(strText.startsWith(m_dir.filePath("b.pdf") + "\n")) << strText.toStdString();
+    EXPECT_FALSE(strText.contains(strA)) << "only the second report remains";
+    EXPECT_TRUE(strText.contains("\tPDF Version: 1.4 (Acrobat 5.x) \n\tPage Size: 816 x 1056 Pixel\n"));
+    EXPECT_TRUE(strText.endsWith("\tCommenting: Not Allowed"));
+    EXPECT_EQ(arrPagesTold, std::vector<int>{12});
+
+    // The path in bold dark blue, the headings bold and underlined, the details regular.
+    QTextCursor cursor(m_pPanel->Summary().document());
+    const auto FormatAt = [&](const QString& strPiece) {
+        cursor.setPosition(static_cast<int>(strText.indexOf(strPiece)) + 1);
+        return cursor.charFormat();
+    };
+    EXPECT_EQ(FormatAt("b.pdf").fontWeight(), QFont::Bold);
+    EXPECT_EQ(FormatAt("b.pdf").foreground().color(), QColor(0, 0, 192));
+    EXPECT_TRUE(FormatAt("Summary:").fontUnderline());
+    EXPECT_EQ(FormatAt("Summary:").fontWeight(), QFont::Bold);
+    EXPECT_FALSE(FormatAt("File Size").fontUnderline());
+    EXPECT_NE(FormatAt("File Size").fontWeight(), QFont::Bold);
+    EXPECT_TRUE(FormatAt("PDF Security:").fontUnderline());
+}
+
+TEST_F(ConvertPanelTest, SummaryMenuGreysCopyWithoutASelection)
+{
+    CSummaryEdit& summary = m_pPanel->Summary();
+    summary.setPlainText(QStringLiteral("report"));
+    std::unique_ptr<QMenu> pMenu = summary.MakeContextMenu();
+    ASSERT_EQ(pMenu->actions().size(), 2);
+    EXPECT_EQ(pMenu->actions()[0]->text(), "C&opy");
+    EXPECT_FALSE(pMenu->actions()[0]->isEnabled());
+    EXPECT_EQ(pMenu->actions()[1]->text(), "Select &All");
+    pMenu->actions()[1]->trigger();
+    EXPECT_EQ(summary.textCursor().selectedText(), "report");
+    EXPECT_TRUE(summary.MakeContextMenu()->actions()[0]->isEnabled());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// The file list's cell texts and the extension tests of Open File and dropping.
+// The file list's size cell and the extension tests of Open File and dropping.
 #include "ui/panel/FileListCells.h"
 
 #include <gtest/gtest.h>
@@ -24,23 +24,6 @@ TEST(FileListCellsTest, SizeIsTruncatedKilobytesWithThousandsSeparators)
     for (const auto& row : arrCases) {
         EXPECT_EQ(FormatSizeKb(row.nBytes), row.szText) << row.nBytes;
     }
-}
-
-TEST(FileListCellsTest, CreationDateIsTimeThenMonthDayYearOrEmpty)
-{
-    std::tm time{};
-    time.tm_year = 2008 - 1900;
-    time.tm_mon = 4;
-    time.tm_mday = 21;
-    time.tm_hour = 14;
-    time.tm_min = 3;
-    time.tm_sec = 7;
-    EXPECT_EQ(FormatCreationDate(time), "14:03:07 05/21/2008");
-    time.tm_hour = 0;
-    time.tm_mon = 11;
-    time.tm_mday = 1;
-    EXPECT_EQ(FormatCreationDate(time), "00:03:07 12/01/2008");
-    EXPECT_EQ(FormatCreationDate(std::nullopt), "");
 }
 
 TEST(FileListCellsTest, OpenFileAndDropTakeDifferentNames)

@@ -54,7 +54,8 @@ protected:
         SFrameContext context{
             {m_messages, m_shell, m_dialogs},
             m_options,
-            {m_converter, [this] { m_converter.Abort(); }},
+            {m_converter, [this] { m_converter.Abort(); },
+             [](const std::string&) { return SDocumentFacts(); }},
             "/opt/quillon/",
             SHelpLinks{},
             [this] { ++m_nTipDialogs; },
