@@ -2,6 +2,7 @@
 
 #include "engine/EngineLimits.h"
 #include "platform/FileSystem.h"
+#include "platform/SettingsLocation.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -41,7 +42,7 @@ bool CConverterApp::InitInstance(const QStringList& arrArguments)
     m_bShowSplash = ShouldShowSplash(arrArguments);
 
     m_strAppDir = GetExecutableDir();
-    m_strSettingsPath = m_strAppDir + "Settings.ini";
+    m_strSettingsPath = GetSettingsDir() + "Settings.ini";
     LoadSettings(m_options, m_strSettingsPath);
 
     m_pConverter = std::make_unique<CHelperConverter>(m_strAppDir + "quillon-engine",

@@ -1,0 +1,48 @@
+#include "platform/SettingsLocation.h"
+
+#include "platform/FileSystem.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace quillon {
+
+std::string ChooseSettingsDir(const SSettingsPlaces& places)
+{
+    if (places.bAppDirWritable) {
+        return places.strAppDir;
+    }
+    std::string base;
+    if (!places.strConfigHome.empty() && places.strConfigHome.front() == '/') {
+        base = places.strConfigHome;
+    } else if (!places.strHome.empty() && places.strHome.front() == '/') {
+        base = places.strHome + "/.config";
+    } else {
+        return places.strAppDir;
+    }
+    if (base.back() != '/') {
+        base += '/';
+    }
+    return base + "quillon/";
+}
+
+std::string GetSettingsDir()
+{
+    const auto Env = [](const char* szName) {
+        const char* szValue = std::getenv(szName);
+        return std::string(szValue ? szValue : "");
+    };
+    SSettingsPlaces places;
+    places.strAppDir = GetExecutableDir();
+    places.bAppDirWritable = access(places.strAppDir.c_str(), W_OK) == 0;
+    places.strConfigHome = Env("XDG_CONFIG_HOME");
+    places.strHome = Env("HOME");
+    const std::string dir = ChooseSettingsDir(places);
+    if (dir != places.strAppDir) {
+        MakeSureDirectoryPathExists(dir);
+    }
+    return dir;
+}
+
+} // namespace quillon
