@@ -47,3 +47,12 @@ enum : int {
     ID_SUMMARY_COPY = 1103,
     ID_SUMMARY_SELECT_ALL = 1106,
 };
+
+// The pictures of the splash screen, the tip of the day and the About box, and the
+// program's icon; PictureResourcePath (ui/shell/ShellPictures.h) names their SVG files.
+enum : int {
+    IDB_LIGHT_BULB = 102, // 40 x 53
+    IDR_MAINFRAME = 128,  // the program's icon, square
+    IDB_SPLASH = 136,     // 378 x 207
+    IDB_PRODUCT = 166,    // 300 x 88
+};

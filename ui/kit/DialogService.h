@@ -21,6 +21,11 @@ public:
 
     // Import Directory: a folder, ending in '/'; none when the user cancels. GUI thread.
     virtual std::optional<QString> SelectImportFolder(QWidget* pParent) = 0;
+
+    // A folder for an option: the browser lists folders only, opens on strCurrent and shows
+    // strPrompt. The folder ends in '/'; none when the user cancels. GUI thread.
+    virtual std::optional<QString> BrowseForFolder(QWidget* pParent, const QString& strCurrent,
+                                                   const QString& strPrompt) = 0;
 };
 
 } // namespace quillon

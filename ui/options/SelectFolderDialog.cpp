@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -54,6 +55,17 @@ CSelectFolderDialog::CSelectFolderDialog(bool bShowFileTypes, const QString& str
 void CSelectFolderDialog::SetMessageFn(FolderMessageFn fnMessage)
 {
     m_fnMessage = std::move(fnMessage);
+}
+
+void CSelectFolderDialog::SetPrompt(const QString& strPrompt)
+{
+    auto* pPrompt = new QLabel(strPrompt, this);
+    pPrompt->setObjectName(QStringLiteral("promptLabel"));
+    pPrompt->setWordWrap(true);
+    // Qt's dialog is laid out on a grid; a new last row spans it.
+    if (auto* pGrid = qobject_cast<QGridLayout*>(layout()); pGrid != nullptr) {
+        pGrid->addWidget(pPrompt, pGrid->rowCount(), 0, 1, pGrid->columnCount());
+    }
 }
 
 void CSelectFolderDialog::SetUpFilter(bool bShowFileTypes, const QString& strFilter)

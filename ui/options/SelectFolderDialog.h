@@ -35,6 +35,9 @@ public:
     // recorder).
     void SetMessageFn(FolderMessageFn fnMessage);
 
+    // Shows what the folder is for in a line below the folder box. Call once.
+    void SetPrompt(const QString& strPrompt);
+
     // The "Current Folder:" box.
     QLineEdit* FolderEdit() const { return m_pFolderEdit; }
 

@@ -39,4 +39,16 @@ std::optional<QString> CPanelDialogs::SelectImportFolder(QWidget* pParent)
     return dlg.GetSelectedFolder();
 }
 
+std::optional<QString> CPanelDialogs::BrowseForFolder(QWidget* pParent, const QString& strCurrent,
+                                                      const QString& strPrompt)
+{
+    CSelectFolderDialog dlg(false, strCurrent, QString(), pParent);
+    dlg.SetPrompt(strPrompt);
+    dlg.SetMessageFn(FolderMessagesThrough(m_messages));
+    if (dlg.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dlg.GetSelectedFolder();
+}
+
 } // namespace quillon

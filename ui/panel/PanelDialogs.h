@@ -1,4 +1,4 @@
-// The conversion panel's dialogs on the desktop: Qt's file dialog and the folder dialog.
+// The program's dialogs on the desktop: Qt's file dialog and the folder dialog.
 #pragma once
 
 #include "ui/kit/DialogService.h"
@@ -13,6 +13,8 @@ public:
 
     std::optional<QStringList> GetOpenPdfFiles(QWidget* pParent) override;
     std::optional<QString> SelectImportFolder(QWidget* pParent) override;
+    std::optional<QString> BrowseForFolder(QWidget* pParent, const QString& strCurrent,
+                                           const QString& strPrompt) override;
 
 private:
     IMessageBoxService& m_messages;

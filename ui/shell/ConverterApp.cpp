@@ -3,9 +3,14 @@
 #include "engine/EngineLimits.h"
 #include "platform/FileSystem.h"
 #include "platform/SettingsLocation.h"
+#include "ui/shell/AboutDialog.h"
+#include "ui/shell/ShellPictures.h"
+#include "ui/shell/SplashScreen.h"
+#include "ui/shell/TipOfDayDialog.h"
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 
 namespace quillon {
 
@@ -40,6 +45,8 @@ bool CConverterApp::InitInstance(const QStringList& arrArguments)
     }
     connect(&m_instance, &CSingleInstance::activationRequested, this, &CConverterApp::ActivateMainWindow);
     m_bShowSplash = ShouldShowSplash(arrArguments);
+    CSplashScreen::EnableSplash(m_bShowSplash);
+    QApplication::setWindowIcon(ProgramIcon());
 
     m_strAppDir = GetExecutableDir();
     m_strSettingsPath = GetSettingsDir() + "Settings.ini";
@@ -53,7 +60,7 @@ bool CConverterApp::InitInstance(const QStringList& arrArguments)
         {*m_pConverter, [this] { m_pConverter->Abort(); },
          [this](const std::string& path) { return m_pFacts->Read(path); }},
         m_strAppDir,
-        LoadHelpLinks(m_strSettingsPath),
+        m_links,
         [this] { ShowTipDialog(); },
         [this] { ShowAboutBox(); },
     };
@@ -70,6 +77,17 @@ bool CConverterApp::InitInstance(const QStringList& arrArguments)
         QRect rcFrame = m_pMainWnd->frameGeometry();
         rcFrame.moveCenter(pScreen->availableGeometry().center());
         m_pMainWnd->move(rcFrame.topLeft());
+    }
+    if (m_bShowSplash) {
+        // The tip comes once the splash has gone, so that neither hides the other.
+        const auto fnTip = [this] {
+            ShowStartupTip(m_strAppDir, m_strSettingsPath, m_messages, m_pMainWnd.get());
+        };
+        if (CSplashScreen* pSplash = CSplashScreen::Current()) {
+            connect(pSplash, &QObject::destroyed, this, fnTip, Qt::QueuedConnection);
+        } else {
+            QTimer::singleShot(0, this, fnTip);
+        }
     }
     return true;
 }
@@ -106,9 +124,13 @@ void CConverterApp::ActivateMainWindow()
 
 void CConverterApp::ShowAboutBox()
 {
-    m_messages.Show(kCaption, EMessageButtons::Ok, EMessageIcon::Information);
+    CAboutDialog dlg(m_links, m_shell, m_pMainWnd.get());
+    dlg.exec();
 }
 
-void CConverterApp::ShowTipDialog() {}
+void CConverterApp::ShowTipDialog()
+{
+    quillon::ShowTipDialog(m_strAppDir, m_strSettingsPath, m_messages, m_pMainWnd.get());
+}
 
 } // namespace quillon

@@ -43,6 +43,7 @@ public:
     std::string m_strAppDir;
     std::string m_strSettingsPath;
     ConversionOptions m_options;
+    SHelpLinks m_links;
     bool m_bShowSplash = true;
 
 private:

@@ -6,6 +6,7 @@
 #include "ui/kit/ShellService.h"
 #include "ui/kit/Theme.h"
 #include "ui/shell/PaneSplitter.h"
+#include "ui/shell/SplashScreen.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -25,14 +26,21 @@ CMainFrame::CMainFrame(const SFrameContext& context, QWidget* pParent)
 
     m_pSplitter = new CPaneSplitter(this);
     m_pLeftView = new CLeftView(context.services, context.options, context.engine);
-    // The options tree comes here; until then the right pane is an empty view.
-    m_pRightView = new QWidget;
+    m_pRightView = new CRightView(context.options, context.services.dialogs);
     m_pSplitter->SetPanes(m_pLeftView, m_pRightView);
+    Panel().SetReadOptionsFn([this] { m_pRightView->ReadOptionsFromTree(); });
+    // While all pages are converted, a clicked document's page count becomes the End Page.
+    Panel().SetSummaryPagesFn([this](int nPages) {
+        if (m_pRightView->IsAllPagesChosen()) {
+            m_pRightView->SetEndPageText(QString::number(nPages));
+        }
+    });
     setCentralWidget(m_pSplitter);
 
     BuildCommandTable();
     BuildMenuBar();
     BuildAccelerators();
+    CSplashScreen::ShowSplash(this);
 }
 
 void CMainFrame::BuildCommandTable()

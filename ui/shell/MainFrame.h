@@ -3,6 +3,7 @@
 // stops a run.
 #pragma once
 
+#include "ui/options/RightView.h"
 #include "ui/panel/LeftView.h"
 #include "ui/shell/CommandTable.h"
 #include "ui/shell/HelpLinks.h"
@@ -38,7 +39,7 @@ public:
 
     CConvertPanel& Panel() { return m_pLeftView->Panel(); }
     CPaneSplitter& Splitter() { return *m_pSplitter; }
-    QWidget& RightView() { return *m_pRightView; }
+    CRightView& RightView() { return *m_pRightView; }
     const CCommandTable& Commands() const { return m_commands; }
 
     // A command from a menu item or an accelerator: run only if its rule enables it now.
@@ -66,7 +67,7 @@ private:
     CCommandTable m_commands;
     CPaneSplitter* m_pSplitter = nullptr; // the window's central widget
     CLeftView* m_pLeftView = nullptr;
-    QWidget* m_pRightView = nullptr;
+    CRightView* m_pRightView = nullptr;
 };
 
 } // namespace quillon

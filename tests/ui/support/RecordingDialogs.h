@@ -19,10 +19,23 @@ public:
         return m_strFolder;
     }
 
+    std::optional<QString> BrowseForFolder(QWidget*, const QString& strCurrent,
+                                           const QString& strPrompt) override
+    {
+        ++m_nBrowseRequests;
+        m_strBrowseStart = strCurrent;
+        m_strBrowsePrompt = strPrompt;
+        return m_strBrowsedFolder;
+    }
+
     std::optional<QStringList> m_arrOpenFiles; // none: the user cancels
     std::optional<QString> m_strFolder;        // none: the user cancels
+    std::optional<QString> m_strBrowsedFolder; // none: the user cancels
     int m_nOpenFileRequests = 0;
     int m_nFolderRequests = 0;
+    int m_nBrowseRequests = 0;
+    QString m_strBrowseStart;  // the folder the last browse opened on
+    QString m_strBrowsePrompt; // and its prompt
 };
 
 } // namespace quillon::test

@@ -1,0 +1,179 @@
+// The About box: where a click closes it and where it opens a link instead, its keys, and
+// the links' targets, cursor and visited colour.
+#include "ui/shell/AboutDialog.h"
+
+#include "ui/kit/HyperLink.h"
+#include "ui/support/RecordingShell.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace quillon {
+namespace {
+
+using test::CRecordingShell;
+
+class AboutDialogTest : public testing::Test {
+protected:
+    AboutDialogTest()
+    {
+        m_links.strHomePage = "https://home.test/";
+        m_links.strSupportMail = "help@home.test";
+    }
+
+    std::unique_ptr<CAboutDialog> Open()
+    {
+        auto pDialog = std::make_unique<CAboutDialog>(m_links, m_shell);
+        pDialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(pDialog.get()));
+        return pDialog;
+    }
+
+    static CHyperLink& Link(const QDialog& dlg, const char* szName)
+    {
+        auto* pLink = dlg.findChild<CHyperLink*>(QString::fromLatin1(szName));
+        EXPECT_NE(pLink, nullptr) << szName;
+        return *pLink;
+    }
+
+    SHelpLinks m_links;
+    CRecordingShell m_shell;
+};
+
+// Where to press: a control's middle, or a point of the box's own surface.
+struct SPress {
+    const char* szName;
+    std::function<QWidget*(QDialog&)> fnTarget;
+    std::function<QPoint(QDialog&)> fnPoint; // in the target
+    Qt::MouseButton button;
+    bool bCloses;
+    QStringList arrShellCalls;
+};
+
+QWidget* Child(QDialog& dlg, const char* szName)
+{
+    auto* pChild = dlg.findChild<QWidget*>(QString::fromLatin1(szName));
+    EXPECT_NE(pChild, nullptr) << szName;
+    return pChild;
+}
+
+SPress OnChild(const char* szName, Qt::MouseButton button, bool bCloses, QStringList arrShellCalls = {})
+{
+    return {szName,
+            [szName](QDialog& dlg) { return Child(dlg, szName); },
+            [szName](QDialog& dlg) { return Child(dlg, szName)->rect().center(); },
+            button,
+            bCloses,
+            std::move(arrShellCalls)};
+}
+
+TEST_F(AboutDialogTest, PressOnTheSurfaceClosesAndOnALinkOpensIt)
+{
+    const SPress arrCases[] = {
+        OnChild("picture", Qt::LeftButton, true),
+        OnChild("line", Qt::LeftButton, true),
+        OnChild("productLine", Qt::LeftButton, true),
+        OnChild("rightsNotice", Qt::RightButton, true),
+        OnChild("websiteLabel", Qt::LeftButton, true),
+        {"Background",
+         [](QDialog& dlg) { return &dlg; },
+         [](QDialog& dlg) { return QPoint(2, dlg.height() / 2); },
+         Qt::RightButton,
+         true,
+         {}},
+        // The link fits its text, so the space after it is the box's own.
+        {"BesideALink",
+         [](QDialog& dlg) { return &dlg; },
+         [](QDialog& dlg) {
+             const QRect rcLink = Child(dlg, "supportLink")->geometry();
+             return QPoint(rcLink.right() + 4, rcLink.center().y());
+         },
+         Qt::LeftButton,
+         true,
+         {}},
+        OnChild("websiteLink", Qt::LeftButton, false, {QStringLiteral("url:https://home.test/")}),
+        OnChild("supportLink", Qt::LeftButton, false, {QStringLiteral("url:mailto:help@home.test")}),
+        OnChild("supportLink", Qt::RightButton, false),
+    };
+    for (const SPress& tc : arrCases) {
+        SCOPED_TRACE(tc.szName);
+        CRecordingShell shell;
+        CAboutDialog dlg(m_links, shell);
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        QTest::mouseClick(tc.fnTarget(dlg), tc.button, {}, tc.fnPoint(dlg));
+        EXPECT_EQ(dlg.isVisible(), !tc.bCloses);
+        if (tc.bCloses) {
+            EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        }
+        EXPECT_EQ(shell.Calls(), tc.arrShellCalls);
+    }
+}
+
+TEST_F(AboutDialogTest, EnterAcceptsAndEscapeCancels)
+{
+    const struct {
+        Qt::Key key;
+        QDialog::DialogCode result;
+    } arrCases[] = {{Qt::Key_Return, QDialog::Accepted},
+                    {Qt::Key_Enter, QDialog::Accepted},
+                    {Qt::Key_Escape, QDialog::Rejected}};
+    for (const auto& tc : arrCases) {
+        SCOPED_TRACE(tc.key);
+        auto pDialog = Open();
+        QTest::keyClick(pDialog.get(), tc.key);
+        EXPECT_FALSE(pDialog->isVisible());
+        EXPECT_EQ(pDialog->result(), tc.result);
+    }
+}
+
+TEST_F(AboutDialogTest, BoxShowsTheProductAndItsLinks)
+{
+    auto pDialog = Open();
+    EXPECT_EQ(pDialog->windowTitle(), QStringLiteral("Brackwater - Quillon 2.1"));
+    EXPECT_EQ(pDialog->findChild<QLabel*>(QStringLiteral("productLine"))->text(),
+              QStringLiteral("Brackwater - Quillon 2.1"));
+    EXPECT_FALSE(pDialog->findChild<QLabel*>(QStringLiteral("picture"))->pixmap().isNull());
+
+    const struct {
+        const char* szName;
+        QString strText;
+        QString strTarget;
+    } arrLinks[] = {
+        {"websiteLink", QStringLiteral("https://home.test/"), QStringLiteral("https://home.test/")},
+        {"supportLink", QStringLiteral("help@home.test"), QStringLiteral("mailto:help@home.test")},
+    };
+    for (const auto& link : arrLinks) {
+        SCOPED_TRACE(link.szName);
+        const CHyperLink& wndLink = Link(*pDialog, link.szName);
+        EXPECT_EQ(wndLink.text(), link.strText);
+        EXPECT_EQ(wndLink.Url(), link.strTarget);
+        EXPECT_EQ(wndLink.toolTip(), link.strTarget);
+        EXPECT_EQ(wndLink.cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_TRUE(wndLink.font().underline());
+    }
+}
+
+TEST_F(AboutDialogTest, VisitedColourLastsAsLongAsTheBox)
+{
+    {
+        auto pDialog = Open();
+        CHyperLink& wndLink = Link(*pDialog, "websiteLink");
+        EXPECT_EQ(wndLink.palette().color(QPalette::WindowText), CHyperLink::LinkColor());
+        QTest::mouseClick(&wndLink, Qt::LeftButton);
+        EXPECT_TRUE(wndLink.IsVisited());
+        EXPECT_EQ(wndLink.palette().color(QPalette::WindowText), CHyperLink::VisitedColor());
+    }
+    auto pDialog = Open();
+    const CHyperLink& wndLink = Link(*pDialog, "websiteLink");
+    EXPECT_FALSE(wndLink.IsVisited());
+    EXPECT_EQ(wndLink.palette().color(QPalette::WindowText), CHyperLink::LinkColor());
+}
+
+} // namespace
+} // namespace quillon

@@ -1,0 +1,42 @@
+// CHyperLink: a text label that works as a web or mail link. Link colour and underlined on a
+// transparent ground, its target as tooltip, the hand cursor; a left click opens the target
+// through the shell, after which the text keeps the visited colour for the label's life.
+// It takes every mouse press, so a click on it never reaches its parent. GUI thread only.
+#pragma once
+
+#include "ui/kit/ShellService.h"
+
+#include <QColor>
+#include <QLabel>
+
+namespace quillon {
+
+class CHyperLink : public QLabel {
+    Q_OBJECT
+
+public:
+    static QColor LinkColor() { return {0, 0, 238}; }
+    static QColor VisitedColor() { return {85, 26, 139}; }
+
+    CHyperLink(IShellService& shell, QWidget* pParent = nullptr);
+
+    // The target opened on a click and shown as the tooltip; the label then fits its text, so
+    // the space beside the text belongs to the parent.
+    void SetUrl(const QString& strUrl);
+    QString Url() const { return m_strUrl; }
+    bool IsVisited() const { return m_bVisited; }
+
+protected:
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+
+private:
+    void SetTextColor(const QColor& clrText);
+
+    IShellService& m_shell;
+    QString m_strUrl;
+    bool m_bVisited = false;
+    bool m_bPressed = false;
+};
+
+} // namespace quillon

@@ -1,0 +1,33 @@
+// CAboutDialog: the About box. A borderless light-blue panel with the product picture, the
+// product line, the rights notice and the links to the maker's web site and support mail.
+// A left or right press on its surface (not on a link), Enter or Escape closes it.
+// GUI thread only.
+#pragma once
+
+#include "ui/kit/ShellService.h"
+#include "ui/shell/HelpLinks.h"
+
+#include <QDialog>
+
+namespace quillon {
+
+class CAboutDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    CAboutDialog(const SHelpLinks& links, IShellService& shell, QWidget* pParent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+
+private:
+    void AddPictureAndLine();
+    void AddTexts();
+    void AddLinks(const SHelpLinks& links, IShellService& shell);
+    // Moves a control to its place in dialog units, inside the border.
+    void Place(QWidget* pControl, const QRect& rcDialogUnits) const;
+};
+
+} // namespace quillon

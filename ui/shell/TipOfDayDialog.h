@@ -1,0 +1,54 @@
+// CTipOfDayDialog: "Tip of the Day", one line of advice from tips.txt at a time, with "Next Tip"
+// and the choice to show tips at start-up. A thin view of CTipFile, which keeps the place in
+// the file between appearances. GUI thread only.
+#pragma once
+
+#include "ui/kit/MessageBoxService.h"
+#include "ui/shell/TipFile.h"
+
+#include <QDialog>
+#include <QPixmap>
+
+#include <string>
+
+class QCheckBox;
+class QLabel;
+
+namespace quillon {
+
+class CTipOfDayDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // Reads the next tip at once: every dialog made consumes one tip, shown or not.
+    CTipOfDayDialog(const std::string& strAppDir, const std::string& strIniPath, IMessageBoxService& messages,
+                    QWidget* pParent = nullptr);
+
+    bool ShowAtStartup() const { return m_tips.ShowAtStartup(); }
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+
+private:
+    void OnNextTip();
+    void OnClose();
+    // Moves a control to its place in dialog units.
+    void Place(QWidget* pControl, const QRect& rcDialogUnits) const;
+    QRect MapRect(const QRect& rcDialogUnits) const;
+
+    CTipFile m_tips;
+    QPixmap m_pixLightBulb;
+    QLabel* m_pTip = nullptr;
+    QCheckBox* m_pShowAtStartup = nullptr;
+};
+
+// Help > Show Tip of the Day: the dialog, whatever the start-up choice.
+void ShowTipDialog(const std::string& strAppDir, const std::string& strIniPath, IMessageBoxService& messages,
+                   QWidget* pParent);
+
+// The last step of a start-up that allows the splash: one tip is consumed, and the dialog
+// shows it only when the user wants tips at start-up.
+void ShowStartupTip(const std::string& strAppDir, const std::string& strIniPath, IMessageBoxService& messages,
+                    QWidget* pParent);
+
+} // namespace quillon
