@@ -61,8 +61,8 @@ void CAboutDialog::AddTexts()
     } arrTexts[] = {
         {"productLine", kProductLine, QRect(37, 74, 193, 8)},
         {"rightsNotice", kRightsNotice, QRect(38, 88, 214, 8)},
-        {"websiteLabel", QStringLiteral("Website:"), QRect(37, 102, 29, 8)},
-        {"supportLabel", QStringLiteral("Support:"), QRect(37, 116, 28, 8)},
+        {"websiteLabel", QStringLiteral("Website:"), QRect(37, 102, 30, 8)},
+        {"supportLabel", QStringLiteral("Support:"), QRect(37, 116, 30, 8)},
     };
     for (const auto& text : arrTexts) {
         auto* pLabel = new CColorLabel(text.strText, this);

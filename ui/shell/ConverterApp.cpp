@@ -17,6 +17,7 @@ namespace quillon {
 namespace {
 
 const QString kCaption = QStringLiteral("Brackwater - Quillon 2.1");
+const QSize kInitialSize(960, 680);
 
 } // namespace
 
@@ -40,20 +41,30 @@ CConverterApp::~CConverterApp() = default;
 
 bool CConverterApp::InitInstance(const QStringList& arrArguments)
 {
-    if (!m_instance.TryBecomePrimary()) {
+    return InitInstance(arrArguments, {GetExecutableDir(), GetSettingsDir(), QString()});
+}
+
+bool CConverterApp::InitInstance(const QStringList& arrArguments, const SAppPlaces& places)
+{
+    m_pInstance = std::make_unique<CSingleInstance>(places.strInstanceName);
+    if (!m_pInstance->TryBecomePrimary()) {
         return false;
     }
-    connect(&m_instance, &CSingleInstance::activationRequested, this, &CConverterApp::ActivateMainWindow);
+    connect(m_pInstance.get(), &CSingleInstance::activationRequested, this,
+            &CConverterApp::ActivateMainWindow);
     m_bShowSplash = ShouldShowSplash(arrArguments);
     CSplashScreen::EnableSplash(m_bShowSplash);
     QApplication::setWindowIcon(ProgramIcon());
 
-    m_strAppDir = GetExecutableDir();
-    m_strSettingsPath = GetSettingsDir() + "Settings.ini";
+    m_strAppDir = places.strAppDir;
+    m_strSettingsPath = places.strSettingsDir + "Settings.ini";
     LoadSettings(m_options, m_strSettingsPath);
+    m_links = LoadHelpLinks(m_strSettingsPath);
 
-    m_pConverter = std::make_unique<CHelperConverter>(m_strAppDir + "quillon-engine",
-                                                      LoadEngineLimits(m_strSettingsPath));
+    const std::string enginePath = m_strAppDir + "quillon-engine";
+    const SEngineLimits limits = LoadEngineLimits(m_strSettingsPath);
+    m_pConverter = std::make_unique<CHelperConverter>(enginePath, limits);
+    m_pFacts = std::make_unique<CHelperFacts>(enginePath, limits);
     SFrameContext context{
         {m_messages, m_shell, m_dialogs},
         m_options,
@@ -72,6 +83,10 @@ bool CConverterApp::InitInstance(const QStringList& arrArguments)
             QuitWhenRunEnded();
         }
     });
+    if (const QScreen* pScreen = m_pMainWnd->screen()) {
+        // Room for both panes at start, within the screen.
+        m_pMainWnd->resize(kInitialSize.boundedTo(pScreen->availableGeometry().size()));
+    }
     m_pMainWnd->show();
     if (const QScreen* pScreen = m_pMainWnd->screen()) {
         QRect rcFrame = m_pMainWnd->frameGeometry();

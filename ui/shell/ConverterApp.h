@@ -24,6 +24,13 @@ namespace quillon {
 // letter case); nothing else of the command line is read.
 bool ShouldShowSplash(const QStringList& arrArguments);
 
+// Where an instance finds its files and how it names itself among running instances.
+struct SAppPlaces {
+    std::string strAppDir;      // the helper, tips.txt and the manual; ends in '/'
+    std::string strSettingsDir; // Settings.ini; ends in '/'
+    QString strInstanceName;    // empty: the executable's name and the user
+};
+
 class CConverterApp : public QObject {
     Q_OBJECT
 
@@ -34,11 +41,14 @@ public:
     // False when another instance runs: it has been asked to show itself and this process
     // should end without touching anything. arrArguments excludes the program name.
     bool InitInstance(const QStringList& arrArguments);
+    bool InitInstance(const QStringList& arrArguments, const SAppPlaces& places);
     // Saves the options; returns nExitCode.
     int ExitInstance(int nExitCode);
 
     void ShowAboutBox();
     void ShowTipDialog();
+
+    CMainFrame* MainWindow() const { return m_pMainWnd.get(); }
 
     std::string m_strAppDir;
     std::string m_strSettingsPath;
@@ -50,7 +60,7 @@ private:
     void ActivateMainWindow();
     void QuitWhenRunEnded();
 
-    CSingleInstance m_instance;
+    std::unique_ptr<CSingleInstance> m_pInstance;
     CQtMessageBox m_messages;
     CDesktopShell m_shell;
     CPanelDialogs m_dialogs{m_messages};

@@ -1,7 +1,16 @@
-// The command line of the desktop program: only two switches are read.
+// The desktop program's start and end: the command line, one instance, the options loaded
+// and saved, and a click's summary read by the real helper.
 #include "ui/shell/ConverterApp.h"
 
+#include "support/PdfWriter.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 namespace quillon {
 namespace {
@@ -26,6 +35,46 @@ TEST(ConverterAppTest, OnlyEmbeddingAndAutomationSwitchesSuppressTheSplash)
         EXPECT_EQ(ShouldShowSplash(row.arrArguments), row.bShowSplash)
             << row.arrArguments.join(' ').toStdString();
     }
+}
+
+TEST(ConverterAppTest, StartsOnceShowsASummaryAndSavesItsOptions)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string settingsDir = dir.path().toStdString() + "/";
+    std::ofstream(settingsDir + "Settings.ini") << "[Output Options]\nOutput Mode=1\n";
+    const std::string pdfPath = test::WritePdf(settingsDir + "three.pdf", test::SimpleDoc(3));
+    const SAppPlaces places{QUILLON_ENGINE_DIR, settingsDir, dir.filePath(QStringLiteral("instance"))};
+
+    CConverterApp app;
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("-Embedding")}, places));
+    EXPECT_EQ(app.m_options.m_nOutputMode, 1);
+    CMainFrame* pFrame = app.MainWindow();
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_EQ(pFrame->windowTitle(), "Brackwater - Quillon 2.1");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pFrame));
+
+    {
+        CConverterApp second;
+        EXPECT_FALSE(second.InitInstance({}, places)) << "a second start gives way to the first";
+        EXPECT_EQ(second.MainWindow(), nullptr);
+    }
+
+    CConvertPanel& panel = pFrame->Panel();
+    panel.OnDropFiles({QString::fromStdString(pdfPath)});
+    panel.FileList().selectRow(0);
+    panel.ShowPdfSummary();
+    EXPECT_TRUE(panel.Summary().toPlainText().contains("\tNumber of Pages: 3\n"))
+        << panel.Summary().toPlainText().toStdString();
+
+    app.m_options.m_nOutputMode = 0;
+    app.m_options.m_strOwnerPassword = "secret";
+    pFrame->close();
+    EXPECT_EQ(app.ExitInstance(0), 0);
+    std::stringstream saved;
+    saved << std::ifstream(settingsDir + "Settings.ini").rdbuf();
+    EXPECT_NE(saved.str().find("Output Mode=0"), std::string::npos) << saved.str();
+    EXPECT_EQ(saved.str().find("secret"), std::string::npos);
 }
 
 } // namespace
