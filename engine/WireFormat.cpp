@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <poll.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,6 +21,31 @@ void AppendRaw(std::string& out, T value)
 }
 
 using Clock = std::chrono::steady_clock;
+
+// The two processes answer each other within a millisecond while a run goes from small file
+// to small file; waiting that long without sleeping spares each file the wake-ups, which
+// cost far more on a virtual machine. Past it, or with a single processor to share with the
+// other process, the reader sleeps as usual.
+constexpr std::chrono::microseconds kBriefWait{1000};
+
+bool WaitBriefly(int fd)
+{
+    static const bool bSeveralProcessors = [] {
+        cpu_set_t cpus;
+        return sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) > 1;
+    }();
+    if (!bSeveralProcessors) {
+        return false;
+    }
+    const Clock::time_point end = Clock::now() + kBriefWait;
+    do {
+        pollfd pfd{fd, POLLIN, 0};
+        if (poll(&pfd, 1, 0) != 0) {
+            return true; // readable, closed or failed: the read tells which
+        }
+    } while (Clock::now() < end);
+    return false;
+}
 
 } // namespace
 
@@ -143,8 +169,10 @@ EReadStatus CFrameReader::Read(int timeoutMs, std::string& payload)
         if (const std::optional<EReadStatus> status = TakeBuffered(payload)) {
             return *status;
         }
-        int ready = 1; // without a limit, a plain read waits
-        if (timeoutMs >= 0) {
+        int ready = WaitBriefly(m_fd) ? 1 : 0;
+        if (ready == 0 && timeoutMs < 0) {
+            ready = 1; // without a limit, a plain read waits
+        } else if (ready == 0) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             pollfd pfd{m_fd, POLLIN, 0};
             ready =
