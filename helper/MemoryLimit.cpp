@@ -38,7 +38,8 @@ long PeakAddressSpaceKb()
     return line != nullptr ? strtol(line + 7, nullptr, 10) : 0;
 }
 
-void OnFatalSignal(int signal)
+// Not installed in AddressSanitizer builds (see ApplyMemoryLimit).
+[[maybe_unused]] void OnFatalSignal(int signal)
 {
     // Within a 32 MB of the limit, the crash is the limit's doing.
     if (PeakAddressSpaceKb() + 32 * 1024 >= g_nLimitKb) {
