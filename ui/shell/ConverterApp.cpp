@@ -125,16 +125,16 @@ void CConverterApp::QuitWhenRunEnded()
 
 void CConverterApp::ActivateMainWindow()
 {
-    if (QWidget* pModal = QApplication::activeModalWidget()) {
-        pModal->raise();
-        pModal->activateWindow();
-        return;
-    }
     if (m_pMainWnd->isMinimized()) {
         m_pMainWnd->showNormal();
     }
     m_pMainWnd->raise();
     m_pMainWnd->activateWindow();
+    // A dialog open over the window comes to the front with it.
+    if (QWidget* pModal = QApplication::activeModalWidget()) {
+        pModal->raise();
+        pModal->activateWindow();
+    }
 }
 
 void CConverterApp::ShowAboutBox()
