@@ -1,5 +1,5 @@
 // Resource and command numbers. The SVG file that stands for an icon or bitmap number is
-// named by IconResourcePath (ui/panel/IconButton.h) and HeaderCheckStripPath (ui/kit).
+// named by ResourcePath (res/ResourcePaths.h).
 #pragma once
 
 enum : int {
@@ -49,7 +49,7 @@ enum : int {
 };
 
 // The pictures of the splash screen, the tip of the day and the About box, and the
-// program's icon; PictureResourcePath (ui/shell/ShellPictures.h) names their SVG files.
+// program's icon.
 enum : int {
     IDB_LIGHT_BULB = 102, // 40 x 53
     IDR_MAINFRAME = 128,  // the program's icon, square

@@ -1,5 +1,8 @@
 #include "ui/kit/CheckListCtrl.h"
 
+#include "res/ResourcePaths.h"
+#include "res/resource.h"
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
@@ -15,17 +18,6 @@
 #include <algorithm>
 #include <array>
 #include <vector>
-
-// The resource file sits in a static library, so nothing would pull its registration
-// into a program that does not name it.
-static void EnsureKitResources()
-{
-    static const bool bDone = [] {
-        Q_INIT_RESOURCE(quillon);
-        return true;
-    }();
-    (void)bDone;
-}
 
 namespace quillon {
 
@@ -287,15 +279,9 @@ private:
     int m_nCheckImage = kHeaderImageClear;
 };
 
-QString HeaderCheckStripPath()
-{
-    return QStringLiteral(":/images/header-checks.svg");
-}
-
 QImage LoadHeaderCheckStrip()
 {
-    EnsureKitResources();
-    QSvgRenderer renderer(HeaderCheckStripPath());
+    QSvgRenderer renderer(ResourcePath(IDB_HEADER_CHECKS));
     if (!renderer.isValid()) {
         return {};
     }

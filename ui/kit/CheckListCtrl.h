@@ -22,9 +22,6 @@ inline constexpr int kHeaderImageTicked = 2;
 // Longest tooltip a cell shows, in characters.
 inline constexpr int kCellTooltipMaxLength = 79;
 
-// The Qt resource path of the SVG that stands for IDB_HEADER_CHECKS (res/resource.h).
-QString HeaderCheckStripPath();
-
 // The header images as one Format_ARGB32 strip of 48 x 13 pixels (image n at x 16 * n),
 // with the SVG's magenta made fully transparent. Null when the SVG cannot be read.
 QImage LoadHeaderCheckStrip();

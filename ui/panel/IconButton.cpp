@@ -1,6 +1,6 @@
 #include "ui/panel/IconButton.h"
 
-#include "res/resource.h"
+#include "res/ResourcePaths.h"
 
 #include <QEnterEvent>
 #include <QGuiApplication>
@@ -10,17 +10,6 @@
 
 #include <array>
 #include <utility>
-
-// The resource file sits in a static library, so nothing would pull its registration
-// into a program that does not name it.
-static void EnsureIconResources()
-{
-    static const bool bDone = [] {
-        Q_INIT_RESOURCE(quillon);
-        return true;
-    }();
-    (void)bDone;
-}
 
 namespace {
 
@@ -58,7 +47,6 @@ QImage MakeDisabledIconImage(const QImage& imgNormal)
 
 QImage RenderSvgIcon(const QString& strSvgPath, int nSize)
 {
-    EnsureIconResources();
     if (strSvgPath.isEmpty()) {
         return {};
     }
@@ -72,24 +60,6 @@ QImage RenderSvgIcon(const QString& strSvgPath, int nSize)
     renderer.render(&painter, QRectF(0, 0, nSize, nSize));
     painter.end();
     return img.convertToFormat(QImage::Format_ARGB32);
-}
-
-QString IconResourcePath(int nIconId)
-{
-    static const std::array<std::pair<int, const char*>, 6> arrPaths{{
-        {IDI_OPEN_FILE, ":/icons/open-file.svg"},
-        {IDI_IMPORT_DIRECTORY, ":/icons/import-directory.svg"},
-        {IDI_REMOVE_SELECTED, ":/icons/remove-selected.svg"},
-        {IDI_CLEAR_ALL_SELECTED, ":/icons/clear-all-selected.svg"},
-        {IDI_STOP_CONVERT, ":/icons/stop-convert.svg"},
-        {IDI_START_CONVERT, ":/icons/start-convert.svg"},
-    }};
-    for (const auto& [nId, pszPath] : arrPaths) {
-        if (nId == nIconId) {
-            return QString::fromLatin1(pszPath);
-        }
-    }
-    return {};
 }
 
 CIconButton::CIconButton(QWidget* pParent) : QAbstractButton(pParent)
@@ -109,7 +79,7 @@ bool CIconButton::SetButtonIcon(const QString& strSvgPath, bool bMakeDisabled)
 
 bool CIconButton::SetButtonIcon(int nIconId, bool bMakeDisabled)
 {
-    return SetButtonIcon(IconResourcePath(nIconId), bMakeDisabled);
+    return SetButtonIcon(quillon::ResourcePath(nIconId), bMakeDisabled);
 }
 
 void CIconButton::SetTooltipText(const QString& strText, bool bActive)

@@ -23,10 +23,6 @@ QImage MakeDisabledIconImage(const QImage& imgNormal);
 // a transparent ground. Returns a null image when the SVG cannot be read.
 QImage RenderSvgIcon(const QString& strSvgPath, int nSize = kIconButtonIconSize);
 
-// The Qt resource path of the SVG for an icon resource number of res/resource.h, or an
-// empty string for an unknown number.
-QString IconResourcePath(int nIconId);
-
 class CIconButton : public QAbstractButton {
     Q_OBJECT
 
@@ -37,7 +33,7 @@ public:
     // also derives the darkened disabled icon, otherwise drops any earlier one. Repaints.
     // Returns false, leaving the button without an icon, when the SVG cannot be read.
     bool SetButtonIcon(const QString& strSvgPath, bool bMakeDisabled);
-    // The same for an icon resource number of res/resource.h.
+    // The same for an icon number of res/resource.h.
     bool SetButtonIcon(int nIconId, bool bMakeDisabled);
 
     // Sets the tooltip text; an inactive tooltip keeps the text but shows nothing.

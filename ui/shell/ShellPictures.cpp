@@ -1,5 +1,6 @@
 #include "ui/shell/ShellPictures.h"
 
+#include "res/ResourcePaths.h"
 #include "res/resource.h"
 
 #include <QGuiApplication>
@@ -9,39 +10,11 @@
 #include <array>
 #include <utility>
 
-// The resource file sits in a static library, so nothing would pull its registration into a
-// program that does not name it.
-static void EnsurePictureResources()
-{
-    static const bool bDone = [] {
-        Q_INIT_RESOURCE(quillon);
-        return true;
-    }();
-    (void)bDone;
-}
-
 namespace quillon {
-
-QString PictureResourcePath(int nPictureId)
-{
-    static const std::array<std::pair<int, const char*>, 4> arrPaths{{
-        {IDB_LIGHT_BULB, ":/images/light-bulb.svg"},
-        {IDR_MAINFRAME, ":/images/quillon.svg"},
-        {IDB_SPLASH, ":/images/splash.svg"},
-        {IDB_PRODUCT, ":/images/product.svg"},
-    }};
-    for (const auto& [nId, pszPath] : arrPaths) {
-        if (nId == nPictureId) {
-            return QString::fromLatin1(pszPath);
-        }
-    }
-    return {};
-}
 
 QPixmap LoadPicture(int nPictureId, const QSize& szBox)
 {
-    EnsurePictureResources();
-    const QString strPath = PictureResourcePath(nPictureId);
+    const QString strPath = ResourcePath(nPictureId);
     if (strPath.isEmpty()) {
         return {};
     }

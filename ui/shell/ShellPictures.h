@@ -9,9 +9,6 @@
 
 namespace quillon {
 
-// The SVG file of a picture number of res/resource.h; empty for any other number.
-QString PictureResourcePath(int nPictureId);
-
 // The picture at the size its SVG file gives, or scaled to fit szBox with its proportions
 // kept; drawn for the screen's pixel density. Null when the number or its file is unknown.
 QPixmap LoadPicture(int nPictureId, const QSize& szBox = QSize());

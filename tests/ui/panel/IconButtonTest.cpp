@@ -3,6 +3,7 @@
 // read back from a grab of its light-blue parent.
 #include "ui/panel/IconButton.h"
 
+#include "res/ResourcePaths.h"
 #include "res/resource.h"
 
 #include <QHelpEvent>
@@ -65,7 +66,7 @@ TEST(IconResources, EachButtonIconRendersWithAClearMargin)
 {
     for (const int nId : {IDI_OPEN_FILE, IDI_IMPORT_DIRECTORY, IDI_REMOVE_SELECTED, IDI_CLEAR_ALL_SELECTED,
                           IDI_START_CONVERT, IDI_STOP_CONVERT}) {
-        const QImage img = RenderSvgIcon(IconResourcePath(nId));
+        const QImage img = RenderSvgIcon(quillon::ResourcePath(nId));
         ASSERT_FALSE(img.isNull()) << nId;
         ASSERT_EQ(img.size(), QSize(32, 32)) << nId;
         int nOpaque = 0;
@@ -85,7 +86,7 @@ TEST(IconResources, EachButtonIconRendersWithAClearMargin)
 TEST(IconResources, UnknownNumberLeavesTheButtonWithoutIcon)
 {
     CIconButton btn;
-    EXPECT_TRUE(IconResourcePath(159).isEmpty());
+    EXPECT_TRUE(quillon::ResourcePath(159).isEmpty());
     EXPECT_FALSE(btn.SetButtonIcon(159, true));
     EXPECT_TRUE(btn.NormalIcon().isNull());
     EXPECT_TRUE(btn.DisabledIcon().isNull());

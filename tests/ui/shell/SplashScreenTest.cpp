@@ -150,7 +150,7 @@ TEST(ShellPicturesTest, EveryPictureDrawsAtItsSize)
         ASSERT_FALSE(pix.isNull());
         EXPECT_EQ(pix.deviceIndependentSize().toSize(), tc.szExpected);
     }
-    EXPECT_TRUE(LoadPicture(IDI_OPEN_FILE).isNull());
+    EXPECT_TRUE(LoadPicture(0).isNull()); // no resource has that number
     EXPECT_FALSE(ProgramIcon().isNull());
 }
 
