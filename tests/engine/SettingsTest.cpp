@@ -32,6 +32,9 @@ TEST(Settings, ReadingTable)
         {"text without digits reads 0",
          "[Output General]\nEnd Page=lots\nStart Page=-4x\n",
          {0, -4, 0, 0, 0, 0, 0, 1, 0, 0}},
+        {"byte-order mark before the first section",
+         "\xEF\xBB\xBF[Output General]\nPage Range=1\n",
+         {1, 1, 1000, 0, 0, 0, 0, 1, 0, 0}},
         {"binary junk", std::string("\0\xff[\x01]\n==\n[Output General\nPage Range", 37), kDefaults},
     };
     for (const SCase& c : cases) {
