@@ -11,7 +11,6 @@
 #include "platform/FolderWalk.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -128,7 +127,9 @@ std::vector<std::string> CollectRunFiles(const std::vector<std::string>& paths)
     std::vector<std::string> runFiles;
     std::unordered_set<std::string> seen;
     const auto add = [&](const std::string& path) {
-        std::string absolute = std::filesystem::absolute(path).lexically_normal().string();
+        // Without a working folder a relative path stays as given, so its message still names it.
+        std::string absolute = MakeAbsolutePath(path);
+        absolute = absolute.empty() ? path : absolute;
         if (seen.insert(absolute).second) {
             runFiles.push_back(std::move(absolute));
         }

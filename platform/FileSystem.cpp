@@ -4,9 +4,23 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ranges>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace quillon {
+
+namespace {
+
+// A folder, not a link to one: only there does "name/.." lead back to where name was listed.
+bool IsRealFolder(const std::string& path)
+{
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace
 
 bool PathFileExists(const std::string& path)
 {
@@ -36,6 +50,38 @@ bool MakeSureDirectoryPathExists(const std::string& path)
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     return IsDirectory(path);
+}
+
+std::string MakeAbsolutePath(const std::string& path)
+{
+    std::error_code ec;
+    const std::string strFull =
+        path.starts_with('/') ? path : std::filesystem::current_path(ec).string() + "/" + path;
+    if (path.empty() || ec) {
+        return {};
+    }
+    std::string strResult;                  // without a trailing '/'; empty for the root
+    std::vector<std::size_t> arrNameStarts; // the names a ".." may still take out
+    for (const auto range : std::views::split(std::string_view(strFull), '/')) {
+        const std::string_view part(range.begin(), range.end());
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        if (part != "..") {
+            arrNameStarts.push_back(strResult.size());
+            strResult.append("/").append(part);
+        } else if (!arrNameStarts.empty() && IsRealFolder(strResult)) {
+            strResult.resize(arrNameStarts.back());
+            arrNameStarts.pop_back();
+        } else if (!strResult.empty()) { // the root is its own parent
+            // The names before a kept ".." lie behind it.
+            arrNameStarts.clear();
+            strResult.append("/..");
+        }
+    }
+    const std::string_view lastPart = std::string_view(path).substr(path.rfind('/') + 1);
+    const bool bFolderForm = lastPart.empty() || lastPart == "." || lastPart == "..";
+    return strResult.empty() ? "/" : (bFolderForm ? strResult + "/" : strResult);
 }
 
 std::string GetExecutableDir()

@@ -18,6 +18,13 @@ bool DeleteFile(const std::string& path);
 // Creates the folder and every missing parent; true when the folder exists afterwards.
 bool MakeSureDirectoryPathExists(const std::string& path);
 
+// The absolute form of path, taken from the working folder when relative, without "." parts or
+// doubled '/'. A ".." goes together with the name before it only when that name is a real folder:
+// after a symbolic link it leads to the parent of the link's target, so it stays. The result
+// names the same file as path; links are not resolved. Empty for an empty path, or when a
+// relative path meets an unreadable working folder.
+std::string MakeAbsolutePath(const std::string& path);
+
 // The folder of the running executable (from /proc/self/exe), ending in '/'.
 std::string GetExecutableDir();
 

@@ -25,6 +25,8 @@ constexpr std::size_t kMaxFile = 4 << 20;
 constexpr std::size_t kMaxLine = 1 << 20;
 constexpr int kMaxLinkHops = 40;
 constexpr std::string_view kBlanks = " \t";
+// Editors that save UTF-8 may put this mark first; it belongs to no line and stays where it is.
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // Leaves room for the prefix and suffix of the temporary name within NAME_MAX.
 constexpr std::size_t kMaxTempBase = 128;
 
@@ -119,12 +121,18 @@ struct SPlace {
     std::optional<std::size_t> nInsertAt;
 };
 
+// Where the first line begins.
+std::size_t FirstLineStart(std::string_view content)
+{
+    return content.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
+}
+
 SPlace Locate(std::string_view content, std::string_view section, std::string_view key)
 {
     SPlace place;
     bool bInSection = false;
     bool bInFirstSection = false;
-    for (std::size_t nPos = 0; nPos < content.size() && !place.key;) {
+    for (std::size_t nPos = FirstLineStart(content); nPos < content.size() && !place.key;) {
         const SLine line = LineAt(content, nPos);
         nPos = line.nEnd;
         if (line.eKind == ELineKind::Section) {
@@ -205,7 +213,7 @@ int ParseInt(std::string_view text)
 // New lines go in at nAt, after a line end added when the line before lacks one.
 SEdit InsertAt(std::string_view content, std::size_t nAt, const std::string& strLines)
 {
-    const bool bNeedsNewline = nAt > 0 && content[nAt - 1] != '\n';
+    const bool bNeedsNewline = nAt > FirstLineStart(content) && content[nAt - 1] != '\n';
     return {nAt, nAt, (bNeedsNewline ? "\n" : "") + strLines};
 }
 

@@ -1,7 +1,8 @@
 // Private-profile (INI file) access in the manner of the Windows profile API.
 //
 // Section and key names match without regard to letter case. A missing file,
-// section or key yields the default. Writes keep every other line, section and
+// section or key yields the default. A UTF-8 byte-order mark at the start is
+// passed over. Writes keep every other byte (the mark too), line, section and
 // their order, and replace the file atomically (a temporary file in the same
 // folder, then a rename), so a crash never leaves a half-written file.
 // Safe to call from any thread for different files; calls on one file are not

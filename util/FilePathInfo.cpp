@@ -1,11 +1,11 @@
 #include "util/FilePathInfo.h"
 
+#include "platform/FileSystem.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 namespace quillon {
@@ -43,16 +43,15 @@ const struct statx_timestamp* PickTime(const struct statx& facts, CFilePathInfo:
 
 } // namespace
 
-CFilePathInfo::CFilePathInfo(std::string path) : m_strPath(std::move(path))
+CFilePathInfo::CFilePathInfo(std::string path) : m_strPath(std::move(path)), m_strFullPath(m_strPath)
 {
-    std::string strWork = m_strPath;
-    if (strWork.size() >= 2 && strWork.front() == '"' && strWork.back() == '"') {
-        strWork = strWork.substr(1, strWork.size() - 2);
+    if (m_strFullPath.size() >= 2 && m_strFullPath.front() == '"' && m_strFullPath.back() == '"') {
+        m_strFullPath = m_strFullPath.substr(1, m_strFullPath.size() - 2);
     }
-    const std::size_t nSlash = strWork.rfind('/');
+    const std::size_t nSlash = m_strFullPath.rfind('/');
     const std::size_t nNameStart = nSlash == std::string::npos ? 0 : nSlash + 1;
-    m_strDirectory = strWork.substr(0, nNameStart);
-    const std::string strName = strWork.substr(nNameStart);
+    m_strDirectory = m_strFullPath.substr(0, nNameStart);
+    const std::string strName = m_strFullPath.substr(nNameStart);
     const std::size_t nDot = strName.rfind('.');
     m_strTitle = strName.substr(0, nDot);
     if (nDot != std::string::npos && !m_strTitle.empty()) {
@@ -69,16 +68,7 @@ std::string CFilePathInfo::GetExtension() const
 std::string CFilePathInfo::GetLongPath() const
 {
     const std::string strFull = GetFullPath();
-    struct stat st {};
-    if (strFull.empty() || stat(strFull.c_str(), &st) != 0) {
-        return {};
-    }
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(strFull, ec);
-    if (ec) {
-        return {};
-    }
-    return absolute.lexically_normal().string();
+    return PathFileExists(strFull) ? MakeAbsolutePath(strFull) : std::string();
 }
 
 std::uint64_t CFilePathInfo::GetSize() const

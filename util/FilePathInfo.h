@@ -24,10 +24,12 @@ public:
     // "." and the extension, or empty when none is stored.
     std::string GetExtension() const;
     std::string GetFileName() const { return m_strTitle + GetExtension(); }
-    // GetFolder() followed by GetFileName().
-    std::string GetFullPath() const { return GetFolder() + GetFileName(); }
+    // The path without surrounding quotes: the file the facts are read from. Unlike GetFolder()
+    // followed by GetFileName(), it keeps a name's final dot and a name that is all extension.
+    const std::string& GetFullPath() const { return m_strFullPath; }
 
-    // The absolute path of the existing file (symbolic links not resolved); empty when it does not exist.
+    // The absolute path of the existing file (symbolic links not resolved, see MakeAbsolutePath);
+    // empty when it does not exist.
     std::string GetLongPath() const;
     // The size in bytes; 0 when the file's information cannot be read.
     std::uint64_t GetSize() const;
@@ -37,6 +39,7 @@ public:
 
 private:
     std::string m_strPath;
+    std::string m_strFullPath;
     std::string m_strDirectory;
     std::string m_strTitle;
     std::string m_strExtension;

@@ -98,5 +98,18 @@ TEST(CliArguments, RunFilesFromFoldersAndFilesEachOnce)
     EXPECT_EQ(files.back(), dir.File("loose.pdf"));
 }
 
+TEST(CliArguments, RunFilesKeepTheParentOfALinkAndAreStillListedOnce)
+{
+    const CTempDir dir;
+    std::filesystem::create_directories(dir.File("real/inner"));
+    std::filesystem::create_directory(dir.File("sub"));
+    WriteFile(dir.File("real/doc.pdf"), "");
+    std::filesystem::create_directory_symlink("real/inner", dir.File("link"));
+    const std::vector<std::string> files =
+        CollectRunFiles({dir.File("link/../doc.pdf"), dir.File("link/.."), dir.File("sub/../real/doc.pdf"),
+                         dir.File("real/doc.pdf")});
+    EXPECT_EQ(files, (std::vector<std::string>{dir.File("link/../doc.pdf"), dir.File("real/doc.pdf")}));
+}
+
 } // namespace
 } // namespace quillon::test

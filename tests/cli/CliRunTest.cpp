@@ -65,6 +65,16 @@ TEST_F(CliRunTest, StatusOnStdoutMessagesOnStderrAndExitStatus)
               (std::vector<std::string>{"Can not create the output file: /proc/a.txt"}));
 }
 
+TEST_F(CliRunTest, PathThroughALinkAndItsParentConvertsTheFileItNames)
+{
+    std::filesystem::create_directories(m_dir.File("real/inner"));
+    WritePdf(m_dir.File("real/doc.pdf"), SimpleDoc(1));
+    std::filesystem::create_directory_symlink("real/inner", m_dir.File("link"));
+    const SProcessResult result = Cli({m_dir.File("link/../doc.pdf")});
+    EXPECT_EQ(result.nExitCode, 0) << result.strErr;
+    EXPECT_NE(ReadFile(m_dir.File("real/doc.txt")).find("Page 1 line one"), std::string::npos);
+}
+
 TEST_F(CliRunTest, InProcessEngineGivesTheSameText)
 {
     const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(2));

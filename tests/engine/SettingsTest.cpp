@@ -1,6 +1,7 @@
 // The ten stored options in Settings.ini: defaults, reading, the written file, and what stays out of it.
 #include "engine/ConversionOptions.h"
 #include "engine/EngineLimits.h"
+#include "platform/Profile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,9 @@ TEST(Settings, ReadingTable)
         {"text without digits reads 0",
          "[Output General]\nEnd Page=lots\nStart Page=-4x\n",
          {0, -4, 0, 0, 0, 0, 0, 1, 0, 0}},
+        {"byte-order mark before the first section",
+         "\xEF\xBB\xBF[Output General]\nPage Range=1\n",
+         {1, 1, 1000, 0, 0, 0, 0, 1, 0, 0}},
         {"binary junk", std::string("\0\xff[\x01]\n==\n[Output General\nPage Range", 37), kDefaults},
     };
     for (const SCase& c : cases) {
@@ -45,6 +49,55 @@ TEST(Settings, ReadingTable)
         options.m_nEndPage = 77; // overwritten by the default when the key is missing
         LoadSettings(options, path);
         EXPECT_EQ(StoredFields(options), c.expected);
+    }
+}
+
+// Every key with a value of its own, so that two keys swapped between options cannot pass unseen.
+struct SKeyPin {
+    const char* szSection;
+    const char* szKey;
+    int ConversionOptions::*field;
+    int nValue;
+};
+
+const SKeyPin kKeyPins[] = {
+    {"Output General", "Page Range", &ConversionOptions::m_nPageRange, 11},
+    {"Output General", "Start Page", &ConversionOptions::m_nStartPage, 12},
+    {"Output General", "End Page", &ConversionOptions::m_nEndPage, 13},
+    {"Output General", "Open Result", &ConversionOptions::m_nOpenResult, 14},
+    {"Output Options", "Output Mode", &ConversionOptions::m_nOutputMode, 15},
+    {"Output Options", "Layout", &ConversionOptions::m_nLayout, 16},
+    {"Output Options", "Raw Mode", &ConversionOptions::m_nRawMode, 17},
+    {"Output Options", "End-of-Line", &ConversionOptions::m_nEndOfLine, 18},
+    {"Output Options", "Page Breaks", &ConversionOptions::m_nPageBreaks, 19},
+    {"Output Options", "Html Meta", &ConversionOptions::m_nHtmlMeta, 20},
+};
+
+TEST(Settings, EachKeyBelongsToItsOwnOption)
+{
+    const CTempDir dir;
+    std::string content;
+    for (const SKeyPin& pin : kKeyPins) {
+        if (content.find(std::string("[") + pin.szSection + "]") == std::string::npos) {
+            content += std::string("[") + pin.szSection + "]\n";
+        }
+        content += std::string(pin.szKey) + "=" + std::to_string(pin.nValue) + "\n";
+    }
+    const std::string path = WriteFile(dir.File("Settings.ini"), content);
+
+    ConversionOptions options;
+    LoadSettings(options, path);
+    for (const SKeyPin& pin : kKeyPins) {
+        EXPECT_EQ(options.*pin.field, pin.nValue) << pin.szKey;
+    }
+
+    // Written back over the file, every value stays under its key; into a new file, likewise.
+    SaveSettings(options, path);
+    EXPECT_EQ(ReadFile(path), content);
+    const std::string fresh = dir.File("Fresh.ini");
+    SaveSettings(options, fresh);
+    for (const SKeyPin& pin : kKeyPins) {
+        EXPECT_EQ(GetPrivateProfileInt(pin.szSection, pin.szKey, -1, fresh), pin.nValue) << pin.szKey;
     }
 }
 

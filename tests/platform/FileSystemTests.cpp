@@ -13,6 +13,7 @@ namespace quillon {
 namespace {
 
 using test::CTempDir;
+using test::CWorkingDirGuard;
 using test::ReadFile;
 using test::WriteFile;
 
@@ -79,6 +80,62 @@ TEST(FileSystemTest, MakesEveryMissingFolder)
         EXPECT_EQ(MakeSureDirectoryPathExists(row.strPath), row.bResult);
         EXPECT_EQ(std::filesystem::is_directory(row.strPath), row.bResult);
     }
+}
+
+// Whether two paths lead to the same file.
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat stA {};
+    struct stat stB {};
+    return stat(a.c_str(), &stA) == 0 && stat(b.c_str(), &stB) == 0 && stA.st_dev == stB.st_dev &&
+           stA.st_ino == stB.st_ino;
+}
+
+TEST(FileSystemTest, AbsolutePathNamesTheSameFile)
+{
+    CTempDir dir;
+    std::filesystem::create_directories(dir.File("real/inner"));
+    std::filesystem::create_directory(dir.File("a."));
+    WriteFile(dir.File("real/x.pdf"), "right");
+    WriteFile(dir.File("x.pdf"), "wrong");
+    WriteFile(dir.File("file."), "dot");
+    std::filesystem::create_directory_symlink("real/inner", dir.File("link"));
+    const CWorkingDirGuard guard(dir.Path());
+    const std::string strCwd = std::filesystem::current_path().string();
+    const std::string& strDir = dir.Path();
+
+    const struct {
+        std::string strPath;
+        std::string strExpected;
+    } rows[] = {
+        {strDir + "real/x.pdf", strDir + "real/x.pdf"},
+        {strDir + "real//./x.pdf", strDir + "real/x.pdf"},
+        {strDir + "real/inner/../x.pdf", strDir + "real/x.pdf"},
+        // A link's ".." is the parent of where it leads, which only the file system knows.
+        {strDir + "link/../x.pdf", strDir + "link/../x.pdf"},
+        {strDir + "link/../inner/../x.pdf", strDir + "link/../x.pdf"},
+        {strDir + "link/../../x.pdf", strDir + "link/../../x.pdf"},
+        {strDir + "missing/../x.pdf", strDir + "missing/../x.pdf"},
+        {strDir + "x.pdf/../x.pdf", strDir + "x.pdf/../x.pdf"},
+        {strDir + "file.", strDir + "file."},
+        {strDir + "a./.", strDir + "a./"},
+        {strDir + "real/inner/..", strDir + "real/"},
+        {strDir + "real/", strDir + "real/"},
+        {"real/inner/../x.pdf", strCwd + "/real/x.pdf"},
+        {"./link/../x.pdf", strCwd + "/link/../x.pdf"},
+        {"/..", "/"},
+        {"/../tmp", "/tmp"},
+        {"", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.strPath);
+        const std::string strAbsolute = MakeAbsolutePath(row.strPath);
+        EXPECT_EQ(strAbsolute, row.strExpected);
+        if (PathFileExists(row.strPath)) {
+            EXPECT_TRUE(SameFile(strAbsolute, row.strPath));
+        }
+    }
+    EXPECT_EQ(ReadFile(MakeAbsolutePath("link/../x.pdf")), "right");
 }
 
 TEST(FileSystemTest, ExecutableDirHoldsTheRunningProgram)

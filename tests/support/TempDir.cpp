@@ -33,6 +33,18 @@ CTempDir::~CTempDir()
     std::filesystem::remove_all(m_strPath, ec);
 }
 
+CWorkingDirGuard::CWorkingDirGuard(const std::string& folder)
+    : m_strOld(std::filesystem::current_path().string())
+{
+    std::filesystem::current_path(folder);
+}
+
+CWorkingDirGuard::~CWorkingDirGuard()
+{
+    std::error_code ec;
+    std::filesystem::current_path(m_strOld, ec);
+}
+
 std::string WriteFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

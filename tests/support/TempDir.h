@@ -21,6 +21,19 @@ private:
     std::string m_strPath;
 };
 
+// Makes folder the working folder and restores the old one on destruction, even when an
+// assertion ends the test early.
+class CWorkingDirGuard {
+public:
+    explicit CWorkingDirGuard(const std::string& folder);
+    ~CWorkingDirGuard();
+    CWorkingDirGuard(const CWorkingDirGuard&) = delete;
+    CWorkingDirGuard& operator=(const CWorkingDirGuard&) = delete;
+
+private:
+    std::string m_strOld;
+};
+
 // Writes bytes to a file, replacing it; returns the path.
 std::string WriteFile(const std::string& path, const std::string& bytes);
 // Waits until a file of that path exists, for at most 30 seconds; whether it does.

@@ -16,6 +16,8 @@ namespace quillon {
 namespace {
 
 using test::CTempDir;
+using test::CWorkingDirGuard;
+using test::ReadFile;
 using test::WriteFile;
 
 struct SPartsRow {
@@ -25,24 +27,27 @@ struct SPartsRow {
     const char* szTitle;
     const char* szExtension;
     const char* szFileName;
+    const char* szFullPath; // the file the facts are read from
 };
 
 const SPartsRow kPartsRows[] = {
-    {"upper-case extension", "/docs/a.PDF", "/docs/", "a", ".PDF", "a.PDF"},
-    {"quoted", "\"/docs/a.PDF\"", "/docs/", "a", ".PDF", "a.PDF"},
-    {"two dots", "a.tar.pdf", "", "a.tar", ".pdf", "a.tar.pdf"},
-    {"name is only an extension", "/docs/.pdf", "/docs/", "", "", ""},
-    {"folder only", "/docs/", "/docs/", "", "", ""},
-    {"bare name", "a.pdf", "", "a", ".pdf", "a.pdf"},
-    {"no extension", "/x/README", "/x/", "README", "", "README"},
-    {"dot only in the folder", "/v1.2/notes", "/v1.2/", "notes", "", "notes"},
-    {"backslash is a name character", "dir\\a.pdf", "", "dir\\a", ".pdf", "dir\\a.pdf"},
-    {"no drive prefix", "C:/x.pdf", "C:/", "x", ".pdf", "x.pdf"},
-    {"root", "/", "/", "", "", ""},
-    {"empty", "", "", "", "", ""},
-    {"two quotes only", "\"\"", "", "", "", ""},
-    {"a lone quote is kept", "\"", "", "\"", "", "\""},
-    {"opening quote without closing one", "\"/d/a.pdf", "\"/d/", "a", ".pdf", "a.pdf"},
+    {"upper-case extension", "/docs/a.PDF", "/docs/", "a", ".PDF", "a.PDF", "/docs/a.PDF"},
+    {"quoted", "\"/docs/a.PDF\"", "/docs/", "a", ".PDF", "a.PDF", "/docs/a.PDF"},
+    {"two dots", "a.tar.pdf", "", "a.tar", ".pdf", "a.tar.pdf", "a.tar.pdf"},
+    {"name is only an extension", "/docs/.pdf", "/docs/", "", "", "", "/docs/.pdf"},
+    {"name ends in a dot", "/docs/file.", "/docs/", "file", "", "file", "/docs/file."},
+    {"folder only", "/docs/", "/docs/", "", "", "", "/docs/"},
+    {"bare name", "a.pdf", "", "a", ".pdf", "a.pdf", "a.pdf"},
+    {"no extension", "/x/README", "/x/", "README", "", "README", "/x/README"},
+    {"dot only in the folder", "/v1.2/notes", "/v1.2/", "notes", "", "notes", "/v1.2/notes"},
+    {"folder ends in a dot", "/a./b.pdf", "/a./", "b", ".pdf", "b.pdf", "/a./b.pdf"},
+    {"backslash is a name character", "dir\\a.pdf", "", "dir\\a", ".pdf", "dir\\a.pdf", "dir\\a.pdf"},
+    {"no drive prefix", "C:/x.pdf", "C:/", "x", ".pdf", "x.pdf", "C:/x.pdf"},
+    {"root", "/", "/", "", "", "", "/"},
+    {"empty", "", "", "", "", "", ""},
+    {"two quotes only", "\"\"", "", "", "", "", ""},
+    {"a lone quote is kept", "\"", "", "\"", "", "\"", "\""},
+    {"opening quote without closing one", "\"/d/a.pdf", "\"/d/", "a", ".pdf", "a.pdf", "\"/d/a.pdf"},
 };
 
 TEST(FilePathInfoTest, TakesPathsApart)
@@ -55,7 +60,7 @@ TEST(FilePathInfoTest, TakesPathsApart)
         EXPECT_EQ(info.GetTitle(), row.szTitle);
         EXPECT_EQ(info.GetExtension(), row.szExtension);
         EXPECT_EQ(info.GetFileName(), row.szFileName);
-        EXPECT_EQ(info.GetFullPath(), std::string(row.szFolder) + row.szFileName);
+        EXPECT_EQ(info.GetFullPath(), row.szFullPath);
     }
 }
 
@@ -164,24 +169,33 @@ TEST(FilePathInfoTest, LongPathOfAnAbsolutePathIsNormalised)
     EXPECT_EQ(CFilePathInfo(strQuoted).GetLongPath(), dir.File("a.pdf"));
 }
 
-// Restores the working folder even when an assertion ends the test early.
-class CWorkingDirGuard {
-public:
-    explicit CWorkingDirGuard(const std::string& folder) : m_strOld(std::filesystem::current_path().string())
-    {
-        std::filesystem::current_path(folder);
-    }
-    ~CWorkingDirGuard()
-    {
-        std::error_code ec;
-        std::filesystem::current_path(m_strOld, ec);
-    }
-    CWorkingDirGuard(const CWorkingDirGuard&) = delete;
-    CWorkingDirGuard& operator=(const CWorkingDirGuard&) = delete;
+TEST(FilePathInfoTest, LongPathKeepsADotDotThatFollowsALink)
+{
+    CTempDir dir;
+    std::filesystem::create_directories(dir.File("real/inner"));
+    WriteFile(dir.File("real/x.pdf"), "through the link");
+    std::filesystem::create_directory_symlink("real/inner", dir.File("link"));
+    // link/.. is real/, not the folder that holds the link.
+    const std::string strLong = CFilePathInfo(dir.File("link/../x.pdf")).GetLongPath();
+    EXPECT_EQ(strLong, dir.File("link/../x.pdf"));
+    EXPECT_EQ(ReadFile(strLong), "through the link");
+}
 
-private:
-    std::string m_strOld;
-};
+// The facts come from the file named, even where the name's parts lose a dot.
+TEST(FilePathInfoTest, FactsOfNamesWithoutATitleOrEndingInADot)
+{
+    CTempDir dir;
+    std::filesystem::create_directory(dir.File("a."));
+    for (const char* szName : {"file.", "a./b.pdf", ".pdf"}) {
+        SCOPED_TRACE(szName);
+        const std::string path = WriteFile(dir.File(szName), "12345");
+        const CFilePathInfo info(path);
+        EXPECT_EQ(info.GetSize(), 5u);
+        EXPECT_TRUE(info.GetTime(CFilePathInfo::TimeLastWrite).has_value());
+        EXPECT_EQ(info.GetLongPath(), path);
+    }
+    EXPECT_EQ(CFilePathInfo(dir.File("a./.")).GetLongPath(), dir.File("a./"));
+}
 
 TEST(FilePathInfoTest, LongPathOfARelativeNameStartsAtTheWorkingFolder)
 {

@@ -491,6 +491,27 @@ TEST_F(ConvertPanelTest, AClickShowsTheClickedFilesSummary)
     EXPECT_TRUE(FormatAt("PDF Security:").fontUnderline());
 }
 
+TEST_F(ConvertPanelTest, SummaryOfAPathThroughALinkAndItsParentReadsThatFile)
+{
+    const QString strReal = MakeFile("real/doc.pdf", 3);
+    QDir(m_dir.path()).mkpath("real/inner");
+    ASSERT_TRUE(QFile::link(m_dir.filePath("real/inner"), m_dir.filePath("link")));
+    const QString strThroughLink = m_dir.filePath("link/../doc.pdf");
+    m_dialogs.m_arrOpenFiles = QStringList{strThroughLink};
+    m_pPanel->OnOpenFile();
+    m_facts.bOk = true;
+    CCheckListCtrl& list = m_pPanel->FileList();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualRect(list.model()->index(0, 1)).center());
+
+    ASSERT_EQ(m_arrFactsAsked.size(), 1u);
+    EXPECT_EQ(m_arrFactsAsked[0], strThroughLink.toStdString());
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::equivalent(m_arrFactsAsked[0], strReal.toStdString(), ec));
+    EXPECT_TRUE(m_pPanel->Summary().toPlainText().startsWith(strThroughLink + "\nSummary:\n"));
+    EXPECT_TRUE(m_messages.Messages().empty());
+}
+
 TEST_F(ConvertPanelTest, SummaryMenuGreysCopyWithoutASelection)
 {
     CSummaryEdit& summary = m_pPanel->Summary();
