@@ -21,9 +21,9 @@ void CConsoleHost::SetStatusText(const std::string& text)
     m_out << text << std::endl;
 }
 
-void CConsoleHost::ShowMessage(const std::string& text)
+void CConsoleHost::ShowMessage(const std::string& pdfPath, const std::string& text)
 {
-    std::string line = text;
+    std::string line = text.find(pdfPath) == std::string::npos ? pdfPath + ": " + text : text;
     for (char& c : line) {
         if (c == '\n') {
             c = ' ';

@@ -1,5 +1,6 @@
 // The front end of a run on a terminal: status texts as lines on standard
-// output, messages as lines on standard error, the result opened only on request.
+// output, messages as lines on standard error, each naming its file, the result
+// opened only on request.
 #pragma once
 
 #include "engine/ConvertHost.h"
@@ -17,7 +18,8 @@ public:
     void SetStatusText(const std::string& text) override;
     void EnableLockedButtons(bool) override {}
     void SetConverting(bool) override {}
-    void ShowMessage(const std::string& text) override;
+    // "PATH: MESSAGE", or the message alone when it names its file already.
+    void ShowMessage(const std::string& pdfPath, const std::string& text) override;
     void ShellExecute(const std::string& target, EShellVerb verb) override;
     void WaitForWorker(const std::atomic<bool>& bEnded) override { m_wait.Wait(bEnded); }
     void WakeFromWorker() override { m_wait.Wake(); }

@@ -22,8 +22,8 @@ public:
     // Start, Clear All Selected, Import Directory, Open File and Remove, in that order.
     virtual void EnableLockedButtons(bool bEnable) = 0;
     virtual void SetConverting(bool bConverting) = 0;
-    // Returns when the user has closed the message.
-    virtual void ShowMessage(const std::string& text) = 0;
+    // A message about the run-list file pdfPath; returns when the user has closed it.
+    virtual void ShowMessage(const std::string& pdfPath, const std::string& text) = 0;
     virtual void ShellExecute(const std::string& target, EShellVerb verb) = 0;
 
     // On the front end's thread: keeps the front end live until bEnded is true.

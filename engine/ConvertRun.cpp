@@ -33,16 +33,13 @@ CConvertRun::~CConvertRun()
 
 SRunSummary CConvertRun::OnStartConvert(std::vector<std::string> runFiles, const ConversionOptions& options)
 {
-    if (m_pWorker) {
-        const std::shared_ptr<SWorker> pPrevious = m_pWorker;
-        WaitAndJoin(pPrevious);
-        if (m_pWorker == pPrevious) {
-            m_pWorker.reset();
-        }
+    if (IsStartWaiting()) {
+        return {};
     }
-    m_host.EnableLockedButtons(false);
-    m_host.SetConverting(true);
-    m_host.SetStatusText(kStatusConverting);
+    LockForRun();
+    if (m_pWorker && !WaitForStoppedWorker()) {
+        return {static_cast<int>(runFiles.size()), 0, 0, true};
+    }
 
     auto pWorker = std::make_shared<SWorker>();
     pWorker->arrRunFiles = std::move(runFiles);
@@ -70,6 +67,36 @@ void CConvertRun::OnStopConvert()
     m_host.SetConverting(false);
     m_host.SetStatusText(kStatusStopped);
     m_bStop = true;
+    if (m_pWaitingStartCancelled) {
+        *m_pWaitingStartCancelled = true;
+        m_pWaitingStartCancelled = nullptr;
+    }
+}
+
+void CConvertRun::LockForRun()
+{
+    m_host.EnableLockedButtons(false);
+    m_host.SetConverting(true);
+    m_host.SetStatusText(kStatusConverting);
+}
+
+// Waits for the worker of a stopped run; false when OnStopConvert cancelled this start meanwhile.
+bool CConvertRun::WaitForStoppedWorker()
+{
+    bool bCancelled = false;
+    m_pWaitingStartCancelled = &bCancelled;
+    const std::shared_ptr<SWorker> pPrevious = m_pWorker;
+    WaitAndJoin(pPrevious);
+    if (m_pWorker == pPrevious) {
+        m_pWorker.reset();
+    }
+    if (bCancelled) {
+        return false;
+    }
+    m_pWaitingStartCancelled = nullptr;
+    // A stopped run that was in its last file ends as finished and unlocks the panel.
+    LockForRun();
+    return true;
 }
 
 void CConvertRun::WaitAndJoin(const std::shared_ptr<SWorker>& pWorker)
@@ -113,23 +140,28 @@ bool CConvertRun::ConvertOne(SWorker& worker, int index)
         m_host.SetStatusText(ProgressText(index, worker.summary.nFiles));
         return true;
     case EFileResult::NotValidPdf:
-        m_host.ShowMessage(kMsgNotValidPdf);
+        m_host.ShowMessage(pdfPath, kMsgNotValidPdf);
         break;
     case EFileResult::CopyNotAllowed:
-        m_host.ShowMessage(kMsgCopyNotAllowed);
+        m_host.ShowMessage(pdfPath, kMsgCopyNotAllowed);
         break;
     case EFileResult::OutputNotWritable:
-        m_host.ShowMessage(CannotCreateMessage(outputPath));
+        m_host.ShowMessage(pdfPath, CannotCreateMessage(outputPath));
         break;
     case EFileResult::NoProgress:
     case EFileResult::OutOfMemory:
     case EFileResult::EngineFailed:
-        m_host.ShowMessage(EngineSkipMessage(pdfPath, outcome.eResult, outcome.nLimit));
+        m_host.ShowMessage(pdfPath, EngineSkipMessage(pdfPath, outcome.eResult, outcome.nLimit));
         break;
     case EFileResult::EmptyPageRange:
+        if (worker.options.m_nPageRange == 0) {
+            // Under All Pages only a document without pages gets here; no page range would help.
+            m_host.ShowMessage(pdfPath, NoPagesMessage(pdfPath));
+            break;
+        }
         ++worker.summary.nSkipped;
         worker.summary.bEndedEarly = true;
-        m_host.ShowMessage(PageRangeMessage(pdfPath, outcome.nPageCount));
+        m_host.ShowMessage(pdfPath, PageRangeMessage(pdfPath, outcome.nPageCount));
         return false;
     }
     ++worker.summary.nSkipped;

@@ -31,16 +31,24 @@ public:
 
     // Runs the files with a copy of the options and returns when the worker has
     // ended, keeping the front end live through the host meanwhile. A worker of an
-    // earlier, stopped run is waited for first: two workers never run at once.
-    // Front end's thread only.
+    // earlier, stopped run is waited for first: two workers never run at once. One
+    // start at most waits so; a start made meanwhile returns at once and does nothing,
+    // and a start cancelled by OnStopConvert returns once the worker has ended, having
+    // converted nothing. Front end's thread only.
     SRunSummary OnStartConvert(std::vector<std::string> runFiles, const ConversionOptions& options);
 
-    // Asks the worker to stop before its next file; front end's thread only.
+    // Asks the worker to stop before its next file and cancels a waiting start; front
+    // end's thread only.
     void OnStopConvert();
+
+    // True while a start waits for the worker of a stopped run; front end's thread only.
+    bool IsStartWaiting() const { return m_pWaitingStartCancelled != nullptr; }
 
 private:
     struct SWorker;
 
+    void LockForRun();
+    bool WaitForStoppedWorker();
     void ConvertThreadProc(SWorker& worker);
     bool ConvertOne(SWorker& worker, int index);
     void FinishRun(SWorker& worker);
@@ -51,6 +59,7 @@ private:
     IFileConverter& m_converter;
     std::atomic<bool> m_bStop{false};
     std::shared_ptr<SWorker> m_pWorker;
+    bool* m_pWaitingStartCancelled = nullptr; // the waiting start's flag, set by OnStopConvert
 };
 
 } // namespace quillon

@@ -8,6 +8,11 @@ std::string PageRangeMessage(const std::string& pdfPath, int nPages)
            " pages, please correct the page range in the setting dialog and try again.";
 }
 
+std::string NoPagesMessage(const std::string& pdfPath)
+{
+    return "The '" + pdfPath + "' file has no pages and was skipped.";
+}
+
 std::string CannotCreateMessage(const std::string& outputPath)
 {
     return "Can not create the output file:\n" + outputPath;

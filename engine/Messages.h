@@ -18,6 +18,9 @@ inline constexpr const char kMsgCopyNotAllowed[] = "Copying of text from this do
 // "The '%s' file only contain %d pages, please correct the page range in the setting dialog and try again."
 std::string PageRangeMessage(const std::string& pdfPath, int nPages);
 
+// "The '%s' file has no pages and was skipped."
+std::string NoPagesMessage(const std::string& pdfPath);
+
 // "Can not create the output file:\n" followed by the path.
 std::string CannotCreateMessage(const std::string& outputPath);
 

@@ -56,13 +56,22 @@ TEST_F(CliRunTest, StatusOnStdoutMessagesOnStderrAndExitStatus)
     EXPECT_EQ(oneBad.nExitCode, 1);
     EXPECT_EQ(Lines(oneBad.strOut),
               (std::vector<std::string>{"Converting.....", "File 2 of 2, 100%", "Convert Finished"}));
-    EXPECT_EQ(Lines(oneBad.strErr, "Not a valid"), (std::vector<std::string>{"Not a valid pdf file!"}));
+    EXPECT_EQ(Lines(oneBad.strErr, "Not a valid"),
+              (std::vector<std::string>{m_dir.File("bad.pdf") + ": Not a valid pdf file!"}));
 
     WriteFile(m_dir.File("in/a.txt"), "");
     const SProcessResult unwritable = Cli({"--output-dir", "/proc", m_dir.File("in/a.pdf")});
     EXPECT_EQ(unwritable.nExitCode, 1);
-    EXPECT_EQ(Lines(unwritable.strErr),
-              (std::vector<std::string>{"Can not create the output file: /proc/a.txt"}));
+    EXPECT_EQ(
+        Lines(unwritable.strErr),
+        (std::vector<std::string>{m_dir.File("in/a.pdf") + ": Can not create the output file: /proc/a.txt"}));
+
+    // A message that names its file already is printed as it is.
+    const std::string empty = WritePdf(m_dir.File("empty.pdf"), SPdfSpec());
+    const SProcessResult noPages = Cli({empty});
+    EXPECT_EQ(noPages.nExitCode, 1);
+    EXPECT_EQ(Lines(noPages.strErr, "no pages"),
+              (std::vector<std::string>{"The '" + empty + "' file has no pages and was skipped."}));
 }
 
 TEST_F(CliRunTest, PathThroughALinkAndItsParentConvertsTheFileItNames)

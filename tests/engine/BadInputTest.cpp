@@ -107,11 +107,13 @@ TEST(BadInput, UnwritableOutputFolderSkipsEveryFile)
     CRecordingHost host;
     CInProcessConverter converter;
     CConvertRun run(host, converter);
-    const SRunSummary summary = run.OnStartConvert({ValidPdf(dir, "a.pdf"), ValidPdf(dir, "b.pdf")}, options);
+    const std::vector<std::string> files = {ValidPdf(dir, "a.pdf"), ValidPdf(dir, "b.pdf")};
+    const SRunSummary summary = run.OnStartConvert(files, options);
 
     EXPECT_EQ(host.EventsStartingWith("message:"),
               (std::vector<std::string>{"message:Can not create the output file:\n/proc/a.txt",
                                         "message:Can not create the output file:\n/proc/b.txt"}));
+    EXPECT_EQ(host.MessageFiles(), files) << "each message is about its PDF file, not its output";
     EXPECT_TRUE(host.EventsStartingWith("status:File").empty());
     EXPECT_EQ(summary.nSkipped, 2);
 }

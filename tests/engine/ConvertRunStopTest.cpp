@@ -144,6 +144,81 @@ TEST(ConvertRunStop, StartWaitsForAStoppedWorkerToFinish)
     EXPECT_EQ(host.EventsStartingWith("open:"), (std::vector<std::string>{"open:/docs/other.txt"}));
 }
 
+TEST(ConvertRunStop, AFurtherStartWhileOneWaitsDoesNothing)
+{
+    CRecordingHost host;
+    CGatedConverter converter("/docs/f1.pdf");
+    CConvertRun run(host, converter);
+    SRunSummary second;
+    SRunSummary third;
+    host.m_onWaiting = [&] {
+        converter.WaitUntilEntered();
+        run.OnStopConvert();
+        host.m_onWaiting = [&] {
+            // The stopped worker may end now; the second start has not yet seen it end.
+            converter.Release();
+            third = run.OnStartConvert({"/docs/third.pdf"}, ConversionOptions());
+        };
+        second = run.OnStartConvert({"/docs/second.pdf"}, ConversionOptions());
+    };
+    run.OnStartConvert(Files(2), ConversionOptions());
+
+    EXPECT_EQ(converter.Calls(), (std::vector<std::string>{"/docs/f1.pdf", "/docs/second.pdf"}));
+    EXPECT_EQ(second.nConverted, 1);
+    EXPECT_EQ(third.nFiles, 0);
+    EXPECT_EQ(host.EventsStartingWith("open:"), (std::vector<std::string>{"open:/docs/second.txt"}));
+}
+
+TEST(ConvertRunStop, StopCancelsTheWaitingStart)
+{
+    CRecordingHost host;
+    CGatedConverter converter("/docs/f1.pdf");
+    CConvertRun run(host, converter);
+    SRunSummary second;
+    host.m_onWaiting = [&] {
+        converter.WaitUntilEntered();
+        run.OnStopConvert();
+        host.m_onWaiting = [&] {
+            run.OnStopConvert();
+            converter.Release();
+        };
+        second = run.OnStartConvert({"/docs/second.pdf"}, ConversionOptions());
+    };
+    run.OnStartConvert(Files(2), ConversionOptions());
+
+    EXPECT_EQ(converter.Calls(), std::vector<std::string>{"/docs/f1.pdf"});
+    EXPECT_EQ(second.nConverted, 0);
+    EXPECT_TRUE(second.bEndedEarly);
+    // The stopped state stays: nothing locks the panel again after the second Stop.
+    const std::vector<std::string> events = host.Events();
+    const std::vector<std::string> tail(events.end() - 4, events.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"buttons:on", "converting:0", "status:Convert Stopped",
+                                              "status:File 1 of 2, 50%"}));
+}
+
+TEST(ConvertRunStop, AStartAfterACancelledOneWaitsAndRuns)
+{
+    CRecordingHost host;
+    CGatedConverter converter("/docs/f1.pdf");
+    CConvertRun run(host, converter);
+    SRunSummary third;
+    host.m_onWaiting = [&] {
+        converter.WaitUntilEntered();
+        run.OnStopConvert();
+        host.m_onWaiting = [&] {
+            run.OnStopConvert();
+            host.m_onWaiting = [&] { converter.Release(); };
+            third = run.OnStartConvert({"/docs/third.pdf"}, ConversionOptions());
+        };
+        run.OnStartConvert({"/docs/second.pdf"}, ConversionOptions());
+    };
+    run.OnStartConvert(Files(2), ConversionOptions());
+
+    EXPECT_EQ(converter.Calls(), (std::vector<std::string>{"/docs/f1.pdf", "/docs/third.pdf"}));
+    EXPECT_EQ(converter.MaxActive(), 1);
+    EXPECT_EQ(third.nConverted, 1);
+}
+
 TEST(ConvertRunStop, StopWithoutRunUnlocksAndSaysStopped)
 {
     CRecordingHost host;

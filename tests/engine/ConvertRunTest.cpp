@@ -51,6 +51,7 @@ TEST_F(ConvertRunTest, SkippedFilesCountButSetNoProgress)
         "explore:" + m_dir.Path(),
     };
     EXPECT_EQ(m_host.Events(), expected);
+    EXPECT_EQ(m_host.MessageFiles(), std::vector<std::string>{bad});
     EXPECT_TRUE(std::filesystem::exists(m_dir.File("a.txt")));
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("bad.txt")));
     EXPECT_EQ(summary.nConverted, 2);
@@ -139,14 +140,41 @@ TEST_F(ConvertRunTest, EmptyPageRangeEndsTheRun)
     EXPECT_TRUE(summary.bEndedEarly);
 }
 
-TEST_F(ConvertRunTest, ZeroPageDocumentUnderAllPages)
+TEST_F(ConvertRunTest, ZeroPageDocument)
 {
     const std::string empty = WritePdf(m_dir.File("empty.pdf"), SPdfSpec());
-    Run({empty});
-    EXPECT_EQ(m_host.EventsStartingWith("message:").at(0),
-              "message:The '" + empty +
-                  "' file only contain 0 pages, please correct the page range in the setting dialog and try "
-                  "again.");
+    const std::string next = Pdf("next.pdf");
+    struct SCase {
+        const char* name;
+        int nPageRange;
+        std::string expectedMessage;
+        bool bNextConverted;
+    };
+    const SCase cases[] = {
+        {"All Pages: skipped, the run goes on", 0, "The '" + empty + "' file has no pages and was skipped.",
+         true},
+        {"Selected Pages: the page range ends the run", 1,
+         "The '" + empty +
+             "' file only contain 0 pages, please correct the page range in the setting dialog and try "
+             "again.",
+         false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_dir.File("next.txt"));
+        CRecordingHost host;
+        ConversionOptions options;
+        options.m_nPageRange = c.nPageRange;
+        CConvertRun run(host, m_converter);
+        const SRunSummary summary = run.OnStartConvert({empty, next}, options);
+
+        EXPECT_EQ(host.EventsStartingWith("message:"),
+                  std::vector<std::string>{"message:" + c.expectedMessage});
+        EXPECT_EQ(std::filesystem::exists(m_dir.File("next.txt")), c.bNextConverted);
+        EXPECT_FALSE(std::filesystem::exists(m_dir.File("empty.txt")));
+        EXPECT_EQ(summary.nSkipped, 1);
+        EXPECT_EQ(summary.bEndedEarly, !c.bNextConverted);
+    }
 }
 
 TEST_F(ConvertRunTest, SelectedRangeFromPageZero)

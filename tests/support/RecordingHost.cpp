@@ -21,8 +21,18 @@ std::vector<std::string> CRecordingHost::EventsStartingWith(const std::string& p
     return matching;
 }
 
-void CRecordingHost::ShowMessage(const std::string& text)
+std::vector<std::string> CRecordingHost::MessageFiles() const
 {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_arrMessageFiles;
+}
+
+void CRecordingHost::ShowMessage(const std::string& pdfPath, const std::string& text)
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_arrMessageFiles.push_back(pdfPath);
+    }
     Record("message:" + text);
 }
 

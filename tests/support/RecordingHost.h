@@ -17,6 +17,8 @@ public:
     // "message:<text>", "open:<target>" or "explore:<target>".
     std::vector<std::string> Events() const;
     std::vector<std::string> EventsStartingWith(const std::string& prefix) const;
+    // The file each message was about, in order.
+    std::vector<std::string> MessageFiles() const;
 
     // Called on the front end's thread when it starts to wait for a worker, as a
     // user's clicks arrive while a window waits; WaitForWorker then blocks.
@@ -25,7 +27,7 @@ public:
     void SetStatusText(const std::string& text) override { Record("status:" + text); }
     void EnableLockedButtons(bool bEnable) override { Record(bEnable ? "buttons:on" : "buttons:off"); }
     void SetConverting(bool bConverting) override { Record(bConverting ? "converting:1" : "converting:0"); }
-    void ShowMessage(const std::string& text) override;
+    void ShowMessage(const std::string& pdfPath, const std::string& text) override;
     void ShellExecute(const std::string& target, EShellVerb verb) override;
     void WaitForWorker(const std::atomic<bool>& bEnded) override;
     void WakeFromWorker() override { m_wait.Wake(); }
@@ -35,6 +37,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::vector<std::string> m_arrEvents;
+    std::vector<std::string> m_arrMessageFiles;
     CWorkerWait m_wait;
 };
 

@@ -30,8 +30,17 @@ public:
 
     // Shows a modal message with the text, the buttons and the icon and returns the
     // user's answer: Ok for an OK box, Yes or No for a Yes/No box (closing it is No).
+    // A non-empty strInformative stands under the text, as the box's informative text.
     // May be called from any thread; the caller waits for the answer.
-    virtual EMessageAnswer Show(const QString& strText, EMessageButtons buttons, EMessageIcon icon) = 0;
+    EMessageAnswer Show(const QString& strText, EMessageButtons buttons, EMessageIcon icon,
+                        const QString& strInformative = QString())
+    {
+        return ShowBox(strText, strInformative, buttons, icon);
+    }
+
+private:
+    virtual EMessageAnswer ShowBox(const QString& strText, const QString& strInformative,
+                                   EMessageButtons buttons, EMessageIcon icon) = 0;
 };
 
 } // namespace quillon

@@ -36,26 +36,29 @@ EMessageAnswer ToAnswer(EMessageButtons buttons, int nResult)
 
 CQtMessageBox::CQtMessageBox(QWidget* pParent) : m_pParent(pParent) {}
 
-EMessageAnswer CQtMessageBox::Show(const QString& strText, EMessageButtons buttons, EMessageIcon icon)
+EMessageAnswer CQtMessageBox::ShowBox(const QString& strText, const QString& strInformative,
+                                      EMessageButtons buttons, EMessageIcon icon)
 {
     QCoreApplication* pApp = QCoreApplication::instance();
     if (QThread::currentThread() == pApp->thread()) {
-        return ShowOnGuiThread(strText, buttons, icon);
+        return ShowOnGuiThread(strText, strInformative, buttons, icon);
     }
     // The application object lives on the GUI thread, so a blocking queued call on it
     // runs the box there while this worker waits.
     EMessageAnswer answer = EMessageAnswer::No;
     QMetaObject::invokeMethod(
-        pApp, [&] { return ShowOnGuiThread(strText, buttons, icon); }, Qt::BlockingQueuedConnection, &answer);
+        pApp, [&] { return ShowOnGuiThread(strText, strInformative, buttons, icon); },
+        Qt::BlockingQueuedConnection, &answer);
     return answer;
 }
 
-EMessageAnswer CQtMessageBox::ShowOnGuiThread(const QString& strText, EMessageButtons buttons,
-                                              EMessageIcon icon)
+EMessageAnswer CQtMessageBox::ShowOnGuiThread(const QString& strText, const QString& strInformative,
+                                              EMessageButtons buttons, EMessageIcon icon)
 {
     const bool bYesNo = buttons == EMessageButtons::YesNo;
     QMessageBox box(ToQtIcon(icon), QStringLiteral("Quillon"), strText,
                     bYesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, m_pParent.data());
+    box.setInformativeText(strInformative);
     // As on Windows, Enter takes the first button; Escape on Yes/No answers No.
     box.setDefaultButton(bYesNo ? QMessageBox::Yes : QMessageBox::Ok);
     box.setEscapeButton(bYesNo ? QMessageBox::No : QMessageBox::Ok);

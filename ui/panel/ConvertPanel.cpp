@@ -401,6 +401,10 @@ void CConvertPanel::ShowPdfSummary()
 
 void CConvertPanel::OnStartConvert()
 {
+    // The waiting start keeps its run list and options; this one does nothing.
+    if (m_run.IsStartWaiting()) {
+        return;
+    }
     CollectCheckedFiles();
     if (m_fnReadOptions) {
         m_fnReadOptions();

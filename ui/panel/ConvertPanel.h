@@ -71,7 +71,8 @@ public:
     void OnSelectAllItems();
     void OnClearAllSelected();
     void OnInvertSelect();
-    // Returns when the run has ended; the window stays live meanwhile.
+    // Returns when the run has ended; the window stays live meanwhile. While a start waits
+    // for a stopped run's worker, a further start does nothing; Stop cancels the waiting one.
     void OnStartConvert();
     void OnStopConvert();
 
@@ -84,7 +85,8 @@ public:
     void CollectCheckedFiles();
     int GetCurrentRow() const { return m_wndFileList.GetCurrentRow(); }
 
-    // The main window is closing: stop the run, end the file in work at once, show nothing more.
+    // The main window is closing: stop the run, cancel a waiting start, end the file in work
+    // at once, show nothing more.
     void AbortForClose();
     // While true, OnStartConvert is waiting for its worker and the keyboard commands rest.
     bool IsRunActive() const { return m_nRunDepth > 0; }

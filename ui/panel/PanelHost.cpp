@@ -53,10 +53,11 @@ void CPanelHost::SetConverting(bool bConverting)
     OnGuiThread([&] { m_panel.SetConverting(bConverting); });
 }
 
-void CPanelHost::ShowMessage(const std::string& text)
+void CPanelHost::ShowMessage(const std::string& pdfPath, const std::string& text)
 {
     if (!m_bWindowGone) {
-        m_messages.Show(FromNativePath(text), EMessageButtons::Ok, EMessageIcon::Warning);
+        m_messages.Show(FromNativePath(text), EMessageButtons::Ok, EMessageIcon::Warning,
+                        FromNativePath(pdfPath));
     }
 }
 

@@ -28,8 +28,8 @@ public:
     void SetStatusText(const std::string& text) override;
     void EnableLockedButtons(bool bEnable) override;
     void SetConverting(bool bConverting) override;
-    // A box with an OK button and the warning icon.
-    void ShowMessage(const std::string& text) override;
+    // A box with an OK button and the warning icon, the file's path under the text.
+    void ShowMessage(const std::string& pdfPath, const std::string& text) override;
     void ShellExecute(const std::string& target, EShellVerb verb) override;
     void WaitForWorker(const std::atomic<bool>& bEnded) override;
     void WakeFromWorker() override;

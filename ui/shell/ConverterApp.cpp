@@ -77,6 +77,7 @@ bool CConverterApp::InitInstance(const QStringList& arrArguments, const SAppPlac
     };
     m_pMainWnd = std::make_unique<CMainFrame>(context);
     m_pMainWnd->setWindowTitle(kCaption);
+    m_messages.SetParent(m_pMainWnd.get());
     connect(m_pMainWnd.get(), &CMainFrame::closed, this, &CConverterApp::QuitWhenRunEnded);
     connect(&m_pMainWnd->Panel(), &CConvertPanel::runEnded, this, [this] {
         if (!m_pMainWnd->isVisible()) {

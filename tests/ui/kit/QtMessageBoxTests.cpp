@@ -23,6 +23,7 @@ struct SSeenBox {
     bool bSeen = false;
     QString strTitle;
     QString strText;
+    QString strInformative;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QWidget* pParent = nullptr;
@@ -40,6 +41,7 @@ void AnswerBox(QMessageBox* pBox, QMessageBox::StandardButton nClick, SSeenBox& 
     seen = {true,
             pBox->windowTitle(),
             pBox->text(),
+            pBox->informativeText(),
             pBox->icon(),
             pBox->standardButtons(),
             pBox->parentWidget(),
@@ -150,6 +152,18 @@ TEST(QtMessageBox, FromAWorkerRunsOnTheGuiThreadWhileTheWorkerWaits)
         EXPECT_TRUE(answerer.Seen().bOnGuiThread) << row.szCase;
         EXPECT_NE(pWorkerThread, QApplication::instance()->thread()) << row.szCase;
         ExpectBoxAsAsked(answerer.Seen(), row, "From the worker", nullptr);
+    }
+}
+
+TEST(QtMessageBox, InformativeTextStandsUnderTheText)
+{
+    CQtMessageBox service(nullptr);
+    for (const QString& strInformative : {QString(), QStringLiteral("/docs/report.pdf")}) {
+        CBoxAnswerer answerer(QMessageBox::Ok);
+        service.Show("Not a valid pdf file!", EMessageButtons::Ok, EMessageIcon::Warning, strInformative);
+        ASSERT_TRUE(answerer.Seen().bSeen);
+        EXPECT_EQ(answerer.Seen().strText, "Not a valid pdf file!");
+        EXPECT_EQ(answerer.Seen().strInformative, strInformative);
     }
 }
 

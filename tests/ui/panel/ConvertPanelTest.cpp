@@ -431,6 +431,25 @@ TEST_F(ConvertPanelTest, FinishedRunConvertsTheTickedRowsAndOpensTheFolder)
     EXPECT_EQ(m_shell.Calls(), QStringList{"explore:" + m_dir.path() + "/"});
 }
 
+TEST_F(ConvertPanelTest, ARunsMessageKeepsItsTextAndShowsTheFileUnderIt)
+{
+    AddFiles({"a.pdf", "b.pdf"});
+    m_converter.CloseGate();
+    DuringRun([&] {
+        m_converter.Abort();
+        m_converter.OpenGate();
+    });
+    m_pPanel->OnStartConvert();
+
+    const QString strA = m_dir.filePath("a.pdf");
+    const std::vector<test::SRecordedMessage> arrExpected = {
+        {"The '" + strA + "' file could not be converted (the PDF engine failed) and was skipped.",
+         EMessageButtons::Ok, EMessageIcon::Warning, strA},
+    };
+    EXPECT_EQ(m_messages.Messages(), arrExpected);
+    EXPECT_EQ(m_converter.ConvertedFiles(), std::vector<std::string>{m_dir.filePath("b.pdf").toStdString()});
+}
+
 TEST_F(ConvertPanelTest, ClosingDuringARunEndsTheFileAndShowsNothingMore)
 {
     AddFiles({"a.pdf", "b.pdf"});
@@ -440,6 +459,41 @@ TEST_F(ConvertPanelTest, ClosingDuringARunEndsTheFileAndShowsNothingMore)
     EXPECT_EQ(m_nAborts, 1);
     EXPECT_TRUE(m_converter.ConvertedFiles().empty());
     EXPECT_TRUE(m_messages.Messages().empty()) << "the failed file's message is not shown after the close";
+    EXPECT_TRUE(m_shell.Calls().isEmpty());
+}
+
+TEST_F(ConvertPanelTest, ClosingWhileAStartWaitsConvertsAndWritesNoMoreFiles)
+{
+    AddFiles({"a.pdf", "b.pdf"});
+    m_converter.CloseGate();
+    std::vector<std::string> arrRunFilesWhileWaiting;
+    DuringRun([&] {
+        QTest::mouseClick(m_pPanel->Button(ID_CONVERT_STOP), Qt::LeftButton);
+        m_pPanel->FileList().SetRowCheck(0, 0);
+        // Inside the waiting start's loop: two more starts, then the window closes. A helper
+        // after the close would convert every file it is given.
+        QTimer::singleShot(0, m_pPanel.get(), [&] {
+            arrRunFilesWhileWaiting = m_pPanel->RunFiles();
+            QTimer::singleShot(0, m_pPanel.get(), [&] {
+                m_pPanel->AbortForClose();
+                m_converter.OpenGate();
+            });
+            m_pPanel->FileList().SetRowCheck(0, 1);
+            m_pPanel->OnStartConvert();
+            m_pPanel->OnStartConvert();
+        });
+        QTest::mouseClick(m_pPanel->Button(ID_CONVERT_START), Qt::LeftButton);
+    });
+    m_pPanel->OnStartConvert();
+
+    EXPECT_FALSE(m_pPanel->IsRunActive());
+    EXPECT_EQ(m_nAborts, 1);
+    EXPECT_TRUE(m_converter.ConvertedFiles().empty());
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("a.txt")));
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("b.txt")));
+    EXPECT_EQ(arrRunFilesWhileWaiting, std::vector<std::string>{m_dir.filePath("b.pdf").toStdString()});
+    EXPECT_EQ(m_pPanel->RunFiles(), arrRunFilesWhileWaiting) << "a start that does nothing collects nothing";
+    EXPECT_TRUE(m_messages.Messages().empty());
     EXPECT_TRUE(m_shell.Calls().isEmpty());
 }
 

@@ -4,8 +4,12 @@
 
 #include "support/PdfWriter.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +79,48 @@ TEST(ConverterAppTest, StartsOnceShowsASummaryAndSavesItsOptions)
     saved << std::ifstream(settingsDir + "Settings.ini").rdbuf();
     EXPECT_NE(saved.str().find("Output Mode=0"), std::string::npos) << saved.str();
     EXPECT_EQ(saved.str().find("secret"), std::string::npos);
+}
+
+TEST(ConverterAppTest, MessageBoxesAreModalToTheMainWindowAndCentredOverIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string settingsDir = dir.path().toStdString() + "/";
+    const QString strPdf =
+        QString::fromStdString(test::WritePdf(settingsDir + "one.pdf", test::SimpleDoc(1)));
+    CConverterApp app;
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("-Embedding")}, {QUILLON_ENGINE_DIR, settingsDir,
+                                                                  dir.filePath(QStringLiteral("instance"))}));
+    CMainFrame* pFrame = app.MainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pFrame));
+    // In a corner of the screen, where a box centred over the screen is not centred over the window.
+    pFrame->setGeometry(QRect(pFrame->screen()->availableGeometry().topLeft(), pFrame->minimumSize()));
+
+    struct {
+        bool bSeen = false;
+        QWidget* pParent = nullptr;
+        bool bModal = false;
+        QPoint ptCentre;
+    } seen;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        if (auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            answerer.stop();
+            seen = {true, pBox->parentWidget(), pBox->isModal(), pBox->frameGeometry().center()};
+            pBox->button(QMessageBox::Ok)->click();
+        }
+    });
+    answerer.start(10);
+    pFrame->Panel().OnDropFiles({strPdf});
+    pFrame->Panel().OnDropFiles({strPdf}); // "have been imported!"
+
+    ASSERT_TRUE(seen.bSeen);
+    EXPECT_EQ(seen.pParent, pFrame);
+    EXPECT_TRUE(seen.bModal);
+    const QPoint ptOff = seen.ptCentre - pFrame->frameGeometry().center();
+    EXPECT_LE(ptOff.manhattanLength(), 2) << ptOff.x() << "," << ptOff.y();
+    pFrame->close();
+    app.ExitInstance(0);
 }
 
 } // namespace

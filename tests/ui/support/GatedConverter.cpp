@@ -1,6 +1,7 @@
 #include "ui/support/GatedConverter.h"
 
 #include <fstream>
+#include <utility>
 
 namespace quillon::test {
 
@@ -23,7 +24,7 @@ void CGatedConverter::Abort()
 {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        m_bAborted = true;
+        m_bAborted = m_bHeld;
     }
     m_changed.notify_all();
 }
@@ -48,7 +49,7 @@ SFileOutcome CGatedConverter::ConvertFile(const std::string& pdfPath, const std:
     m_changed.notify_all();
     m_changed.wait(lock, [this] { return m_bGateOpen || m_bAborted; });
     m_bHeld = false;
-    if (m_bAborted) {
+    if (std::exchange(m_bAborted, false)) {
         return {EFileResult::EngineFailed};
     }
     std::ofstream(outputPath) << "text of " << pdfPath;

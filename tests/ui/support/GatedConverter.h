@@ -16,7 +16,8 @@ public:
     // While closed, every file waits in ConvertFile until Open or Abort. Open at first.
     void CloseGate();
     void OpenGate();
-    // Ends the file in work at once, as the helper's end does: it is reported failed.
+    // Ends the file held at the gate at once, as the helper's end does: it is reported
+    // failed. Like a new helper, the next file is converted as usual.
     void Abort();
 
     // Blocks until a file is waiting at the closed gate.

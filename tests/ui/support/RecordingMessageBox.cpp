@@ -8,10 +8,11 @@ void CRecordingMessageBox::SetYesNoAnswer(EMessageAnswer answer)
     m_yesNoAnswer = answer;
 }
 
-EMessageAnswer CRecordingMessageBox::Show(const QString& strText, EMessageButtons buttons, EMessageIcon icon)
+EMessageAnswer CRecordingMessageBox::ShowBox(const QString& strText, const QString& strInformative,
+                                             EMessageButtons buttons, EMessageIcon icon)
 {
     std::lock_guard lock(m_mutex);
-    m_arrMessages.push_back({strText, buttons, icon});
+    m_arrMessages.push_back({strText, buttons, icon, strInformative});
     return buttons == EMessageButtons::Ok ? EMessageAnswer::Ok : m_yesNoAnswer;
 }
 

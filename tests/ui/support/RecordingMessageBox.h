@@ -12,6 +12,7 @@ struct SRecordedMessage {
     QString strText;
     EMessageButtons buttons;
     EMessageIcon icon;
+    QString strInformative = {};
 
     bool operator==(const SRecordedMessage&) const = default;
 };
@@ -22,13 +23,14 @@ public:
     // answers Ok, the only answer it can give. Any thread.
     void SetYesNoAnswer(EMessageAnswer answer);
 
-    // Records the call and returns the chosen answer at once. Any thread.
-    EMessageAnswer Show(const QString& strText, EMessageButtons buttons, EMessageIcon icon) override;
-
     // Every call so far, in order. Any thread.
     std::vector<SRecordedMessage> Messages() const;
 
 private:
+    // Records the call and returns the chosen answer at once. Any thread.
+    EMessageAnswer ShowBox(const QString& strText, const QString& strInformative, EMessageButtons buttons,
+                           EMessageIcon icon) override;
+
     mutable std::mutex m_mutex;
     std::vector<SRecordedMessage> m_arrMessages;
     EMessageAnswer m_yesNoAnswer = EMessageAnswer::Yes;
