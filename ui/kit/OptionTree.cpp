@@ -704,6 +704,7 @@ COptionTree::~COptionTree()
 void COptionTree::BuildDescriptionPane()
 {
     auto* pPane = new QFrame(this);
+    m_pDescriptionPane = pPane;
     pPane->setObjectName(QStringLiteral("descriptionPane"));
     pPane->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     pPane->setFixedHeight(kDescriptionHeight);
@@ -732,6 +733,36 @@ void COptionTree::BuildDescriptionPane()
     layout()->addWidget(pPane);
 }
 
+void COptionTree::FitDescriptionPane()
+{
+    const int nChrome = 2 * (m_pDescriptionPane->frameWidth() + kDescriptionMargin);
+    const int nTextWidth = std::max(1, width() - nChrome);
+    // Measured as the label lays out its plain text.
+    const QFontMetrics fmText(m_pDescriptionText->font());
+    const int nFlags = static_cast<int>(m_pDescriptionText->alignment()) | Qt::TextWordWrap;
+    int nTextHeight = 0;
+    for (const std::unique_ptr<COptionItem>& pItem : m_arrItems) {
+        const QRect rcText = fmText.boundingRect(QRect(0, 0, nTextWidth, INT_MAX), nFlags, pItem->GetDescription());
+        nTextHeight = std::max(nTextHeight, rcText.height());
+    }
+    const int nTitleHeight = QFontMetrics(m_pDescriptionTitle->font()).height();
+    m_pDescriptionPane->setFixedHeight(std::max(kDescriptionHeight, nChrome + nTitleHeight + nTextHeight));
+}
+
+void COptionTree::resizeEvent(QResizeEvent* pEvent)
+{
+    QWidget::resizeEvent(pEvent);
+    FitDescriptionPane();
+}
+
+void COptionTree::changeEvent(QEvent* pEvent)
+{
+    QWidget::changeEvent(pEvent);
+    if (pEvent->type() == QEvent::FontChange || pEvent->type() == QEvent::StyleChange) {
+        FitDescriptionPane();
+    }
+}
+
 void COptionTree::OnSelectionChanged(const COptionItem* pItem)
 {
     m_pDescriptionTitle->setText(pItem != nullptr ? pItem->GetLabel() : QString());
@@ -747,6 +778,7 @@ void COptionTree::Append(std::unique_ptr<COptionItem> pItem, COptionItem* pParen
     pItem->m_strDescription = strDescription;
     (pParent != nullptr ? pParent->m_arrChildren : m_arrTopItems).push_back(pItem.get());
     m_arrItems.push_back(std::move(pItem));
+    FitDescriptionPane();
 }
 
 COptionItem* COptionTree::FindItem(int nNumber) const

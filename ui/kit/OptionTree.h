@@ -1,5 +1,7 @@
 // COptionTree: a scrolling two-column list of named options (label on the left, value on the
-// right) grouped under headings, above a description pane that explains the selected option.
+// right) grouped under headings, above a description pane that explains the selected option;
+// the pane is as tall as the longest description needs at its width, at least
+// kDescriptionHeight.
 // Items are numbered 1, 2, ... in insertion order and found by number. Clicking the value of an
 // item that is not read-only opens its editor over the value cell, or, for a folder, the folder
 // browser. GUI thread only.
@@ -13,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+class QFrame;
 class QLabel;
 
 namespace quillon {
@@ -173,7 +176,7 @@ public:
     static constexpr int kExpandColumnWidth = 16;
     static constexpr int kInitialDividerX = 150;
     static constexpr int kDividerMargin = 16; // least distance of the divider from either edge
-    static constexpr int kDescriptionHeight = 50;
+    static constexpr int kDescriptionHeight = 50; // the pane's least height
     static constexpr int kDescriptionMargin = 4;
 
     // Folder items browse through dialogs, which must outlive the tree.
@@ -220,15 +223,22 @@ signals:
     // buttons or drop-down list), or Enter was pressed where it commits. Folder items never send it.
     void itemChanged(int nNumber);
 
+protected:
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
+
 private:
     void Append(std::unique_ptr<COptionItem> pItem, COptionItem* pParent, const QString& strLabel,
                 const QString& strDescription);
     void BuildDescriptionPane();
+    // Makes the pane tall enough for the longest description, wrapped at the pane's width.
+    void FitDescriptionPane();
     void OnSelectionChanged(const COptionItem* pItem);
 
     std::vector<std::unique_ptr<COptionItem>> m_arrItems; // in insertion order
     std::vector<COptionItem*> m_arrTopItems;
     COptionTreeList* m_pList = nullptr; // child widgets, owned through Qt's parent
+    QFrame* m_pDescriptionPane = nullptr;
     QLabel* m_pDescriptionTitle = nullptr;
     QLabel* m_pDescriptionText = nullptr;
 };

@@ -5,7 +5,9 @@
 
 #include "ui/support/RecordingDialogs.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -351,6 +353,29 @@ TEST_F(RightViewTest, FolderOfTheRecordIsShownAndKeptUntilAnotherIsChosen)
     EXPECT_EQ(Item(kItemOutputDirectory).GetValueText(), "/home/u/results/");
     m_pView->ReadOptionsFromTree();
     EXPECT_EQ(m_options.m_strOutputDir, "/home/u/results/");
+}
+
+TEST_F(RightViewTest, DescriptionPaneShowsEveryDescriptionWhole)
+{
+    Build();
+    const auto* pPane = Tree().findChild<QFrame*>("descriptionPane");
+    const auto* pTitle = Tree().findChild<QLabel*>("descriptionTitle");
+    const auto* pText = Tree().findChild<QLabel*>("descriptionText");
+    ASSERT_TRUE(pPane && pTitle && pText);
+    // The right pane as wide as at the start, and as narrow as the smallest window leaves it.
+    for (const int nWidth : {480, 170}) {
+        SCOPED_TRACE(nWidth);
+        m_wnd.resize(nWidth, 600);
+        for (int nItem = 1; nItem <= kItemCount; ++nItem) {
+            ClickLabel(nItem);
+            QApplication::processEvents();
+            ASSERT_EQ(pText->text(), Item(nItem).GetDescription());
+            EXPECT_GE(pPane->height(), 50);
+            EXPECT_GE(pTitle->height(), pTitle->sizeHint().height()) << nItem;
+            EXPECT_GE(pText->height(), pText->heightForWidth(pText->width())) << nItem;
+            EXPECT_TRUE(pPane->contentsRect().contains(pText->geometry())) << nItem;
+        }
+    }
 }
 
 TEST_F(RightViewTest, SummaryPageCountGoesToEndPageOnly)
