@@ -4,7 +4,8 @@
 // kDescriptionHeight.
 // Items are numbered 1, 2, ... in insertion order and found by number. Clicking the value of an
 // item that is not read-only opens its editor over the value cell, or, for a folder, the folder
-// browser. GUI thread only.
+// browser; a folder item's clear button, or Delete or Backspace while it is selected, sets it
+// back to no folder. GUI thread only.
 #pragma once
 
 #include <QString>
@@ -215,6 +216,9 @@ public:
     // The row and the value cell of an item that is shown; empty when collapsed away.
     QRect GetRowRect(const COptionItem& item) const;
     QRect GetValueRect(const COptionItem& item) const;
+    // The clear button in the value cell of a folder item that is not read-only and has a folder;
+    // empty otherwise.
+    QRect GetClearButtonRect(const COptionItem& item) const;
     // The editor open over a value cell, or null.
     QWidget* GetActiveEditor() const;
 

@@ -346,6 +346,18 @@ TEST_F(RightViewTest, OutputFolderComesFromTheBrowserAndStaysWhenItIsCancelled)
     EXPECT_TRUE(Reported().empty());
 }
 
+TEST_F(RightViewTest, OutputFolderCanBeSetBackToNone)
+{
+    m_options.m_strOutputDir = "/home/u/results/";
+    Build();
+    ClickLabel(kItemOutputDirectory);
+    QTest::keyClick(Tree().GetListViewport(), Qt::Key_Delete);
+    EXPECT_EQ(Item(kItemOutputDirectory).GetValueText(), "No selection made.");
+    EXPECT_EQ(m_dialogs.m_nBrowseRequests, 0);
+    m_pView->ReadOptionsFromTree();
+    EXPECT_EQ(m_options.m_strOutputDir, "") << "the next run writes beside the PDF files";
+}
+
 TEST_F(RightViewTest, FolderOfTheRecordIsShownAndKeptUntilAnotherIsChosen)
 {
     m_options.m_strOutputDir = "/home/u/results/";

@@ -9,6 +9,7 @@
 #include "ui/support/RecordingMessageBox.h"
 #include "ui/support/RecordingShell.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -185,6 +186,22 @@ TEST_F(MainFrameTest, F1OpensTheManual)
     QTest::keyClick(&Panel().FileList(), Qt::Key_F1);
     EXPECT_EQ(m_shell.Calls(),
               (QStringList{"open:/opt/quillon/manual.html", "open:/opt/quillon/manual.html"}));
+}
+
+TEST_F(MainFrameTest, ARunAfterTheOutputFolderWasClearedWritesBesideThePdf)
+{
+    QTemporaryDir dirOut;
+    ASSERT_TRUE(dirOut.isValid());
+    COptionTree& tree = m_pFrame->RightView().Tree();
+    m_dialogs.m_strBrowsedFolder = dirOut.path() + "/";
+    QTest::mouseClick(tree.GetListViewport(), Qt::LeftButton, {},
+                      tree.GetValueRect(*tree.FindItem(kItemOutputDirectory)).center());
+    QTest::mouseClick(tree.GetListViewport(), Qt::LeftButton, {},
+                      tree.GetClearButtonRect(*tree.FindItem(kItemOutputDirectory)).center());
+    AddFiles(1);
+    Panel().OnStartConvert();
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("file0.txt")));
+    EXPECT_TRUE(QDir(dirOut.path()).isEmpty());
 }
 
 TEST_F(MainFrameTest, EnablingRulesForAnEmptyListAFilledListAndARun)
