@@ -32,7 +32,8 @@ constexpr int kTextMargin = 4;
 constexpr int kIndentPerLevel = 10;
 constexpr int kExpandBoxSize = 9;
 constexpr int kDividerGrip = 2; // pixels either side of the divider that start a drag
-constexpr int kValueButtonWidth = 20; // a folder's browse and clear buttons
+// A folder's browse and clear buttons.
+constexpr int kValueButtonWidth = 20;
 constexpr int kSpinButtonWidth = 16;
 
 // Only ASCII digits count, as the number a user types is meant.
@@ -214,7 +215,8 @@ private:
             PaintButton(rcButton, QStringLiteral("..."), QIcon());
             if (HasClearButton(item)) {
                 rcButton = ClearButtonRect(rcValue);
-                PaintButton(rcButton, QString(), m_list.style()->standardIcon(QStyle::SP_LineEditClearButton));
+                PaintButton(rcButton, QString(),
+                            m_list.style()->standardIcon(QStyle::SP_LineEditClearButton));
             }
             rcValue.setRight(rcButton.left() - 1);
         }
@@ -801,7 +803,8 @@ void COptionTree::FitDescriptionPane()
     const int nFlags = static_cast<int>(m_pDescriptionText->alignment()) | Qt::TextWordWrap;
     int nTextHeight = 0;
     for (const std::unique_ptr<COptionItem>& pItem : m_arrItems) {
-        const QRect rcText = fmText.boundingRect(QRect(0, 0, nTextWidth, INT_MAX), nFlags, pItem->GetDescription());
+        const QRect rcText =
+            fmText.boundingRect(QRect(0, 0, nTextWidth, INT_MAX), nFlags, pItem->GetDescription());
         nTextHeight = std::max(nTextHeight, rcText.height());
     }
     const int nTitleHeight = QFontMetrics(m_pDescriptionTitle->font()).height();

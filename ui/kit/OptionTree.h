@@ -177,7 +177,7 @@ public:
     static constexpr int kExpandColumnWidth = 16;
     static constexpr int kInitialDividerX = 150;
     static constexpr int kDividerMargin = 16; // least distance of the divider from either edge
-    static constexpr int kDescriptionHeight = 50; // the pane's least height
+    static constexpr int kDescriptionHeight = 50;
     static constexpr int kDescriptionMargin = 4;
 
     // Folder items browse through dialogs, which must outlive the tree.

@@ -6,7 +6,8 @@ namespace quillon {
 
 void ReportNotOpened(IMessageBoxService& messages, const QString& strAddress)
 {
-    messages.Show(QStringLiteral("Could not open:\n") + strAddress, EMessageButtons::Ok, EMessageIcon::Warning);
+    messages.Show(QStringLiteral("Could not open:\n") + strAddress, EMessageButtons::Ok,
+                  EMessageIcon::Warning);
 }
 
 } // namespace quillon
