@@ -32,8 +32,9 @@ constexpr int kTextMargin = 4;
 constexpr int kIndentPerLevel = 10;
 constexpr int kExpandBoxSize = 9;
 constexpr int kDividerGrip = 2; // pixels either side of the divider that start a drag
-// A folder's browse and clear buttons.
+// A folder's browse and clear buttons, and the room their icons leave to the bevel.
 constexpr int kValueButtonWidth = 20;
+constexpr int kButtonIconMargin = 2;
 constexpr int kSpinButtonWidth = 16;
 
 // Only ASCII digits count, as the number a user types is meant.
@@ -233,7 +234,8 @@ private:
         option.text = strText;
         option.icon = icon;
         const int nIcon = m_list.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &m_list);
-        option.iconSize = QSize(nIcon, nIcon).boundedTo(rcButton.size() - QSize(4, 4));
+        const QSize szRoom = rcButton.size() - QSize(2 * kButtonIconMargin, 2 * kButtonIconMargin);
+        option.iconSize = QSize(nIcon, nIcon).boundedTo(szRoom);
         m_list.style()->drawControl(QStyle::CE_PushButton, &option, &m_painter, &m_list);
     }
 
