@@ -48,8 +48,8 @@ const std::array<SMenuPopup, 3> kPopups{{
     {"&Help", kHelpMenu},
 }};
 
-// The letters go with Ctrl; no key is bound to the manual, whatever its label says.
-constexpr std::array<SAccelerator, 12> kAccelerators{{
+// The letters go with Ctrl; F1 opens the manual, as its menu item says.
+constexpr std::array<SAccelerator, 13> kAccelerators{{
     {Qt::CTRL | Qt::Key_A, ID_EDIT_SELECT_ALL},
     {Qt::CTRL | Qt::Key_D, ID_FILE_IMPORT_DIRECTORY},
     {Qt::CTRL | Qt::Key_E, ID_EDIT_OPEN_FILE_DIRECTORY},
@@ -62,6 +62,7 @@ constexpr std::array<SAccelerator, 12> kAccelerators{{
     {QKeyCombination(Qt::Key_F5), ID_CONVERT_START},
     {Qt::SHIFT | Qt::Key_F5, ID_CONVERT_STOP},
     {QKeyCombination(Qt::Key_Space), ID_EDIT_SELECT_CURRENT},
+    {QKeyCombination(Qt::Key_F1), ID_HELP_MANUAL},
 }};
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -310,6 +311,7 @@ CCheckListCtrl::CCheckListCtrl(QWidget* pParent)
     setWordWrap(false);
     setCornerButtonEnabled(false);
     setHorizontalScrollMode(ScrollPerPixel);
+    setTabKeyNavigation(false);
 
     m_pHeader->setSectionsClickable(true);
     m_pHeader->setHighlightSections(false);
@@ -471,6 +473,16 @@ void CCheckListCtrl::OnHeaderClicked(int nSection)
     const bool bCheck = m_pHeader->CheckImage() != kHeaderImageTicked;
     m_pModel->SetAllChecks(bCheck);
     m_pHeader->SetCheckImage(bCheck ? kHeaderImageTicked : kHeaderImageClear);
+}
+
+void CCheckListCtrl::keyPressEvent(QKeyEvent* pEvent)
+{
+    // Highlighting every row here would leave Del to remove them all.
+    if (pEvent->matches(QKeySequence::SelectAll)) {
+        pEvent->accept();
+        return;
+    }
+    QTableView::keyPressEvent(pEvent);
 }
 
 void CCheckListCtrl::mousePressEvent(QMouseEvent* pEvent)

@@ -1,7 +1,9 @@
 // CCheckListCtrl: the file list of the batch converter. A report view of up to four
 // columns with whole-row, multiple highlighting; column 0 holds a check box for every row
 // and column 0's header a check box image that ticks or clears every row at once. Rows
-// stay in insertion order, never sorted. GUI thread only.
+// stay in insertion order, never sorted. Tab leaves the list for the next control rather
+// than walking its cells, and Ctrl+A changes no highlight: the owner gives it its own
+// meaning. GUI thread only.
 #pragma once
 
 #include <QImage>
@@ -91,6 +93,7 @@ signals:
     void rowCheckClicked(int nRow);
 
 protected:
+    void keyPressEvent(QKeyEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     bool viewportEvent(QEvent* pEvent) override;

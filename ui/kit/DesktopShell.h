@@ -1,5 +1,5 @@
-// The shell service on the desktop: QDesktopServices::openUrl. Results are ignored,
-// as the program reports no shell failure.
+// The shell service on the desktop: QDesktopServices::openUrl, whose result each call
+// passes on.
 #pragma once
 
 #include "ui/kit/ShellService.h"
@@ -8,9 +8,9 @@ namespace quillon {
 
 class CDesktopShell : public IShellService {
 public:
-    void Open(const QString& strPath) override;
-    void Explore(const QString& strFolder) override;
-    void OpenUrl(const QString& strUrl) override;
+    bool Open(const QString& strPath) override;
+    bool Explore(const QString& strFolder) override;
+    bool OpenUrl(const QString& strUrl) override;
 };
 
 } // namespace quillon

@@ -1,14 +1,19 @@
 #include "ui/kit/HyperLink.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 
 namespace quillon {
 
-CHyperLink::CHyperLink(IShellService& shell, QWidget* pParent) : QLabel(pParent), m_shell(shell)
+CHyperLink::CHyperLink(IShellService& shell, IMessageBoxService& messages, QWidget* pParent)
+    : QLabel(pParent), m_shell(shell), m_messages(messages)
 {
     // Targets come from settings; markup in them must show as text.
     setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     QFont fontLink = font();
     fontLink.setUnderline(true);
     setFont(fontLink);
@@ -34,11 +39,47 @@ void CHyperLink::mouseReleaseEvent(QMouseEvent* pEvent)
         m_bPressed && pEvent->button() == Qt::LeftButton && rect().contains(pEvent->position().toPoint());
     m_bPressed = false;
     pEvent->accept();
-    if (bClicked && !m_strUrl.isEmpty()) {
-        m_shell.OpenUrl(m_strUrl);
-        m_bVisited = true;
-        SetTextColor(VisitedColor());
+    if (bClicked) {
+        OpenTarget();
     }
+}
+
+void CHyperLink::keyPressEvent(QKeyEvent* pEvent)
+{
+    switch (pEvent->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        pEvent->accept();
+        OpenTarget();
+        break;
+    default:
+        QLabel::keyPressEvent(pEvent);
+    }
+}
+
+void CHyperLink::paintEvent(QPaintEvent* pEvent)
+{
+    QLabel::paintEvent(pEvent);
+    if (hasFocus()) {
+        QPainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+}
+
+void CHyperLink::OpenTarget()
+{
+    if (m_strUrl.isEmpty()) {
+        return;
+    }
+    if (!m_shell.OpenUrl(m_strUrl)) {
+        ReportNotOpened(m_messages, m_strUrl);
+        return;
+    }
+    m_bVisited = true;
+    SetTextColor(VisitedColor());
 }
 
 void CHyperLink::SetTextColor(const QColor& clrText)

@@ -1,9 +1,12 @@
 // CHyperLink: a text label that works as a web or mail link. Link colour and underlined on a
-// transparent ground, its target as tooltip, the hand cursor; a left click opens the target
-// through the shell, after which the text keeps the visited colour for the label's life.
-// It takes every mouse press, so a click on it never reaches its parent. GUI thread only.
+// transparent ground, its target as tooltip, the hand cursor; a left click, or Enter or Space
+// while it has the keyboard focus, opens the target through the shell, after which the text
+// keeps the visited colour for the label's life. A target the desktop cannot open is named in
+// a message box and leaves the link unvisited. Tab reaches it. It takes every mouse press, so
+// a click on it never reaches its parent. GUI thread only.
 #pragma once
 
+#include "ui/kit/MessageBoxService.h"
 #include "ui/kit/ShellService.h"
 
 #include <QColor>
@@ -18,7 +21,7 @@ public:
     static QColor LinkColor() { return {0, 0, 238}; }
     static QColor VisitedColor() { return {85, 26, 139}; }
 
-    CHyperLink(IShellService& shell, QWidget* pParent = nullptr);
+    CHyperLink(IShellService& shell, IMessageBoxService& messages, QWidget* pParent = nullptr);
 
     // The target opened on a click and shown as the tooltip; the label then fits its text, so
     // the space beside the text belongs to the parent.
@@ -29,11 +32,15 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void paintEvent(QPaintEvent* pEvent) override;
 
 private:
+    void OpenTarget();
     void SetTextColor(const QColor& clrText);
 
     IShellService& m_shell;
+    IMessageBoxService& m_messages;
     QString m_strUrl;
     bool m_bVisited = false;
     bool m_bPressed = false;

@@ -32,7 +32,9 @@ constexpr int kTextMargin = 4;
 constexpr int kIndentPerLevel = 10;
 constexpr int kExpandBoxSize = 9;
 constexpr int kDividerGrip = 2; // pixels either side of the divider that start a drag
-constexpr int kBrowseButtonWidth = 20;
+// A folder's browse and clear buttons, and the room their icons leave to the bevel.
+constexpr int kValueButtonWidth = 20;
+constexpr int kButtonIconMargin = 2;
 constexpr int kSpinButtonWidth = 16;
 
 // Only ASCII digits count, as the number a user types is meant.
@@ -122,6 +124,30 @@ QRect ValueCell(const QRect& rcRow, int nDivider)
     return {nDivider + 1, rcRow.top(), rcRow.right() - nDivider, COptionTree::kRowHeight - 1};
 }
 
+// An editable folder item shows a browse button at the right end of its value.
+const COptionFolder* BrowsableFolder(const COptionItem& item)
+{
+    const auto* pFolder = dynamic_cast<const COptionFolder*>(&item);
+    return pFolder != nullptr && !pFolder->IsReadOnly() ? pFolder : nullptr;
+}
+
+// Left of the browse button a clear button, while there is a folder to clear.
+bool HasClearButton(const COptionItem& item)
+{
+    const COptionFolder* pFolder = BrowsableFolder(item);
+    return pFolder != nullptr && !pFolder->GetFolder().isEmpty();
+}
+
+QRect BrowseButtonRect(const QRect& rcValue)
+{
+    return {rcValue.right() - kValueButtonWidth + 1, rcValue.top(), kValueButtonWidth, rcValue.height()};
+}
+
+QRect ClearButtonRect(const QRect& rcValue)
+{
+    return BrowseButtonRect(rcValue).translated(-kValueButtonWidth, 0);
+}
+
 // Draws the rows of the list: the expand box, a heading across the full width, or the label
 // and the value on either side of the divider.
 class COptionRowPainter {
@@ -183,21 +209,34 @@ private:
                   item.GetLabel());
     }
 
-    // A folder item shows a browse button at the right end of its value.
     void PaintValue(const COptionItem& item, QRect rcValue)
     {
-        if (dynamic_cast<const COptionFolder*>(&item) != nullptr && !item.IsReadOnly()) {
-            QStyleOptionButton option;
-            option.initFrom(&m_list);
-            option.rect = QRect(rcValue.right() - kBrowseButtonWidth + 1, rcValue.top(), kBrowseButtonWidth,
-                                rcValue.height());
-            option.text = QStringLiteral("...");
-            m_list.style()->drawControl(QStyle::CE_PushButton, &option, &m_painter, &m_list);
-            rcValue.setRight(option.rect.left() - 1);
+        if (BrowsableFolder(item) != nullptr) {
+            QRect rcButton = BrowseButtonRect(rcValue);
+            PaintButton(rcButton, QStringLiteral("..."), QIcon());
+            if (HasClearButton(item)) {
+                rcButton = ClearButtonRect(rcValue);
+                PaintButton(rcButton, QString(),
+                            m_list.style()->standardIcon(QStyle::SP_LineEditClearButton));
+            }
+            rcValue.setRight(rcButton.left() - 1);
         }
         m_painter.setPen(
             m_palette.color(item.IsReadOnly() ? QPalette::Disabled : QPalette::Active, QPalette::Text));
         PaintText(rcValue.adjusted(kTextMargin, 0, -kTextMargin, 0), item.GetValueText());
+    }
+
+    void PaintButton(const QRect& rcButton, const QString& strText, const QIcon& icon)
+    {
+        QStyleOptionButton option;
+        option.initFrom(&m_list);
+        option.rect = rcButton;
+        option.text = strText;
+        option.icon = icon;
+        const int nIcon = m_list.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &m_list);
+        const QSize szRoom = rcButton.size() - QSize(2 * kButtonIconMargin, 2 * kButtonIconMargin);
+        option.iconSize = QSize(nIcon, nIcon).boundedTo(szRoom);
+        m_list.style()->drawControl(QStyle::CE_PushButton, &option, &m_painter, &m_list);
     }
 
     void PaintExpandBox(const QRect& rcRow, bool bExpanded)
@@ -454,6 +493,12 @@ public:
         return ValueCell(rcRow, GetDividerX());
     }
 
+    QRect ClearRect(const COptionItem& item) const
+    {
+        const QRect rcValue = ValueRect(item);
+        return HasClearButton(item) && !rcValue.isEmpty() ? ClearButtonRect(rcValue) : QRect();
+    }
+
 protected:
     void paintEvent(QPaintEvent* pEvent) override
     {
@@ -489,6 +534,8 @@ protected:
         Select(&item);
         if (pt.x() < COptionTree::kExpandColumnWidth) {
             SetExpanded(item, !item.IsExpanded());
+        } else if (ClearRect(item).contains(pt)) {
+            ClearFolder(item);
         } else if (pt.x() > GetDividerX()) {
             Activate(item);
         }
@@ -532,6 +579,12 @@ protected:
         case Qt::Key_Enter:
             if (m_pSelected != nullptr) {
                 Activate(*m_pSelected);
+            }
+            break;
+        case Qt::Key_Delete:
+        case Qt::Key_Backspace:
+            if (m_pSelected != nullptr) {
+                ClearFolder(*m_pSelected);
             }
             break;
         default:
@@ -661,6 +714,16 @@ private:
         }
     }
 
+    // Back to no folder, as if none had been chosen; like browsing, this is not reported.
+    void ClearFolder(COptionItem& item)
+    {
+        if (HasClearButton(item)) {
+            auto& folder = static_cast<COptionFolder&>(item);
+            folder.SetFolder(QString());
+            RedrawItem(folder);
+        }
+    }
+
     // Cancelling keeps the folder the item had.
     void Browse(COptionFolder& folder)
     {
@@ -704,6 +767,7 @@ COptionTree::~COptionTree()
 void COptionTree::BuildDescriptionPane()
 {
     auto* pPane = new QFrame(this);
+    m_pDescriptionPane = pPane;
     pPane->setObjectName(QStringLiteral("descriptionPane"));
     pPane->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     pPane->setFixedHeight(kDescriptionHeight);
@@ -732,6 +796,37 @@ void COptionTree::BuildDescriptionPane()
     layout()->addWidget(pPane);
 }
 
+void COptionTree::FitDescriptionPane()
+{
+    const int nChrome = 2 * (m_pDescriptionPane->frameWidth() + kDescriptionMargin);
+    const int nTextWidth = std::max(1, width() - nChrome);
+    // Measured as the label lays out its plain text.
+    const QFontMetrics fmText(m_pDescriptionText->font());
+    const int nFlags = static_cast<int>(m_pDescriptionText->alignment()) | Qt::TextWordWrap;
+    int nTextHeight = 0;
+    for (const std::unique_ptr<COptionItem>& pItem : m_arrItems) {
+        const QRect rcText =
+            fmText.boundingRect(QRect(0, 0, nTextWidth, INT_MAX), nFlags, pItem->GetDescription());
+        nTextHeight = std::max(nTextHeight, rcText.height());
+    }
+    const int nTitleHeight = QFontMetrics(m_pDescriptionTitle->font()).height();
+    m_pDescriptionPane->setFixedHeight(std::max(kDescriptionHeight, nChrome + nTitleHeight + nTextHeight));
+}
+
+void COptionTree::resizeEvent(QResizeEvent* pEvent)
+{
+    QWidget::resizeEvent(pEvent);
+    FitDescriptionPane();
+}
+
+void COptionTree::changeEvent(QEvent* pEvent)
+{
+    QWidget::changeEvent(pEvent);
+    if (pEvent->type() == QEvent::FontChange || pEvent->type() == QEvent::StyleChange) {
+        FitDescriptionPane();
+    }
+}
+
 void COptionTree::OnSelectionChanged(const COptionItem* pItem)
 {
     m_pDescriptionTitle->setText(pItem != nullptr ? pItem->GetLabel() : QString());
@@ -747,6 +842,7 @@ void COptionTree::Append(std::unique_ptr<COptionItem> pItem, COptionItem* pParen
     pItem->m_strDescription = strDescription;
     (pParent != nullptr ? pParent->m_arrChildren : m_arrTopItems).push_back(pItem.get());
     m_arrItems.push_back(std::move(pItem));
+    FitDescriptionPane();
 }
 
 COptionItem* COptionTree::FindItem(int nNumber) const
@@ -795,6 +891,11 @@ QRect COptionTree::GetRowRect(const COptionItem& item) const
 QRect COptionTree::GetValueRect(const COptionItem& item) const
 {
     return m_pList->ValueRect(item);
+}
+
+QRect COptionTree::GetClearButtonRect(const COptionItem& item) const
+{
+    return m_pList->ClearRect(item);
 }
 
 QWidget* COptionTree::GetActiveEditor() const

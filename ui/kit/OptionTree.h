@@ -1,8 +1,11 @@
 // COptionTree: a scrolling two-column list of named options (label on the left, value on the
-// right) grouped under headings, above a description pane that explains the selected option.
+// right) grouped under headings, above a description pane that explains the selected option;
+// the pane is as tall as the longest description needs at its width, at least
+// kDescriptionHeight.
 // Items are numbered 1, 2, ... in insertion order and found by number. Clicking the value of an
 // item that is not read-only opens its editor over the value cell, or, for a folder, the folder
-// browser. GUI thread only.
+// browser; a folder item's clear button, or Delete or Backspace while it is selected, sets it
+// back to no folder. GUI thread only.
 #pragma once
 
 #include <QString>
@@ -13,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+class QFrame;
 class QLabel;
 
 namespace quillon {
@@ -212,6 +216,9 @@ public:
     // The row and the value cell of an item that is shown; empty when collapsed away.
     QRect GetRowRect(const COptionItem& item) const;
     QRect GetValueRect(const COptionItem& item) const;
+    // The clear button in the value cell of a folder item that is not read-only and has a folder;
+    // empty otherwise.
+    QRect GetClearButtonRect(const COptionItem& item) const;
     // The editor open over a value cell, or null.
     QWidget* GetActiveEditor() const;
 
@@ -220,15 +227,22 @@ signals:
     // buttons or drop-down list), or Enter was pressed where it commits. Folder items never send it.
     void itemChanged(int nNumber);
 
+protected:
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
+
 private:
     void Append(std::unique_ptr<COptionItem> pItem, COptionItem* pParent, const QString& strLabel,
                 const QString& strDescription);
     void BuildDescriptionPane();
+    // Makes the pane tall enough for the longest description, wrapped at the pane's width.
+    void FitDescriptionPane();
     void OnSelectionChanged(const COptionItem* pItem);
 
     std::vector<std::unique_ptr<COptionItem>> m_arrItems; // in insertion order
     std::vector<COptionItem*> m_arrTopItems;
     COptionTreeList* m_pList = nullptr; // child widgets, owned through Qt's parent
+    QFrame* m_pDescriptionPane = nullptr;
     QLabel* m_pDescriptionTitle = nullptr;
     QLabel* m_pDescriptionText = nullptr;
 };

@@ -58,9 +58,9 @@ constexpr std::array<SPanelKey, 11> kPanelKeys{{
     {Qt::Key_F5, false, ID_CONVERT_START},
 }};
 
-std::array<int, 4> ListColumnWidths(int nListWidth)
+// nWidth: the room inside the list's frame, so the columns fit without a horizontal scroll bar.
+std::array<int, 4> ListColumnWidths(int nWidth)
 {
-    const int nWidth = nListWidth + 11;
     const int nCheck = 5 * nWidth / 64;
     const int nName = 20 * nWidth / 64;
     const int nSize = 20 * nWidth / 64;
@@ -124,7 +124,7 @@ void CConvertPanel::SetUpButtons()
 
 void CConvertPanel::InitListColumns()
 {
-    const std::array<int, 4> arrWidths = ListColumnWidths(m_wndFileList.width());
+    const std::array<int, 4> arrWidths = ListColumnWidths(m_wndFileList.maximumViewportSize().width());
     m_wndFileList.InsertColumn(0, QString(), Qt::AlignCenter, arrWidths[0]);
     m_wndFileList.InsertColumn(1, QStringLiteral("File Name"), Qt::AlignLeft | Qt::AlignVCenter,
                                arrWidths[1]);
@@ -141,7 +141,7 @@ void CConvertPanel::SizeListColumnsOnce()
         return;
     }
     m_bColumnsSized = true;
-    const std::array<int, 4> arrWidths = ListColumnWidths(m_wndFileList.width());
+    const std::array<int, 4> arrWidths = ListColumnWidths(m_wndFileList.maximumViewportSize().width());
     for (int nColumn = 0; nColumn < 4; ++nColumn) {
         m_wndFileList.setColumnWidth(nColumn, arrWidths[static_cast<std::size_t>(nColumn)]);
     }

@@ -25,7 +25,8 @@ const QSize kClientDialogUnits(252, 128);
 
 } // namespace
 
-CAboutDialog::CAboutDialog(const SHelpLinks& links, IShellService& shell, QWidget* pParent)
+CAboutDialog::CAboutDialog(const SHelpLinks& links, IShellService& shell, IMessageBoxService& messages,
+                           QWidget* pParent)
     : QDialog(pParent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setWindowTitle(kProductLine);
@@ -34,7 +35,10 @@ CAboutDialog::CAboutDialog(const SHelpLinks& links, IShellService& shell, QWidge
     setFixedSize(szClient + QSize(2 * kBorder, 2 * kBorder));
     AddPictureAndLine();
     AddTexts();
-    AddLinks(links, shell);
+    AddLinks(links, shell, messages);
+    // The box itself has the focus at first, so Enter closes it; Tab goes to the links.
+    setFocusPolicy(Qt::ClickFocus);
+    setFocus();
 }
 
 void CAboutDialog::AddPictureAndLine()
@@ -71,15 +75,15 @@ void CAboutDialog::AddTexts()
     }
 }
 
-void CAboutDialog::AddLinks(const SHelpLinks& links, IShellService& shell)
+void CAboutDialog::AddLinks(const SHelpLinks& links, IShellService& shell, IMessageBoxService& messages)
 {
-    auto* pWebsite = new CHyperLink(shell, this);
+    auto* pWebsite = new CHyperLink(shell, messages, this);
     pWebsite->setObjectName(QStringLiteral("websiteLink"));
     pWebsite->setText(QString::fromStdString(links.strHomePage));
     Place(pWebsite, QRect(68, 102, 120, 8));
     pWebsite->SetUrl(QString::fromStdString(links.strHomePage));
 
-    auto* pSupport = new CHyperLink(shell, this);
+    auto* pSupport = new CHyperLink(shell, messages, this);
     pSupport->setObjectName(QStringLiteral("supportLink"));
     pSupport->setText(QString::fromStdString(links.strSupportMail));
     Place(pSupport, QRect(68, 116, 121, 8));

@@ -1,9 +1,10 @@
 // CAboutDialog: the About box. A borderless light-blue panel with the product picture, the
 // product line, the rights notice and the links to the maker's web site and support mail.
-// A left or right press on its surface (not on a link), Enter or Escape closes it.
-// GUI thread only.
+// A left or right press on its surface (not on a link), Enter or Escape closes it; Tab
+// moves the focus to the links, where Enter or Space opens one. GUI thread only.
 #pragma once
 
+#include "ui/kit/MessageBoxService.h"
 #include "ui/kit/ShellService.h"
 #include "ui/shell/HelpLinks.h"
 
@@ -15,7 +16,9 @@ class CAboutDialog : public QDialog {
     Q_OBJECT
 
 public:
-    CAboutDialog(const SHelpLinks& links, IShellService& shell, QWidget* pParent = nullptr);
+    // A link the desktop cannot open is reported through messages.
+    CAboutDialog(const SHelpLinks& links, IShellService& shell, IMessageBoxService& messages,
+                 QWidget* pParent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
@@ -25,7 +28,7 @@ protected:
 private:
     void AddPictureAndLine();
     void AddTexts();
-    void AddLinks(const SHelpLinks& links, IShellService& shell);
+    void AddLinks(const SHelpLinks& links, IShellService& shell, IMessageBoxService& messages);
     // Moves a control to its place in dialog units, inside the border.
     void Place(QWidget* pControl, const QRect& rcDialogUnits) const;
 };

@@ -140,7 +140,7 @@ void CConverterApp::ActivateMainWindow()
 
 void CConverterApp::ShowAboutBox()
 {
-    CAboutDialog dlg(m_links, m_shell, m_pMainWnd.get());
+    CAboutDialog dlg(m_links, m_shell, m_messages, m_pMainWnd.get());
     dlg.exec();
 }
 

@@ -118,22 +118,33 @@ void CMainFrame::OnAccelerator(int nCommand)
 
 void CMainFrame::OnHelpManual()
 {
-    m_context.services.shell.Open(FromNativePath(m_context.strAppDir + "manual.html"));
+    const QString strManual = FromNativePath(m_context.strAppDir + "manual.html");
+    if (!m_context.services.shell.Open(strManual)) {
+        ReportNotOpened(m_context.services.messages, strManual);
+    }
 }
 
 void CMainFrame::OnHelpTellFriend()
 {
-    m_context.services.shell.OpenUrl(QString::fromStdString(TellFriendUrl(m_context.links)));
+    OpenHelpLink(TellFriendUrl(m_context.links));
 }
 
 void CMainFrame::OnHelpCheckVersion()
 {
-    m_context.services.shell.OpenUrl(QString::fromStdString(m_context.links.strProductPage));
+    OpenHelpLink(m_context.links.strProductPage);
 }
 
 void CMainFrame::OnHelpVisitWebsite()
 {
-    m_context.services.shell.OpenUrl(QString::fromStdString(m_context.links.strHomePage));
+    OpenHelpLink(m_context.links.strHomePage);
+}
+
+void CMainFrame::OpenHelpLink(const std::string& url)
+{
+    const QString strUrl = QString::fromStdString(url);
+    if (!m_context.services.shell.OpenUrl(strUrl)) {
+        ReportNotOpened(m_context.services.messages, strUrl);
+    }
 }
 
 void CMainFrame::closeEvent(QCloseEvent* pEvent)

@@ -62,6 +62,8 @@ private:
     void OnHelpTellFriend();
     void OnHelpCheckVersion();
     void OnHelpVisitWebsite();
+    // Opens a web or mail link of the Help menu; says so when the desktop cannot.
+    void OpenHelpLink(const std::string& url);
 
     SFrameContext m_context;
     CCommandTable m_commands;

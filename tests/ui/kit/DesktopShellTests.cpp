@@ -47,8 +47,8 @@ TEST_F(DesktopShell, OpenAndExploreHandLocalPathsToTheDesktop)
     // Characters that a URL would misread must survive the trip.
     const QString strFile = "/tmp/My Docs/report #1 100%.txt";
     const QString strFolder = "/tmp/out put/";
-    m_shell.Open(strFile);
-    m_shell.Explore(strFolder);
+    EXPECT_TRUE(m_shell.Open(strFile));
+    EXPECT_TRUE(m_shell.Explore(strFolder));
 
     ASSERT_EQ(m_catcher.m_arrUrls.size(), 2);
     EXPECT_TRUE(m_catcher.m_arrUrls[0].isLocalFile());
@@ -75,7 +75,7 @@ TEST_F(DesktopShell, OpenUrlPassesWebAndMailLinksOnly)
     };
     for (const SRow& row : arrRows) {
         m_catcher.m_arrUrls.clear();
-        m_shell.OpenUrl(row.szUrl);
+        EXPECT_EQ(m_shell.OpenUrl(row.szUrl), row.bOpened) << row.szUrl;
         if (row.bOpened) {
             ASSERT_EQ(m_catcher.m_arrUrls.size(), 1) << row.szUrl;
             EXPECT_EQ(m_catcher.m_arrUrls[0].toString(), row.szUrl);
@@ -83,6 +83,19 @@ TEST_F(DesktopShell, OpenUrlPassesWebAndMailLinksOnly)
             EXPECT_TRUE(m_catcher.m_arrUrls.isEmpty()) << row.szUrl;
         }
     }
+}
+
+TEST_F(DesktopShell, ADesktopThatCannotOpenIsReportedAsFailure)
+{
+    // A handler without the named slot: the desktop's attempt fails.
+    for (const char* szScheme : kSchemes) {
+        QDesktopServices::setUrlHandler(szScheme, &m_catcher, "NoSuchSlot");
+    }
+    EXPECT_FALSE(m_shell.Open("/tmp/manual.html"));
+    EXPECT_FALSE(m_shell.Explore("/tmp/"));
+    EXPECT_FALSE(m_shell.OpenUrl("https://example.com/"));
+    EXPECT_FALSE(m_shell.OpenUrl("mailto:support@example.com"));
+    EXPECT_TRUE(m_catcher.m_arrUrls.isEmpty());
 }
 
 } // namespace

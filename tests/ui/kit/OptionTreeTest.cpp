@@ -431,6 +431,39 @@ TEST_F(OptionTreeTest, FolderBrowsesFromItsFolderAndKeepsItWhenCancelled)
     EXPECT_EQ(m_dialogs.m_nBrowseRequests, 2);
 }
 
+TEST_F(OptionTreeTest, FolderIsSetBackToNoneByItsClearButtonOrByDelete)
+{
+    auto& folder = ItemAs<COptionFolder>(kFolder);
+    EXPECT_TRUE(m_tree.GetClearButtonRect(folder).isEmpty()) << "no folder, nothing to clear";
+    m_dialogs.m_strBrowsedFolder = "/data/out/";
+    ClickValue(kFolder);
+    const QRect rcClear = m_tree.GetClearButtonRect(folder);
+    ASSERT_FALSE(rcClear.isEmpty());
+    EXPECT_TRUE(m_tree.GetValueRect(folder).contains(rcClear));
+    EXPECT_FALSE(rcClear.contains(m_tree.GetValueRect(folder).center())) << "the value itself still browses";
+
+    QTest::mouseClick(m_tree.GetListViewport(), Qt::LeftButton, {}, rcClear.center());
+    EXPECT_EQ(folder.GetFolder(), "");
+    EXPECT_EQ(folder.GetValueText(), "No selection made.");
+    EXPECT_EQ(m_dialogs.m_nBrowseRequests, 1) << "clearing opens no browser";
+    EXPECT_TRUE(m_tree.GetClearButtonRect(folder).isEmpty());
+
+    for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) {
+        folder.SetFolder("/data/out/");
+        ClickLabel(kFolder);
+        QTest::keyClick(m_tree.GetListViewport(), key);
+        EXPECT_EQ(folder.GetFolder(), "") << key;
+    }
+    EXPECT_EQ(m_spyChanged.count(), 0) << "like a chosen folder, a cleared one is not reported";
+
+    folder.SetFolder("/data/out/");
+    folder.SetReadOnly(true);
+    EXPECT_TRUE(m_tree.GetClearButtonRect(folder).isEmpty());
+    ClickLabel(kFolder);
+    QTest::keyClick(m_tree.GetListViewport(), Qt::Key_Delete);
+    EXPECT_EQ(folder.GetFolder(), "/data/out/");
+}
+
 TEST_F(OptionTreeTest, ReadOnlyItemIsSelectedButNotEdited)
 {
     ClickValue(kLocked);

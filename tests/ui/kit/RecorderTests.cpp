@@ -54,5 +54,16 @@ TEST(RecordingShell, RecordsEachCallWithItsKind)
     EXPECT_EQ(shell.Calls(), arrExpected);
 }
 
+TEST(RecordingShell, ReportsTheChosenResult)
+{
+    CRecordingShell shell;
+    EXPECT_TRUE(shell.Open("/data/a.txt"));
+    shell.SetSucceeds(false);
+    EXPECT_FALSE(shell.Open("/data/a.txt"));
+    EXPECT_FALSE(shell.Explore("/data/"));
+    EXPECT_FALSE(shell.OpenUrl("https://example.com/"));
+    EXPECT_EQ(shell.Calls().size(), 4);
+}
+
 } // namespace
 } // namespace quillon

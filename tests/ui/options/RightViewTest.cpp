@@ -5,8 +5,10 @@
 
 #include "ui/support/RecordingDialogs.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -344,6 +346,18 @@ TEST_F(RightViewTest, OutputFolderComesFromTheBrowserAndStaysWhenItIsCancelled)
     EXPECT_TRUE(Reported().empty());
 }
 
+TEST_F(RightViewTest, OutputFolderCanBeSetBackToNone)
+{
+    m_options.m_strOutputDir = "/home/u/results/";
+    Build();
+    ClickLabel(kItemOutputDirectory);
+    QTest::keyClick(Tree().GetListViewport(), Qt::Key_Delete);
+    EXPECT_EQ(Item(kItemOutputDirectory).GetValueText(), "No selection made.");
+    EXPECT_EQ(m_dialogs.m_nBrowseRequests, 0);
+    m_pView->ReadOptionsFromTree();
+    EXPECT_EQ(m_options.m_strOutputDir, "") << "the next run writes beside the PDF files";
+}
+
 TEST_F(RightViewTest, FolderOfTheRecordIsShownAndKeptUntilAnotherIsChosen)
 {
     m_options.m_strOutputDir = "/home/u/results/";
@@ -351,6 +365,29 @@ TEST_F(RightViewTest, FolderOfTheRecordIsShownAndKeptUntilAnotherIsChosen)
     EXPECT_EQ(Item(kItemOutputDirectory).GetValueText(), "/home/u/results/");
     m_pView->ReadOptionsFromTree();
     EXPECT_EQ(m_options.m_strOutputDir, "/home/u/results/");
+}
+
+TEST_F(RightViewTest, DescriptionPaneShowsEveryDescriptionWhole)
+{
+    Build();
+    const auto* pPane = Tree().findChild<QFrame*>("descriptionPane");
+    const auto* pTitle = Tree().findChild<QLabel*>("descriptionTitle");
+    const auto* pText = Tree().findChild<QLabel*>("descriptionText");
+    ASSERT_TRUE(pPane && pTitle && pText);
+    // The right pane as wide as at the start, and as narrow as the smallest window leaves it.
+    for (const int nWidth : {480, 170}) {
+        SCOPED_TRACE(nWidth);
+        m_wnd.resize(nWidth, 600);
+        for (int nItem = 1; nItem <= kItemCount; ++nItem) {
+            ClickLabel(nItem);
+            QApplication::processEvents();
+            ASSERT_EQ(pText->text(), Item(nItem).GetDescription());
+            EXPECT_GE(pPane->height(), 50);
+            EXPECT_GE(pTitle->height(), pTitle->sizeHint().height()) << nItem;
+            EXPECT_GE(pText->height(), pText->heightForWidth(pText->width())) << nItem;
+            EXPECT_TRUE(pPane->contentsRect().contains(pText->geometry())) << nItem;
+        }
+    }
 }
 
 TEST_F(RightViewTest, SummaryPageCountGoesToEndPageOnly)

@@ -9,9 +9,11 @@
 #include "ui/support/RecordingMessageBox.h"
 #include "ui/support/RecordingShell.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -150,8 +152,11 @@ TEST_F(ConvertPanelTest, ColumnsAndCellsOfAddedFiles)
     const CCheckListCtrl& list = m_pPanel->FileList();
     ASSERT_EQ(list.GetColumnCount(), 4);
     const char* arrHeaders[] = {"", "File Name", "File Size", "Creation Date"};
-    // W = 480 + 11: 5/64, 20/64, 20/64 and the rest less 2.
-    const int arrWidths[] = {38, 153, 153, 145};
+    // W is the width inside the frame: 5/64, 20/64, 20/64 and the rest less 2.
+    const int nWidth = list.viewport()->width();
+    ASSERT_EQ(nWidth, 480 - 2 * list.frameWidth());
+    const int arrWidths[] = {5 * nWidth / 64, 20 * nWidth / 64, 20 * nWidth / 64,
+                             nWidth - 5 * nWidth / 64 - 2 * (20 * nWidth / 64) - 2};
     for (int nColumn = 0; nColumn < 4; ++nColumn) {
         EXPECT_EQ(list.model()->headerData(nColumn, Qt::Horizontal).toString(), arrHeaders[nColumn]);
         EXPECT_EQ(list.columnWidth(nColumn), arrWidths[nColumn]) << nColumn;
@@ -300,6 +305,67 @@ TEST_F(ConvertPanelTest, PanelKeysRunTheirCommands)
     EXPECT_EQ(RowNames(), (QStringList{"b.pdf", "c.pdf"}));
     QTest::keyClick(&list, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(list.GetRowCount(), 0);
+}
+
+TEST_F(ConvertPanelTest, CtrlAInTheListTicksEveryRowAndKeepsTheHighlight)
+{
+    AddFiles({"a.pdf", "b.pdf", "c.pdf"});
+    m_pPanel->OnClearAllSelected();
+    CCheckListCtrl& list = m_pPanel->FileList();
+    list.setFocus();
+    SelectOnly(1);
+    QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(Checks(), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(list.selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(list.GetCurrentRow(), 1);
+    // So Del that follows removes the one highlighted row, not the list.
+    QTest::keyClick(&list, Qt::Key_Delete);
+    EXPECT_EQ(RowNames(), (QStringList{"a.pdf", "c.pdf"}));
+}
+
+TEST_F(ConvertPanelTest, TabMovesBetweenThePanelsControlsInTheirOrder)
+{
+    AddFiles({"a.pdf", "b.pdf", "c.pdf"});
+    m_pPanel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pPanel.get()));
+    CCheckListCtrl& list = m_pPanel->FileList();
+    list.setFocus(Qt::MouseFocusReason);
+    SelectOnly(1);
+    list.setCurrentIndex(list.model()->index(1, 1));
+    const QWidget* arrOrder[] = {&list,
+                                 m_pPanel->Button(ID_FILE_OPEN_FILES),
+                                 m_pPanel->Button(ID_FILE_IMPORT_DIRECTORY),
+                                 m_pPanel->Button(ID_EDIT_REMOVE_SELECTED),
+                                 m_pPanel->Button(ID_EDIT_CLEAR_SELECTED),
+                                 &m_pPanel->Summary(),
+                                 m_pPanel->Button(ID_CONVERT_START),
+                                 m_pPanel->Button(ID_CONVERT_STOP)};
+    for (std::size_t i = 1; i < std::size(arrOrder); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), arrOrder[i]) << "Tab number " << i;
+    }
+    for (std::size_t i = std::size(arrOrder) - 1; i > 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), arrOrder[i - 1]) << "Shift+Tab number " << i;
+    }
+    EXPECT_EQ(list.GetCurrentRow(), 1);
+    EXPECT_EQ(list.currentIndex(), list.model()->index(1, 1)) << "Tab walks no cells";
+}
+
+TEST_F(ConvertPanelTest, ColumnsFitTheEmptyListAndShowTheWholeDate)
+{
+    CCheckListCtrl& list = m_pPanel->FileList();
+    const int nWidth = list.viewport()->width();
+    int nTotal = 0;
+    for (int nColumn = 0; nColumn < 4; ++nColumn) {
+        nTotal += list.columnWidth(nColumn);
+    }
+    EXPECT_EQ(nTotal, nWidth - 2);
+    EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
+
+    AddFiles({"a.pdf"});
+    EXPECT_GE(list.columnWidth(3), list.sizeHintForIndex(list.model()->index(0, 3)).width())
+        << list.CellText(0, 3).toStdString();
 }
 
 TEST_F(ConvertPanelTest, CtrlAInTheSummarySelectsItsTextOnly)

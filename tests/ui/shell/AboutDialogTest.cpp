@@ -1,10 +1,13 @@
-// The About box: where a click closes it and where it opens a link instead, its keys, and
-// the links' targets, cursor and visited colour.
+// The About box: where a click closes it and where it opens a link instead, its keys, the
+// links' targets, cursor and visited colour, reaching them with the keyboard, and a link the
+// desktop cannot open.
 #include "ui/shell/AboutDialog.h"
 
 #include "ui/kit/HyperLink.h"
+#include "ui/support/RecordingMessageBox.h"
 #include "ui/support/RecordingShell.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -16,6 +19,7 @@
 namespace quillon {
 namespace {
 
+using test::CRecordingMessageBox;
 using test::CRecordingShell;
 
 class AboutDialogTest : public testing::Test {
@@ -28,9 +32,10 @@ protected:
 
     std::unique_ptr<CAboutDialog> Open()
     {
-        auto pDialog = std::make_unique<CAboutDialog>(m_links, m_shell);
+        auto pDialog = std::make_unique<CAboutDialog>(m_links, m_shell, m_messages);
         pDialog->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(pDialog.get()));
+        pDialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(pDialog.get()));
         return pDialog;
     }
 
@@ -43,6 +48,7 @@ protected:
 
     SHelpLinks m_links;
     CRecordingShell m_shell;
+    CRecordingMessageBox m_messages;
 };
 
 // Where to press: a control's middle, or a point of the box's own surface.
@@ -103,7 +109,7 @@ TEST_F(AboutDialogTest, PressOnTheSurfaceClosesAndOnALinkOpensIt)
     for (const SPress& tc : arrCases) {
         SCOPED_TRACE(tc.szName);
         CRecordingShell shell;
-        CAboutDialog dlg(m_links, shell);
+        CAboutDialog dlg(m_links, shell, m_messages);
         dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
         QTest::mouseClick(tc.fnTarget(dlg), tc.button, {}, tc.fnPoint(dlg));
@@ -173,6 +179,56 @@ TEST_F(AboutDialogTest, VisitedColourLastsAsLongAsTheBox)
     const CHyperLink& wndLink = Link(*pDialog, "websiteLink");
     EXPECT_FALSE(wndLink.IsVisited());
     EXPECT_EQ(wndLink.palette().color(QPalette::WindowText), CHyperLink::LinkColor());
+}
+
+TEST_F(AboutDialogTest, LinkTheDesktopCannotOpenSaysSoAndStaysUnvisited)
+{
+    m_shell.SetSucceeds(false);
+    auto pDialog = Open();
+    const struct {
+        const char* szName;
+        QString strTarget;
+    } arrLinks[] = {
+        {"websiteLink", QStringLiteral("https://home.test/")},
+        {"supportLink", QStringLiteral("mailto:help@home.test")},
+    };
+    for (const auto& link : arrLinks) {
+        SCOPED_TRACE(link.szName);
+        CHyperLink& wndLink = Link(*pDialog, link.szName);
+        const std::size_t nBefore = m_messages.Messages().size();
+        QTest::mouseClick(&wndLink, Qt::LeftButton);
+        ASSERT_EQ(m_messages.Messages().size(), nBefore + 1);
+        EXPECT_EQ(m_messages.Messages().back().strText, "Could not open:\n" + link.strTarget);
+        EXPECT_EQ(m_messages.Messages().back().buttons, EMessageButtons::Ok);
+        EXPECT_FALSE(wndLink.IsVisited());
+        EXPECT_EQ(wndLink.palette().color(QPalette::WindowText), CHyperLink::LinkColor());
+        EXPECT_TRUE(pDialog->isVisible());
+    }
+}
+
+TEST_F(AboutDialogTest, LinksAreReachedAndOpenedWithTheKeyboard)
+{
+    auto pDialog = Open();
+    // No link has the focus at first, so Enter still closes the box.
+    EXPECT_EQ(QApplication::focusWidget(), pDialog.get());
+    const auto Press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &Link(*pDialog, "websiteLink"));
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &Link(*pDialog, "supportLink"));
+    Press(Qt::Key_Space);
+    EXPECT_EQ(m_shell.Calls(), (QStringList{"url:https://home.test/", "url:mailto:help@home.test"}));
+    EXPECT_TRUE(Link(*pDialog, "websiteLink").IsVisited());
+    EXPECT_TRUE(pDialog->isVisible()) << "opening a link leaves the box open";
+
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &Link(*pDialog, "websiteLink"));
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(pDialog->isVisible());
+    EXPECT_EQ(pDialog->result(), QDialog::Rejected);
 }
 
 } // namespace

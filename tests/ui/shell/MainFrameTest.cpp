@@ -9,6 +9,7 @@
 #include "ui/support/RecordingMessageBox.h"
 #include "ui/support/RecordingShell.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -147,6 +148,60 @@ TEST_F(MainFrameTest, EveryCommandReachesItsHandler)
         EXPECT_TRUE(m_pFrame->ExecuteCommand(row.nCommand)) << row.nCommand;
         EXPECT_TRUE(row.fnReached()) << row.nCommand;
     }
+}
+
+TEST_F(MainFrameTest, HelpCommandTheDesktopCannotOpenSaysWhichAddress)
+{
+    m_shell.SetSucceeds(false);
+    const SHelpLinks links;
+    const struct {
+        int nCommand;
+        QString strAddress;
+    } arrCases[] = {
+        {ID_HELP_MANUAL, QStringLiteral("/opt/quillon/manual.html")},
+        {ID_HELP_TELL_FRIEND, QString::fromStdString(TellFriendUrl(links))},
+        {ID_HELP_CHECK_VERSION, QString::fromStdString(links.strProductPage)},
+        {ID_HELP_VISIT_WEBSITE, QString::fromStdString(links.strHomePage)},
+    };
+    for (const auto& tc : arrCases) {
+        const std::size_t nBefore = m_messages.Messages().size();
+        EXPECT_TRUE(m_pFrame->ExecuteCommand(tc.nCommand)) << tc.nCommand;
+        ASSERT_EQ(m_messages.Messages().size(), nBefore + 1) << tc.nCommand;
+        const test::SRecordedMessage message = m_messages.Messages().back();
+        EXPECT_EQ(message.strText, "Could not open:\n" + tc.strAddress);
+        EXPECT_EQ(message.buttons, EMessageButtons::Ok);
+    }
+
+    m_shell.SetSucceeds(true);
+    m_pFrame->ExecuteCommand(ID_HELP_MANUAL);
+    EXPECT_EQ(m_messages.Messages().size(), std::size(arrCases)) << "an opened manual says nothing";
+}
+
+TEST_F(MainFrameTest, F1OpensTheManual)
+{
+    m_pFrame->RightView().setFocusPolicy(Qt::StrongFocus);
+    m_pFrame->RightView().setFocus();
+    QTest::keyClick(&m_pFrame->RightView(), Qt::Key_F1);
+    Panel().FileList().setFocus();
+    QTest::keyClick(&Panel().FileList(), Qt::Key_F1);
+    EXPECT_EQ(m_shell.Calls(),
+              (QStringList{"open:/opt/quillon/manual.html", "open:/opt/quillon/manual.html"}));
+}
+
+TEST_F(MainFrameTest, ARunAfterTheOutputFolderWasClearedWritesBesideThePdf)
+{
+    QTemporaryDir dirOut;
+    ASSERT_TRUE(dirOut.isValid());
+    COptionTree& tree = m_pFrame->RightView().Tree();
+    m_dialogs.m_strBrowsedFolder = dirOut.path() + "/";
+    QTest::mouseClick(tree.GetListViewport(), Qt::LeftButton, {},
+                      tree.GetValueRect(*tree.FindItem(kItemOutputDirectory)).center());
+    QTest::mouseClick(tree.GetListViewport(), Qt::LeftButton, {},
+                      tree.GetClearButtonRect(*tree.FindItem(kItemOutputDirectory)).center());
+    AddFiles(1);
+    Panel().OnStartConvert();
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("file0.txt")));
+    EXPECT_TRUE(QDir(dirOut.path()).isEmpty());
 }
 
 TEST_F(MainFrameTest, EnablingRulesForAnEmptyListAFilledListAndARun)

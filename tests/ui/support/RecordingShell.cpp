@@ -8,10 +8,17 @@ QStringList CRecordingShell::Calls() const
     return m_arrCalls;
 }
 
-void CRecordingShell::Record(const QString& strCall)
+void CRecordingShell::SetSucceeds(bool bSucceeds)
+{
+    std::lock_guard lock(m_mutex);
+    m_bSucceeds = bSucceeds;
+}
+
+bool CRecordingShell::Record(const QString& strCall)
 {
     std::lock_guard lock(m_mutex);
     m_arrCalls.append(strCall);
+    return m_bSucceeds;
 }
 
 } // namespace quillon::test

@@ -11,19 +11,24 @@ namespace quillon::test {
 
 class CRecordingShell : public IShellService {
 public:
-    void Open(const QString& strPath) override { Record(QStringLiteral("open:") + strPath); }
-    void Explore(const QString& strFolder) override { Record(QStringLiteral("explore:") + strFolder); }
-    void OpenUrl(const QString& strUrl) override { Record(QStringLiteral("url:") + strUrl); }
+    bool Open(const QString& strPath) override { return Record(QStringLiteral("open:") + strPath); }
+    bool Explore(const QString& strFolder) override { return Record(QStringLiteral("explore:") + strFolder); }
+    bool OpenUrl(const QString& strUrl) override { return Record(QStringLiteral("url:") + strUrl); }
 
     // One entry per call, in order: "open:<path>", "explore:<folder>" or "url:<url>".
     // Any thread.
     QStringList Calls() const;
 
+    // What every call reports from now on, as a desktop that can or cannot open it
+    // (true until set). Any thread.
+    void SetSucceeds(bool bSucceeds);
+
 private:
-    void Record(const QString& strCall);
+    bool Record(const QString& strCall);
 
     mutable std::mutex m_mutex;
     QStringList m_arrCalls;
+    bool m_bSucceeds = true;
 };
 
 } // namespace quillon::test
