@@ -10,7 +10,7 @@ SDocumentFacts ReadDocumentFacts(const std::string& path)
         return facts;
     }
     facts.bOk = true;
-    facts.dVersion = doc.GetPdfVersion();
+    facts.version = doc.GetHeaderVersion();
     facts.nPages = doc.GetNumPages();
     facts.firstPageMediaBox = doc.GetFirstPageMediaBox();
     facts.bOkToPrint = doc.OkToPrint();

@@ -9,8 +9,8 @@
 namespace quillon {
 
 struct SDocumentFacts {
-    bool bOk = false; // false: the file does not open; nothing else is set
-    double dVersion = 0;
+    bool bOk = false;    // false: the file does not open; nothing else is set
+    SPdfVersion version; // of the file header
     int nPages = 0;
     std::optional<SPageBox> firstPageMediaBox;
     bool bOkToPrint = false;

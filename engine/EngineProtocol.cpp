@@ -51,7 +51,8 @@ ConversionOptions ReadOptions(CWireReader& reader)
 void WriteFacts(CWireWriter& writer, const SDocumentFacts& facts)
 {
     const SPageBox box = facts.firstPageMediaBox.value_or(SPageBox());
-    writer.U8(facts.bOk).F64(facts.dVersion).I32(facts.nPages).U8(facts.firstPageMediaBox.has_value());
+    writer.U8(facts.bOk).I32(facts.version.nMajor).I32(facts.version.nMinor).I32(facts.nPages);
+    writer.U8(facts.firstPageMediaBox.has_value());
     writer.F64(box.x1).F64(box.y1).F64(box.x2).F64(box.y2);
     writer.U8(facts.bOkToPrint).U8(facts.bOkToChange).U8(facts.bOkToCopy).U8(facts.bOkToAddNotes);
 }
@@ -60,7 +61,8 @@ SDocumentFacts ReadFacts(CWireReader& reader)
 {
     SDocumentFacts facts;
     facts.bOk = reader.U8() != 0;
-    facts.dVersion = reader.F64();
+    facts.version.nMajor = reader.I32();
+    facts.version.nMinor = reader.I32();
     facts.nPages = reader.I32();
     const bool bHasBox = reader.U8() != 0;
     SPageBox box;

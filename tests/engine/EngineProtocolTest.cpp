@@ -45,11 +45,13 @@ TEST(EngineProtocol, RepliesSurviveTheRoundTrip)
 {
     SDocumentFacts facts;
     facts.bOk = true;
-    facts.dVersion = 1.7;
+    facts.version = {1, 7};
     facts.nPages = 12;
     facts.firstPageMediaBox = SPageBox{0, 0, 595.276, 841.89};
     facts.bOkToCopy = true;
     const auto decodedFacts = std::get<SDocumentFacts>(*DecodeReply(Payload(EncodeReply(facts))));
+    EXPECT_EQ(decodedFacts.version.nMajor, 1);
+    EXPECT_EQ(decodedFacts.version.nMinor, 7);
     EXPECT_EQ(decodedFacts.nPages, 12);
     EXPECT_DOUBLE_EQ(decodedFacts.firstPageMediaBox->y2, 841.89);
     EXPECT_TRUE(decodedFacts.bOkToCopy && !decodedFacts.bOkToPrint);

@@ -1,6 +1,8 @@
 // The document summary's segments for real documents read by the engine.
 #include "engine/SummaryReport.h"
 
+#include "support/Corpus.h"
+#include "support/NumericLocale.h"
 #include "support/PdfEncrypt.h"
 #include "support/PdfWriter.h"
 #include "support/TempDir.h"
@@ -65,19 +67,23 @@ TEST(SummaryReportTest, HeadShowsPathSizeAndTimeInTheirFormats)
 TEST(SummaryReportTest, VersionLabels)
 {
     const struct {
-        double dVersion;
+        SPdfVersion version;
         const char* szText;
     } arrCases[] = {
-        {1.0, "1.0 (Acrobat 1.x) "},
-        {1.3, "1.3 (Acrobat 4.x) "},
-        {1.4, "1.4 (Acrobat 5.x) "},
-        {1.5, "1.5 (Acrobat 6.x) "},
-        {1.6, "1.6 (Unknown Acrobat Version) "},
-        {1.7, "1.7 (Unknown Acrobat Version) "},
-        {2.0, "2.0 (Unknown Acrobat Version) "},
+        {{0, 0}, "0.0 (Unknown Acrobat Version) "},
+        {{1, 0}, "1.0 (Acrobat 1.x) "},
+        {{1, 1}, "1.1 (Acrobat 2.x) "},
+        {{1, 2}, "1.2 (Acrobat 3.x) "},
+        {{1, 3}, "1.3 (Acrobat 4.x) "},
+        {{1, 4}, "1.4 (Acrobat 5.x) "},
+        {{1, 5}, "1.5 (Acrobat 6.x) "},
+        {{1, 6}, "1.6 (Unknown Acrobat Version) "},
+        {{1, 7}, "1.7 (Unknown Acrobat Version) "},
+        {{2, 0}, "2.0 (Unknown Acrobat Version) "},
+        {{2, 4}, "2.4 (Unknown Acrobat Version) "},
     };
     for (const auto& row : arrCases) {
-        EXPECT_EQ(VersionText(row.dVersion), row.szText);
+        EXPECT_EQ(VersionText(row.version), row.szText);
     }
 }
 
@@ -118,6 +124,61 @@ TEST(SummaryReportTest, DocumentsReadByTheEngine)
     const std::string emptyPath = test::WritePdf(dir.File("empty.pdf"), SPdfSpec{});
     const std::string empty = Body(ReadDocumentFacts(emptyPath));
     EXPECT_NE(empty.find("\tPage Size: 0 x 0 Pixel\n\tNumber of Pages: 0\n"), std::string::npos) << empty;
+}
+
+TEST(SummaryReportTest, VersionIsTheHeadersWhateverTheCatalogSays)
+{
+    const struct {
+        const char* szHeader;
+        const char* szCatalog; // empty: the catalog names no version
+        const char* szLine;
+    } arrCases[] = {
+        {"1.4", "", "\tPDF Version: 1.4 (Acrobat 5.x) \n"},
+        {"1.4", "1.7", "\tPDF Version: 1.4 (Acrobat 5.x) \n"},
+        {"1.3", "1.5", "\tPDF Version: 1.3 (Acrobat 4.x) \n"},
+        {"1.7", "1.4", "\tPDF Version: 1.7 (Unknown Acrobat Version) \n"},
+        {"2.0", "", "\tPDF Version: 2.0 (Unknown Acrobat Version) \n"},
+    };
+    CTempDir dir;
+    for (const auto& row : arrCases) {
+        SPdfSpec doc = test::SimpleDoc(1);
+        doc.version = row.szHeader;
+        doc.catalogVersion = row.szCatalog;
+        const std::string path = test::WritePdf(dir.File("doc.pdf"), doc);
+        EXPECT_EQ(Body(ReadDocumentFacts(path)).rfind(row.szLine, 0), 0u)
+            << row.szHeader << " / " << row.szCatalog << ": " << Body(ReadDocumentFacts(path));
+    }
+}
+
+TEST(SummaryReportTest, HeaderVersionsOfRealDocuments)
+{
+    QUILLON_REQUIRE_CORPUS();
+    const struct {
+        const char* szFile;
+        SPdfVersion expected;
+    } arrCases[] = {
+        {"broken/qpdf-leading-junk.pdf", {1, 4}},       // the header after a line of junk
+        {"misc/pdfium-version_in_catalog.pdf", {1, 7}}, // the catalog names 1.5
+        {"misc/pdfjs-bug1606566.pdf", {0, 0}},          // no header
+        {"misc/qpdf-extensions-adbe-force-1.8.5.pdf", {1, 8}},
+    };
+    for (const auto& row : arrCases) {
+        const SDocumentFacts facts = ReadDocumentFacts(test::CorpusDir() + row.szFile);
+        ASSERT_TRUE(facts.bOk) << row.szFile;
+        EXPECT_EQ(VersionText(facts.version), VersionText(row.expected)) << row.szFile;
+    }
+}
+
+// A Qt program takes the desktop's locale for the C library too.
+TEST(SummaryReportTest, VersionIgnoresTheLocalesDecimalComma)
+{
+    CTempDir dir;
+    const std::string path = test::WritePdf(dir.File("doc.pdf"), test::SimpleDoc(1));
+    const SDocumentFacts facts = ReadDocumentFacts(path);
+    const test::CDecimalCommaNumbers german;
+    ASSERT_TRUE(german.IsActive()) << "no locale with a decimal comma";
+    EXPECT_EQ(Body(facts).rfind("\tPDF Version: 1.4 (Acrobat 5.x) \n\tPage Size: 816 x 1056 Pixel\n", 0), 0u)
+        << Body(facts);
 }
 
 TEST(SummaryReportTest, MissingAndNonPdfFilesStopAfterTheDescriptionHeading)

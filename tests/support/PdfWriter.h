@@ -20,6 +20,8 @@ struct SPdfPage {
 struct SPdfSpec {
     // Written as the header "%PDF-<version>".
     std::string version = "1.4";
+    // When not empty, written as the catalog's /Version, which may name a later version than the header.
+    std::string catalogVersion;
     // May be empty: the page tree then has /Count 0.
     std::vector<SPdfPage> pages;
     // Info entries, key (without '/') to raw string bytes; written as hex strings so every byte survives.
