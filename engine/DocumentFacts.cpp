@@ -1,12 +1,16 @@
 #include "engine/DocumentFacts.h"
 
+#include "engine/EngineDiagnostics.h"
+
 namespace quillon {
 
 SDocumentFacts ReadDocumentFacts(const std::string& path)
 {
+    const CDiagnosticsCapture diagnostics;
     const CPdfDocument doc(path, std::nullopt, std::nullopt);
     SDocumentFacts facts;
     if (!doc.IsOk()) {
+        facts.arrDiagnostics = diagnostics.Texts();
         return facts;
     }
     facts.bOk = true;
@@ -17,6 +21,7 @@ SDocumentFacts ReadDocumentFacts(const std::string& path)
     facts.bOkToChange = doc.OkToChange();
     facts.bOkToCopy = doc.OkToCopy();
     facts.bOkToAddNotes = doc.OkToAddNotes();
+    facts.arrDiagnostics = diagnostics.Texts();
     return facts;
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quillon {
 
@@ -17,9 +18,10 @@ struct SDocumentFacts {
     bool bOkToChange = false;
     bool bOkToCopy = false;
     bool bOkToAddNotes = false;
+    std::vector<std::string> arrDiagnostics; // the PDF engine's own error texts, also when bOk is false
 };
 
-// Opens the file with no passwords in this process and reads its facts.
+// Opens the file with no passwords in this process and reads its facts, with Poppler's error texts.
 SDocumentFacts ReadDocumentFacts(const std::string& path);
 
 } // namespace quillon

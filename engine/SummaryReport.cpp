@@ -1,6 +1,7 @@
 #include "engine/SummaryReport.h"
 
 #include "util/DisplayText.h"
+#include "util/FilePathInfo.h"
 
 #include <array>
 #include <cstdio>
@@ -39,6 +40,12 @@ std::string VersionText(SPdfVersion version)
         version.nMajor == 1 && version.nMinor >= 0 && version.nMinor < static_cast<int>(kLabels.size());
     return std::to_string(version.nMajor) + "." + std::to_string(version.nMinor) +
            (bKnown ? kLabels[static_cast<std::size_t>(version.nMinor)] : " (Unknown Acrobat Version) ");
+}
+
+SSummaryFile ReadSummaryFile(const std::string& path)
+{
+    const CFilePathInfo info(path);
+    return {info.GetLongPath(), info.GetSize(), info.GetTime(CFilePathInfo::TimeCreation)};
 }
 
 std::vector<SSummarySegment> SummaryHead(const SSummaryFile& file)

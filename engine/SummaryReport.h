@@ -28,6 +28,9 @@ struct SSummaryFile {
     std::optional<std::tm> creationTime;
 };
 
+// What the summary knows of the file at path.
+SSummaryFile ReadSummaryFile(const std::string& path);
+
 // The path, "Summary:" with size and creation time, and "PDF Description:".
 std::vector<SSummarySegment> SummaryHead(const SSummaryFile& file);
 

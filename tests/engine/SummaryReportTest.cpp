@@ -6,7 +6,6 @@
 #include "support/PdfEncrypt.h"
 #include "support/PdfWriter.h"
 #include "support/TempDir.h"
-#include "util/FilePathInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +16,6 @@ using test::CTempDir;
 using test::SPdfSpec;
 
 constexpr std::uint32_t kDarkBlue = 0x0000C0;
-
-SSummaryFile FileFacts(const std::string& path)
-{
-    const CFilePathInfo info(path);
-    return {info.GetLongPath(), info.GetSize(), info.GetTime(CFilePathInfo::TimeCreation)};
-}
 
 std::string Body(const SDocumentFacts& facts)
 {
@@ -186,16 +179,16 @@ TEST(SummaryReportTest, MissingAndNonPdfFilesStopAfterTheDescriptionHeading)
     CTempDir dir;
     const std::string textPath = test::WriteFile(dir.File("notes.pdf"), "just text, no PDF");
     for (const std::string& path : {dir.File("gone.pdf"), textPath}) {
-        const SSummaryFile file = FileFacts(path);
+        const SSummaryFile file = ReadSummaryFile(path);
         EXPECT_FALSE(ReadDocumentFacts(file.strLongPath).bOk) << path;
         const std::vector<SSummarySegment> arrHead = SummaryHead(file);
         EXPECT_EQ(arrHead.back().strText, "PDF Description:\n");
     }
-    const std::vector<SSummarySegment> arrMissing = SummaryHead(FileFacts(dir.File("gone.pdf")));
+    const std::vector<SSummarySegment> arrMissing = SummaryHead(ReadSummaryFile(dir.File("gone.pdf")));
     EXPECT_EQ(arrMissing[0].strText, "\n");
     EXPECT_EQ(arrMissing[2].strText, "\tFile Size: 0 KB (0 Bytes)\n");
     EXPECT_EQ(arrMissing[3].strText, "\tCreation Time: \n");
-    EXPECT_EQ(SummaryHead(FileFacts(textPath))[0].strText, textPath + "\n");
+    EXPECT_EQ(SummaryHead(ReadSummaryFile(textPath))[0].strText, textPath + "\n");
 }
 
 } // namespace

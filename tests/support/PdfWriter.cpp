@@ -97,6 +97,9 @@ std::string Name(const std::string& key)
 
 std::string ContentStream(const SPdfPage& page)
 {
+    if (!page.rawContent.empty()) {
+        return page.rawContent;
+    }
     if (page.lines.empty()) {
         return {};
     }

@@ -15,6 +15,8 @@ struct SPdfPage {
     // Drawn top-down in Helvetica 12 pt at x = 72, the first at y = height - 72, 14 pt apart.
     // The bytes are WinAnsi (Latin-1) characters.
     std::vector<std::string> lines;
+    // When not empty, the page's content stream as is, drawn instead of the lines.
+    std::string rawContent = {};
 };
 
 struct SPdfSpec {
