@@ -4,9 +4,12 @@
 #include "cli/ConsoleHost.h"
 #include "cli/InProcessEngine.h"
 #include "cli/InterruptWatch.h"
+#include "cli/SummaryPrinter.h"
+#include "cli/VerboseConverter.h"
 #include "engine/ConvertRun.h"
 #include "engine/FileConverter.h"
 #include "engine/HelperConverter.h"
+#include "engine/HelperFacts.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderWalk.h"
 
@@ -83,7 +86,8 @@ int Convert(const SCliCommand& command, const ConversionOptions& options, IFileC
             std::ostream& out, std::ostream& err)
 {
     CConsoleHost host(out, err, command.bOpenResult);
-    CConvertRun run(host, converter);
+    CVerboseConverter verbose(converter, err);
+    CConvertRun run(host, command.bVerbose ? verbose : converter);
     const SRunSummary summary = run.OnStartConvert(CollectRunFiles(command.arrPaths), options);
     const bool bAllConverted = !summary.bEndedEarly && summary.nConverted == summary.nFiles;
     return bAllConverted ? kExitConverted : kExitSkipped;
@@ -112,6 +116,16 @@ int ConvertInHelper(const SCliCommand& command, const ConversionOptions& options
     const int status = Convert(command, options, converter, out, err);
     interrupts.SetCleanUp({});
     return status;
+}
+
+// The facts come from the helper under its default limits, as the window's summary has them.
+int Summarize(const SCliCommand& command, std::ostream& out, std::ostream& err)
+{
+    CHelperFacts facts(GetExecutableDir() + "quillon-engine", SEngineLimits());
+    const bool bAllOpened = PrintSummaries(
+        CollectRunFiles(command.arrPaths), [&facts](const std::string& path) { return facts.Read(path); },
+        command.bVerbose, out, err);
+    return bAllOpened ? kExitConverted : kExitSkipped;
 }
 
 int UsageError(std::ostream& err, const std::string& error)
@@ -157,6 +171,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return kExitConverted;
     case SCliCommand::UsageError:
         return UsageError(err, command.strError);
+    case SCliCommand::PrintSummary:
+        return Summarize(command, out, err);
     case SCliCommand::Convert:
         break;
     }

@@ -8,7 +8,8 @@
 namespace quillon {
 
 // Runs the command line (arguments after the program name) and returns the exit
-// status: 0 every file converted, 1 a file skipped or the run ended early, 2 a usage error.
+// status: 0 every file converted, 1 a file skipped or the run ended early, 2 a usage error;
+// with --summary, 0 every file summarised, 1 a file that does not open.
 // Never writes a settings file. With --in-process it loads the engine module,
 // which sets up the engine environment, so the process must not hold another.
 // Call it before any other thread starts: it takes over Ctrl+C and termination requests.

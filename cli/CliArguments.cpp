@@ -126,6 +126,10 @@ std::string ParseOption(SCliCommand& command, const std::vector<std::string>& ar
         command.bOpenResult = true;
     } else if (name == "--in-process" && !value) {
         command.bInProcess = true;
+    } else if (name == "--summary" && !value) {
+        command.eAction = SCliCommand::PrintSummary;
+    } else if (name == "--verbose" && !value) {
+        command.bVerbose = true;
     } else if (TakesValue(name)) {
         if (!value && index + 1 >= args.size()) {
             return name + " needs a value";
@@ -137,6 +141,13 @@ std::string ParseOption(SCliCommand& command, const std::vector<std::string>& ar
         return "unknown option " + args[index];
     }
     return {};
+}
+
+// Whether the command line holds an option that only a conversion uses.
+bool HasConversionOptions(const SCliCommand& command)
+{
+    return !command.arrChanges.empty() || command.strSettingsPath || command.strOwnerPasswordFile ||
+           command.strUserPasswordFile || command.bOpenResult || command.bInProcess;
 }
 
 } // namespace
@@ -164,13 +175,18 @@ SCliCommand ParseCliArguments(const std::vector<std::string>& args)
     if (command.arrPaths.empty()) {
         return Failure("no PDF file or folder given");
     }
+    if (command.eAction == SCliCommand::PrintSummary && HasConversionOptions(command)) {
+        return Failure("--summary takes no conversion options");
+    }
     return command;
 }
 
 std::string CliUsage()
 {
     return "Usage: quillon-cli [OPTIONS] PATH...\n"
-           "Converts PDF files, and the PDF files of folder trees, into text or simple HTML files.\n"
+           "       quillon-cli --summary [--verbose] PATH...\n"
+           "Converts PDF files, and the PDF files of folder trees, into text or simple HTML files,\n"
+           "or prints the document summary of each file.\n"
            "\n"
            "Options start from the first-start defaults, or from --settings FILE (a Settings.ini):\n"
            "  --settings FILE            read the options from this Settings.ini (never written)\n"
@@ -190,10 +206,14 @@ std::string CliUsage()
            "  --open                     open the result in the desktop shell at the end\n"
            "  --in-process               run the PDF engine inside this process, without its\n"
            "                             time and memory limits (for measuring and debugging)\n"
+           "  --verbose                  also print the PDF engine's own messages about each file\n"
+           "  --summary                  print each file's document summary instead of converting;\n"
+           "                             takes no other option than --verbose\n"
            "  --help, --version\n"
            "\n"
            "Status lines go to standard output, messages to standard error.\n"
-           "Exit status: 0 all files converted, 1 a file skipped or the run ended early, 2 usage error.\n";
+           "Exit status: 0 all files converted (or summarised), 1 a file skipped or the run ended early\n"
+           "(or a file not summarised), 2 usage error.\n";
 }
 
 } // namespace quillon

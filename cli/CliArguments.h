@@ -11,7 +11,7 @@
 namespace quillon {
 
 struct SCliCommand {
-    enum EAction { Convert, ShowHelp, ShowVersion, UsageError };
+    enum EAction { Convert, PrintSummary, ShowHelp, ShowVersion, UsageError };
 
     EAction eAction = Convert;
     std::string strError; // for UsageError
@@ -20,6 +20,7 @@ struct SCliCommand {
     std::optional<std::string> strUserPasswordFile;
     bool bOpenResult = false;
     bool bInProcess = false; // the engine inside this process, for measuring and debugging
+    bool bVerbose = false;   // the PDF engine's own error texts too
     // Option changes in the order given, applied over the loaded settings.
     std::vector<std::function<void(ConversionOptions&)>> arrChanges;
     std::vector<std::string> arrPaths;

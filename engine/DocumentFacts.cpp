@@ -1,22 +1,27 @@
 #include "engine/DocumentFacts.h"
 
+#include "engine/EngineDiagnostics.h"
+
 namespace quillon {
 
 SDocumentFacts ReadDocumentFacts(const std::string& path)
 {
+    const CDiagnosticsCapture diagnostics;
     const CPdfDocument doc(path, std::nullopt, std::nullopt);
     SDocumentFacts facts;
     if (!doc.IsOk()) {
+        facts.arrDiagnostics = diagnostics.Texts();
         return facts;
     }
     facts.bOk = true;
-    facts.dVersion = doc.GetPdfVersion();
+    facts.version = doc.GetHeaderVersion();
     facts.nPages = doc.GetNumPages();
     facts.firstPageMediaBox = doc.GetFirstPageMediaBox();
     facts.bOkToPrint = doc.OkToPrint();
     facts.bOkToChange = doc.OkToChange();
     facts.bOkToCopy = doc.OkToCopy();
     facts.bOkToAddNotes = doc.OkToAddNotes();
+    facts.arrDiagnostics = diagnostics.Texts();
     return facts;
 }
 

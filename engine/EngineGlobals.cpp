@@ -1,5 +1,7 @@
 #include "engine/EngineGlobals.h"
 
+#include "engine/EngineDiagnostics.h"
+
 #include <GlobalParams.h>
 #include <UnicodeMap.h>
 
@@ -18,10 +20,12 @@ CEngineGlobals::CEngineGlobals()
         globalParams.reset();
         throw std::runtime_error("the Latin1 text encoding is not available");
     }
+    RouteEngineDiagnostics(true);
 }
 
 CEngineGlobals::~CEngineGlobals()
 {
+    RouteEngineDiagnostics(false);
     globalParams.reset();
 }
 

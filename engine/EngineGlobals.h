@@ -9,7 +9,8 @@ namespace quillon {
 
 class CEngineGlobals {
 public:
-    // Creates Poppler's global parameters with the "Latin1" text encoding.
+    // Creates Poppler's global parameters with the "Latin1" text encoding, and routes
+    // Poppler's error texts to the diagnostics captures (EngineDiagnostics.h).
     // Throws std::runtime_error when the encoding is not available.
     CEngineGlobals();
     ~CEngineGlobals();

@@ -51,16 +51,19 @@ ConversionOptions ReadOptions(CWireReader& reader)
 void WriteFacts(CWireWriter& writer, const SDocumentFacts& facts)
 {
     const SPageBox box = facts.firstPageMediaBox.value_or(SPageBox());
-    writer.U8(facts.bOk).F64(facts.dVersion).I32(facts.nPages).U8(facts.firstPageMediaBox.has_value());
+    writer.U8(facts.bOk).I32(facts.version.nMajor).I32(facts.version.nMinor).I32(facts.nPages);
+    writer.U8(facts.firstPageMediaBox.has_value());
     writer.F64(box.x1).F64(box.y1).F64(box.x2).F64(box.y2);
     writer.U8(facts.bOkToPrint).U8(facts.bOkToChange).U8(facts.bOkToCopy).U8(facts.bOkToAddNotes);
+    writer.Strings(facts.arrDiagnostics);
 }
 
 SDocumentFacts ReadFacts(CWireReader& reader)
 {
     SDocumentFacts facts;
     facts.bOk = reader.U8() != 0;
-    facts.dVersion = reader.F64();
+    facts.version.nMajor = reader.I32();
+    facts.version.nMinor = reader.I32();
     facts.nPages = reader.I32();
     const bool bHasBox = reader.U8() != 0;
     SPageBox box;
@@ -75,6 +78,7 @@ SDocumentFacts ReadFacts(CWireReader& reader)
     facts.bOkToChange = reader.U8() != 0;
     facts.bOkToCopy = reader.U8() != 0;
     facts.bOkToAddNotes = reader.U8() != 0;
+    facts.arrDiagnostics = reader.Strings();
     return facts;
 }
 
@@ -123,7 +127,7 @@ std::string EncodeReply(const EngineReply& reply)
         writer.U8(kPageDone).I32(pPage->nPage);
     } else if (const auto* pOutcome = std::get_if<SFileOutcome>(&reply)) {
         writer.U8(kFileOutcome).I32(static_cast<std::int32_t>(pOutcome->eResult)).I32(pOutcome->nPageCount);
-        writer.I32(pOutcome->nLimit);
+        writer.I32(pOutcome->nLimit).Strings(pOutcome->arrDiagnostics);
     } else {
         writer.U8(kDocumentFacts);
         WriteFacts(writer, std::get<SDocumentFacts>(reply));
@@ -141,10 +145,12 @@ std::optional<EngineReply> DecodeReply(std::string_view payload)
         const std::int32_t result = reader.I32();
         const int nPages = reader.I32();
         const int nLimit = reader.I32();
+        std::vector<std::string> arrDiagnostics = reader.Strings();
         if (result < 0 || result > static_cast<std::int32_t>(EFileResult::EngineFailed)) {
             return std::nullopt;
         }
-        return IfClean<EngineReply>(reader, SFileOutcome{static_cast<EFileResult>(result), nPages, nLimit});
+        return IfClean<EngineReply>(reader, SFileOutcome{static_cast<EFileResult>(result), nPages, nLimit,
+                                                         std::move(arrDiagnostics)});
     }
     case kDocumentFacts: {
         const SDocumentFacts facts = ReadFacts(reader);

@@ -1,5 +1,6 @@
 #include "engine/FileConverter.h"
 
+#include "engine/EngineDiagnostics.h"
 #include "engine/HtmlWrapper.h"
 #include "engine/OutputFile.h"
 #include "engine/PdfDocument.h"
@@ -52,9 +53,7 @@ bool WriteOutput(const CPdfDocument& doc, SPageSpan span, const ConversionOption
     return file.Close();
 }
 
-} // namespace
-
-SFileOutcome ConvertPdfFile(const std::string& pdfPath, const std::string& outputPath,
+SFileOutcome ConvertChecked(const std::string& pdfPath, const std::string& outputPath,
                             const ConversionOptions& options, IConvertProgress& progress)
 {
     const CPdfDocument doc(pdfPath, options.m_strOwnerPassword, options.m_strUserPassword);
@@ -79,6 +78,17 @@ SFileOutcome ConvertPdfFile(const std::string& pdfPath, const std::string& outpu
         return {EFileResult::OutputNotWritable, nPages};
     }
     return {EFileResult::Converted, nPages};
+}
+
+} // namespace
+
+SFileOutcome ConvertPdfFile(const std::string& pdfPath, const std::string& outputPath,
+                            const ConversionOptions& options, IConvertProgress& progress)
+{
+    const CDiagnosticsCapture diagnostics;
+    SFileOutcome outcome = ConvertChecked(pdfPath, outputPath, options, progress);
+    outcome.arrDiagnostics = diagnostics.Texts();
+    return outcome;
 }
 
 SFileOutcome CInProcessConverter::ConvertFile(const std::string& pdfPath, const std::string& outputPath,

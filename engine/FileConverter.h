@@ -4,6 +4,7 @@
 #include "engine/ConversionOptions.h"
 
 #include <string>
+#include <vector>
 
 namespace quillon {
 
@@ -23,6 +24,7 @@ struct SFileOutcome {
     EFileResult eResult = EFileResult::Converted;
     int nPageCount = 0; // the document's page count, where it was read
     int nLimit = 0;     // for NoProgress and OutOfMemory: the limit, in seconds or MB
+    std::vector<std::string> arrDiagnostics = {}; // the PDF engine's own error texts for the file
 };
 
 class IFileConverter {
@@ -44,7 +46,7 @@ public:
 
 // Opens, checks and converts one file with Poppler in this process. An existing
 // output file is replaced only once the document has passed its checks; a
-// failed write leaves no partial output behind.
+// failed write leaves no partial output behind. The outcome carries Poppler's error texts.
 SFileOutcome ConvertPdfFile(const std::string& pdfPath, const std::string& outputPath,
                             const ConversionOptions& options, IConvertProgress& progress);
 

@@ -4,10 +4,13 @@
 #include <Object.h>
 #include <PDFDoc.h>
 #include <Page.h>
+#include <Stream.h>
 #include <TextOutputDev.h>
 #include <goo/GooString.h>
 
+#include <charconv>
 #include <cstdint>
+#include <string_view>
 
 namespace quillon {
 namespace {
@@ -54,6 +57,26 @@ std::optional<std::string> Latin1Form(const std::optional<std::string>& password
     return password ? ToLatin1(*password) : std::nullopt;
 }
 
+// Where Poppler looks for the header, and what it reads of it: the integers around the
+// first '.' of "%PDF-<major>.<minor>".
+constexpr int kHeaderSearchSize = 1024;
+
+SPdfVersion ParseHeaderVersion(std::string_view bytes)
+{
+    constexpr std::string_view kHeader = "%PDF-";
+    const std::size_t start = bytes.find(kHeader);
+    SPdfVersion version;
+    if (start == std::string_view::npos) {
+        return version;
+    }
+    const char* pEnd = bytes.data() + bytes.size();
+    const auto major = std::from_chars(bytes.data() + start + kHeader.size(), pEnd, version.nMajor);
+    if (major.ec == std::errc() && major.ptr != pEnd && *major.ptr == '.') {
+        std::from_chars(major.ptr + 1, pEnd, version.nMinor);
+    }
+    return version;
+}
+
 EndOfLineKind ToPoppler(EEndOfLine eol)
 {
     switch (eol) {
@@ -78,16 +101,21 @@ CPdfDocument::CPdfDocument(const std::string& path, const std::optional<std::str
                            const std::optional<std::string>& userPassword)
     : m_pDoc(OpenDocument(path, ownerPassword, userPassword))
 {
-    if (m_pDoc->isOk() || m_pDoc->getErrorCode() != errEncrypted) {
-        return;
-    }
     const std::optional<std::string> owner = Latin1Form(ownerPassword);
     const std::optional<std::string> user = Latin1Form(userPassword);
-    if (owner || user) {
-        auto pRetry = OpenDocument(path, owner ? owner : ownerPassword, user ? user : userPassword);
-        if (pRetry->isOk()) {
-            m_pDoc = std::move(pRetry);
+    std::unique_ptr<PDFDoc> pRetry;
+    if (m_pDoc->isOk()) {
+        // With an empty user password the document opens whatever the owner password: a wrong one shows
+        // only as missing rights.
+        if (owner && IsRestricted()) {
+            pRetry = OpenDocument(path, owner, userPassword);
         }
+    } else if (m_pDoc->getErrorCode() == errEncrypted && (owner || user)) {
+        pRetry = OpenDocument(path, owner ? owner : ownerPassword, user ? user : userPassword);
+    }
+    // A wrong Latin-1 owner password leaves the user password to open the document as before.
+    if (pRetry && pRetry->isOk()) {
+        m_pDoc = std::move(pRetry);
     }
 }
 
@@ -123,9 +151,22 @@ int CPdfDocument::GetNumPages() const
     return m_pDoc->getNumPages();
 }
 
-double CPdfDocument::GetPdfVersion() const
+bool CPdfDocument::IsRestricted() const
 {
-    return m_pDoc->getPDFMajorVersion() + m_pDoc->getPDFMinorVersion() / 10.0;
+    return !(OkToCopy() && OkToPrint() && OkToChange() && OkToAddNotes());
+}
+
+SPdfVersion CPdfDocument::GetHeaderVersion() const
+{
+    // Poppler keeps the header's version to itself and reports the later of it and the
+    // catalog's. It read the header from this stream, whose start it may have moved to the header.
+    BaseStream* pStream = m_pDoc->getBaseStream();
+    std::string bytes(kHeaderSearchSize, '\0');
+    pStream->reset();
+    bytes.resize(static_cast<std::size_t>(
+        pStream->doGetChars(kHeaderSearchSize, reinterpret_cast<unsigned char*>(bytes.data()))));
+    pStream->close();
+    return ParseHeaderVersion(bytes);
 }
 
 std::optional<SPageBox> CPdfDocument::GetFirstPageMediaBox() const

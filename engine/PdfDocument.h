@@ -21,6 +21,12 @@ struct STextSettings {
     bool bPageBreaks = true;
 };
 
+// A PDF version, 1.4 as major 1 and minor 4.
+struct SPdfVersion {
+    int nMajor = 0;
+    int nMinor = 0;
+};
+
 // A page box in points, as stored in the file.
 struct SPageBox {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -35,7 +41,8 @@ public:
 
     // Opens the file. An absent password passes none; an empty one passes an empty
     // password. A password that fails as given is tried once more in Latin-1 form,
-    // which older (RC4) documents compare byte for byte.
+    // which older (RC4 and AES-128) documents compare byte for byte; so is an owner
+    // password when the document opened without owner rights and restricts something.
     CPdfDocument(const std::string& path, const std::optional<std::string>& ownerPassword,
                  const std::optional<std::string>& userPassword);
     ~CPdfDocument();
@@ -52,8 +59,8 @@ public:
     bool OkToAddNotes() const;
 
     int GetNumPages() const;
-    // The version as a number, 1.4 for version 1.4.
-    double GetPdfVersion() const;
+    // The version of the file header "%PDF-1.x", whatever the catalog names; 0.0 without a header.
+    SPdfVersion GetHeaderVersion() const;
     // The media box of page 1; none when the document has no page 1.
     std::optional<SPageBox> GetFirstPageMediaBox() const;
 
@@ -67,6 +74,9 @@ public:
                      const PageDone& pageDone) const;
 
 private:
+    // True when one of the permissions above is refused.
+    bool IsRestricted() const;
+
     std::unique_ptr<PDFDoc> m_pDoc;
 };
 

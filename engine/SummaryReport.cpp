@@ -1,10 +1,10 @@
 #include "engine/SummaryReport.h"
 
 #include "util/DisplayText.h"
+#include "util/FilePathInfo.h"
 
 #include <array>
 #include <cstdio>
-#include <cstring>
 
 namespace quillon {
 
@@ -29,24 +29,23 @@ std::string Permission(const char* szName, bool bAllowed)
 
 } // namespace
 
-std::string VersionText(double dVersion)
+std::string VersionText(SPdfVersion version)
 {
-    char szVersion[32];
-    std::snprintf(szVersion, sizeof szVersion, "%.1f", dVersion);
-    static constexpr std::array<std::pair<const char*, const char*>, 6> kLabels{{
-        {"1.0", " (Acrobat 1.x) "},
-        {"1.1", " (Acrobat 2.x) "},
-        {"1.2", " (Acrobat 3.x) "},
-        {"1.3", " (Acrobat 4.x) "},
-        {"1.4", " (Acrobat 5.x) "},
-        {"1.5", " (Acrobat 6.x) "},
-    }};
-    for (const auto& [szKnown, szLabel] : kLabels) {
-        if (std::strcmp(szVersion, szKnown) == 0) {
-            return std::string(szVersion) + szLabel;
-        }
-    }
-    return std::string(szVersion) + " (Unknown Acrobat Version) ";
+    // The labels of versions 1.0 to 1.5, by minor version.
+    static constexpr std::array<const char*, 6> kLabels{
+        " (Acrobat 1.x) ", " (Acrobat 2.x) ", " (Acrobat 3.x) ",
+        " (Acrobat 4.x) ", " (Acrobat 5.x) ", " (Acrobat 6.x) ",
+    };
+    const bool bKnown =
+        version.nMajor == 1 && version.nMinor >= 0 && version.nMinor < static_cast<int>(kLabels.size());
+    return std::to_string(version.nMajor) + "." + std::to_string(version.nMinor) +
+           (bKnown ? kLabels[static_cast<std::size_t>(version.nMinor)] : " (Unknown Acrobat Version) ");
+}
+
+SSummaryFile ReadSummaryFile(const std::string& path)
+{
+    const CFilePathInfo info(path);
+    return {info.GetLongPath(), info.GetSize(), info.GetTime(CFilePathInfo::TimeCreation)};
 }
 
 std::vector<SSummarySegment> SummaryHead(const SSummaryFile& file)
@@ -73,7 +72,7 @@ std::vector<SSummarySegment> SummaryBody(const SDocumentFacts& facts)
     char szSize[96];
     std::snprintf(szSize, sizeof szSize, "%.0f x %.0f", dWidth, dHeight);
     return {
-        Detail("\tPDF Version: " + VersionText(facts.dVersion) + "\n\tPage Size: " + szSize +
+        Detail("\tPDF Version: " + VersionText(facts.version) + "\n\tPage Size: " + szSize +
                " Pixel\n\tNumber of Pages: " + std::to_string(facts.nPages) + "\n"),
         Heading("PDF Security:\n"),
         Detail(Permission("Printing", facts.bOkToPrint) + "\n" +

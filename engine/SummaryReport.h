@@ -28,6 +28,9 @@ struct SSummaryFile {
     std::optional<std::tm> creationTime;
 };
 
+// What the summary knows of the file at path.
+SSummaryFile ReadSummaryFile(const std::string& path);
+
 // The path, "Summary:" with size and creation time, and "PDF Description:".
 std::vector<SSummarySegment> SummaryHead(const SSummaryFile& file);
 
@@ -35,7 +38,8 @@ std::vector<SSummarySegment> SummaryHead(const SSummaryFile& file);
 // lines. Only for a document that opened (facts.bOk).
 std::vector<SSummarySegment> SummaryBody(const SDocumentFacts& facts);
 
-// "%.1f" of the header version followed by its label, e.g. "1.4 (Acrobat 5.x) ".
-std::string VersionText(double dVersion);
+// The version, major and minor in decimal whatever the locale, followed by its label,
+// e.g. "1.4 (Acrobat 5.x) ".
+std::string VersionText(SPdfVersion version);
 
 } // namespace quillon

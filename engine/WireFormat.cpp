@@ -74,6 +74,15 @@ CWireWriter& CWireWriter::Bytes(std::string_view value)
     return *this;
 }
 
+CWireWriter& CWireWriter::Strings(const std::vector<std::string>& values)
+{
+    AppendRaw(m_strPayload, static_cast<std::uint32_t>(values.size()));
+    for (const std::string& value : values) {
+        Bytes(value);
+    }
+    return *this;
+}
+
 std::string CWireWriter::Frame() const
 {
     std::string frame;
@@ -123,6 +132,21 @@ std::string CWireReader::Bytes()
     std::string value(m_payload.substr(m_nPos, size));
     m_nPos += size;
     return value;
+}
+
+std::vector<std::string> CWireReader::Strings()
+{
+    std::uint32_t count = 0;
+    // Each string takes at least its length: a larger count is damage, not a reason to loop.
+    if (!Take(&count, sizeof count) || (m_payload.size() - m_nPos) / sizeof(std::uint32_t) < count) {
+        m_bOk = false;
+        return {};
+    }
+    std::vector<std::string> values;
+    for (std::uint32_t i = 0; i < count && m_bOk; ++i) {
+        values.push_back(Bytes());
+    }
+    return values;
 }
 
 bool SendAll(int fd, std::string_view bytes)

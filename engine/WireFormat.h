@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillon {
 
@@ -19,6 +20,7 @@ public:
     CWireWriter& I32(std::int32_t value);
     CWireWriter& F64(double value);
     CWireWriter& Bytes(std::string_view value);
+    CWireWriter& Strings(const std::vector<std::string>& values);
     // The payload with its length in front, ready to send.
     std::string Frame() const;
 
@@ -36,6 +38,7 @@ public:
     std::int32_t I32();
     double F64();
     std::string Bytes();
+    std::vector<std::string> Strings();
     // True when every read so far fitted and nothing is left over.
     bool AtCleanEnd() const { return m_bOk && m_nPos == m_payload.size(); }
     bool Ok() const { return m_bOk; }

@@ -11,6 +11,7 @@ QUILLON_PACKAGES=(
   libpoppler-private-dev poppler-utils
   libgtest-dev libgmock-dev
   qpdf libqpdf-dev
+  locales
   qt6-base-dev qt6-svg-dev libgl-dev
 )
 

@@ -68,6 +68,11 @@ TEST(CliArguments, RefusedCommandLines)
         {"--html=yes", "a.pdf"},
         // Passwords never come from the argument list.
         {"--owner-password", "secret", "a.pdf"},
+        {"--summary"},
+        {"--summary", "--no-layout", "a.pdf"},
+        {"--settings", "Settings.ini", "--summary", "a.pdf"},
+        {"--summary=yes", "a.pdf"},
+        {"--verbose=1", "a.pdf"},
     };
     for (const auto& args : refused) {
         EXPECT_EQ(ParseCliArguments(args).eAction, SCliCommand::UsageError) << testing::PrintToString(args);
@@ -77,6 +82,13 @@ TEST(CliArguments, RefusedCommandLines)
     EXPECT_EQ(ParseCliArguments({"--", "--html"}).arrPaths, (std::vector<std::string>{"--html"}));
     EXPECT_TRUE(ParseCliArguments({"--in-process", "a.pdf"}).bInProcess);
     EXPECT_FALSE(ParseCliArguments({"a.pdf"}).bInProcess);
+
+    const SCliCommand summary = ParseCliArguments({"--verbose", "a.pdf", "--summary", "dir"});
+    EXPECT_EQ(summary.eAction, SCliCommand::PrintSummary);
+    EXPECT_TRUE(summary.bVerbose);
+    EXPECT_EQ(summary.arrPaths, (std::vector<std::string>{"a.pdf", "dir"}));
+    EXPECT_TRUE(ParseCliArguments({"--verbose", "--html", "a.pdf"}).bVerbose);
+    EXPECT_FALSE(ParseCliArguments({"a.pdf"}).bVerbose);
 }
 
 TEST(CliArguments, RunFilesFromFoldersAndFilesEachOnce)

@@ -1,9 +1,11 @@
 // quillon-cli as a user runs it: its output lines, exit status, passwords, settings file and --open.
+#include "engine/SummaryReport.h"
 #include "support/PdfEncrypt.h"
 #include "support/PdfWriter.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,7 +26,7 @@ protected:
         return RunProcess(args, env, whileRunning);
     }
 
-    // Only the lines the program itself writes; Poppler's own complaints also go to standard error.
+    // The lines of the text, or only those that hold keep.
     static std::vector<std::string> Lines(const std::string& text, const std::string& keep = "")
     {
         std::vector<std::string> lines;
@@ -209,6 +211,102 @@ TEST_F(CliRunTest, HelperDoesNotOutliveAKilledProgram)
     EXPECT_EQ(nExitCode, -1);
     ASSERT_NE(helper, 0);
     EXPECT_TRUE(Ends(helper));
+}
+
+// A PDF cut off before its cross-reference table: Poppler complains and cannot open it.
+std::string WriteTruncatedPdf(const std::string& path)
+{
+    const std::string bytes = BuildPdf(SimpleDoc(1));
+    return WriteFile(path, bytes.substr(0, bytes.find("\nxref\n") + 1));
+}
+
+TEST_F(CliRunTest, PopplersOwnTextsOnlyWithVerboseEachAfterTheFilesPath)
+{
+    const std::string truncated = WriteTruncatedPdf(m_dir.File("truncated.pdf"));
+    const std::string good = WritePdf(m_dir.File("good.pdf"), SimpleDoc(1));
+    const SProcessResult quiet = Cli({truncated, good});
+    EXPECT_EQ(quiet.nExitCode, 1);
+    EXPECT_EQ(quiet.strErr.find("Syntax"), std::string::npos) << quiet.strErr;
+
+    const std::string trailerLine = truncated + ": Syntax Error: Couldn't find trailer dictionary";
+    std::vector<std::vector<std::string>> arrEngineLines;
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--verbose", truncated, good},
+                                                 {"--in-process", "--verbose", truncated, good},
+                                                 {"--summary", "--verbose", truncated, good}}) {
+        SCOPED_TRACE(args.front());
+        const SProcessResult verbose = Cli(args);
+        EXPECT_EQ(verbose.nExitCode, 1);
+        const std::vector<std::string> lines = Lines(verbose.strErr, "Syntax");
+        EXPECT_THAT(lines, testing::Contains(trailerLine)) << verbose.strErr;
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.rfind(truncated + ": Syntax ", 0), 0u) << line;
+        }
+        EXPECT_EQ(verbose.strOut.find("Syntax"), std::string::npos);
+        arrEngineLines.push_back(lines);
+    }
+    EXPECT_EQ(arrEngineLines[0], arrEngineLines[1]) << "the helper and the in-process engine tell the same";
+}
+
+// The summary pane's text of a file, as the window builds it.
+std::string SummaryHeadText(const std::string& path)
+{
+    std::string text;
+    for (const SSummarySegment& segment : SummaryHead(ReadSummaryFile(path))) {
+        text += segment.strText;
+    }
+    return text;
+}
+
+TEST_F(CliRunTest, SummaryPrintsEachFilesReportAsPlainText)
+{
+    std::filesystem::create_directory(m_dir.File("in"));
+    const std::string letter = WritePdf(m_dir.File("in/letter.pdf"), SimpleDoc(3));
+    const std::string bad = WriteFile(m_dir.File("bad.pdf"), "not a pdf");
+    const std::string locked = m_dir.File("locked.pdf");
+    // RC4 keeps the header's version 1.4; qpdf writes AES-256 files as 1.7.
+    ASSERT_TRUE(EncryptPdf(letter, locked, "", "owner", false, true, true, true, EEncryption::Rc4_128));
+
+    const SProcessResult result = Cli({"--summary", m_dir.File("in"), bad, locked});
+    EXPECT_EQ(result.nExitCode, 1);
+    const std::string body = "\tPDF Version: 1.4 (Acrobat 5.x) \n\tPage Size: 816 x 1056 Pixel\n"
+                             "\tNumber of Pages: 3\nPDF Security:\n\tPrinting: Allowed\n"
+                             "\tDocument Assembly: Allowed\n\tContent Copying or Extraction: %s\n"
+                             "\tCommenting: Allowed\n";
+    const auto bodyWith = [&](const std::string& copying) {
+        std::string text = body;
+        return text.replace(text.find("%s"), 2, copying);
+    };
+    EXPECT_EQ(result.strOut, SummaryHeadText(letter) + bodyWith("Allowed") + "\n" + SummaryHeadText(bad) +
+                                 "\n" + SummaryHeadText(locked) + bodyWith("Not Allowed"));
+    EXPECT_EQ(Lines(result.strErr), std::vector<std::string>{bad + ": Not a valid pdf file!"});
+
+    const SProcessResult allGood = Cli({"--summary", letter});
+    EXPECT_EQ(allGood.nExitCode, 0);
+    EXPECT_EQ(allGood.strOut, SummaryHeadText(letter) + bodyWith("Allowed"));
+    EXPECT_EQ(allGood.strErr, "");
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("in/letter.txt")));
+}
+
+TEST_F(CliRunTest, SummaryRefusesConversionOptionsAndHelpNamesIt)
+{
+    const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(1));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--summary", "--html", pdf},
+          {"--pages", "1-2", "--summary", pdf},
+          {"--summary", "--output-dir", m_dir.Path(), pdf},
+          {"--summary", "--settings", m_dir.File("Settings.ini"), pdf},
+          {"--summary", "--open", pdf},
+          {"--summary", "--in-process", pdf},
+          {"--summary", "--owner-password-file", m_dir.File("pw"), pdf}}) {
+        const SProcessResult result = Cli(args);
+        EXPECT_EQ(result.nExitCode, 2) << testing::PrintToString(args);
+        EXPECT_EQ(result.strOut, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("doc.txt")));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("doc.htm")));
+    const std::string help = Cli({"--help"}).strOut;
+    EXPECT_NE(help.find("--summary"), std::string::npos);
+    EXPECT_NE(help.find("--verbose"), std::string::npos);
 }
 
 } // namespace

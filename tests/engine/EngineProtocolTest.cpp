@@ -90,21 +90,26 @@ TEST(EngineProtocol, RepliesSurviveTheRoundTrip)
 {
     SDocumentFacts facts;
     facts.bOk = true;
-    facts.dVersion = 1.7;
+    facts.version = {1, 7};
     facts.nPages = 12;
     facts.firstPageMediaBox = SPageBox{0, 0, 595.276, 841.89};
     facts.bOkToCopy = true;
+    facts.arrDiagnostics = {"Syntax Error: Couldn't find trailer dictionary", ""};
     const auto decodedFacts = std::get<SDocumentFacts>(*DecodeReply(Payload(EncodeReply(facts))));
+    EXPECT_EQ(decodedFacts.version.nMajor, 1);
+    EXPECT_EQ(decodedFacts.version.nMinor, 7);
     EXPECT_EQ(decodedFacts.nPages, 12);
     EXPECT_DOUBLE_EQ(decodedFacts.firstPageMediaBox->y2, 841.89);
     EXPECT_TRUE(decodedFacts.bOkToCopy && !decodedFacts.bOkToPrint);
+    EXPECT_EQ(decodedFacts.arrDiagnostics, facts.arrDiagnostics);
     EXPECT_FALSE(
         std::get<SDocumentFacts>(*DecodeReply(Payload(EncodeReply(SDocumentFacts())))).firstPageMediaBox);
 
-    const auto outcome = std::get<SFileOutcome>(
-        *DecodeReply(Payload(EncodeReply(SFileOutcome{EFileResult::EmptyPageRange, 3, 0}))));
+    const auto outcome = std::get<SFileOutcome>(*DecodeReply(
+        Payload(EncodeReply(SFileOutcome{EFileResult::EmptyPageRange, 3, 0, {"Syntax Warning (12): x"}}))));
     EXPECT_EQ(outcome.eResult, EFileResult::EmptyPageRange);
     EXPECT_EQ(outcome.nPageCount, 3);
+    EXPECT_EQ(outcome.arrDiagnostics, std::vector<std::string>{"Syntax Warning (12): x"});
     EXPECT_EQ(std::get<SPageDone>(*DecodeReply(Payload(EncodeReply(SPageDone{42})))).nPage, 42);
 }
 
@@ -115,12 +120,14 @@ TEST(EngineProtocol, DamagedPayloadsAreRefused)
     const std::string outcome = Payload(EncodeReply(SFileOutcome{EFileResult::Converted, 1, 0}));
     std::string badResult = outcome;
     badResult[1] = 99; // no such result
+    std::string hugeCount = outcome;
+    hugeCount.replace(hugeCount.size() - 4, 4, "\xff\xff\xff\x7f"); // two billion texts, none sent
     const std::vector<std::string> requests = {"", "\x07", convert.substr(0, convert.size() - 1),
                                                convert + "x"};
     for (const std::string& payload : requests) {
         EXPECT_FALSE(DecodeRequest(payload).has_value());
     }
-    const std::vector<std::string> replies = {"", "\x0b", outcome.substr(0, 5), badResult};
+    const std::vector<std::string> replies = {"", "\x0b", outcome.substr(0, 5), badResult, hugeCount};
     for (const std::string& payload : replies) {
         EXPECT_FALSE(DecodeReply(payload).has_value());
     }

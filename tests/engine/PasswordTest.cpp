@@ -2,6 +2,8 @@
 // reader uses.
 #include "engine/FileConverter.h"
 #include "support/Corpus.h"
+#include "support/PdfEncrypt.h"
+#include "support/PdfWriter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +44,40 @@ TEST(Passwords, CorpusDocumentsOpenWithTheirDocumentedPasswords)
         wrong.m_strUserPassword = "not the password";
         EXPECT_EQ(ConvertPdfFile(CorpusDir() + c.file, dir.File("out.txt"), wrong, progress).eResult,
                   EFileResult::NotValidPdf);
+    }
+}
+
+// A document that opens with its empty user password but forbids copying to all but its owner. The owner
+// types the password in UTF-8; the older handlers compare it in Latin-1 bytes.
+TEST(Passwords, NonAsciiOwnerPasswordLiftsTheRestrictionOfADocumentWithoutUserPassword)
+{
+    struct SCase {
+        EEncryption eKind;
+        const char* szStored; // as the handler keeps it
+        const char* szTyped;  // UTF-8
+    };
+    const SCase cases[] = {
+        {EEncryption::Rc4_40, "\xE2ge", "\xC3\xA2ge"},
+        {EEncryption::Rc4_128, "gar\xE7on", "gar\xC3\xA7on"},
+        {EEncryption::Aes128, "p\xE4ssw\xF6rt", "p\xC3\xA4ssw\xC3\xB6rt"},
+        {EEncryption::Aes256, "\xC3\xA6\xC3\xB8\xC3\xA5", "\xC3\xA6\xC3\xB8\xC3\xA5"},
+    };
+    const CTempDir dir;
+    const std::string plain = WritePdf(dir.File("plain.pdf"), SimpleDoc(1));
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.szTyped);
+        const std::string locked = dir.File("locked.pdf");
+        ASSERT_TRUE(EncryptPdf(plain, locked, "", c.szStored, false, true, true, true, c.eKind));
+        IConvertProgress progress;
+        const auto convert = [&](const std::string& owner) {
+            ConversionOptions options;
+            options.m_strOwnerPassword = owner;
+            return ConvertPdfFile(locked, dir.File("locked.txt"), options, progress).eResult;
+        };
+        EXPECT_EQ(convert(""), EFileResult::CopyNotAllowed);
+        EXPECT_EQ(convert("wrong \xC3\xA2ge"), EFileResult::CopyNotAllowed);
+        EXPECT_EQ(convert(c.szTyped), EFileResult::Converted);
+        EXPECT_NE(ReadFile(dir.File("locked.txt")).find("Page 1 line one"), std::string::npos);
     }
 }
 

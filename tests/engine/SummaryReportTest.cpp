@@ -1,10 +1,11 @@
 // The document summary's segments for real documents read by the engine.
 #include "engine/SummaryReport.h"
 
+#include "support/Corpus.h"
+#include "support/NumericLocale.h"
 #include "support/PdfEncrypt.h"
 #include "support/PdfWriter.h"
 #include "support/TempDir.h"
-#include "util/FilePathInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,6 @@ using test::CTempDir;
 using test::SPdfSpec;
 
 constexpr std::uint32_t kDarkBlue = 0x0000C0;
-
-SSummaryFile FileFacts(const std::string& path)
-{
-    const CFilePathInfo info(path);
-    return {info.GetLongPath(), info.GetSize(), info.GetTime(CFilePathInfo::TimeCreation)};
-}
 
 std::string Body(const SDocumentFacts& facts)
 {
@@ -65,19 +60,23 @@ TEST(SummaryReportTest, HeadShowsPathSizeAndTimeInTheirFormats)
 TEST(SummaryReportTest, VersionLabels)
 {
     const struct {
-        double dVersion;
+        SPdfVersion version;
         const char* szText;
     } arrCases[] = {
-        {1.0, "1.0 (Acrobat 1.x) "},
-        {1.3, "1.3 (Acrobat 4.x) "},
-        {1.4, "1.4 (Acrobat 5.x) "},
-        {1.5, "1.5 (Acrobat 6.x) "},
-        {1.6, "1.6 (Unknown Acrobat Version) "},
-        {1.7, "1.7 (Unknown Acrobat Version) "},
-        {2.0, "2.0 (Unknown Acrobat Version) "},
+        {{0, 0}, "0.0 (Unknown Acrobat Version) "},
+        {{1, 0}, "1.0 (Acrobat 1.x) "},
+        {{1, 1}, "1.1 (Acrobat 2.x) "},
+        {{1, 2}, "1.2 (Acrobat 3.x) "},
+        {{1, 3}, "1.3 (Acrobat 4.x) "},
+        {{1, 4}, "1.4 (Acrobat 5.x) "},
+        {{1, 5}, "1.5 (Acrobat 6.x) "},
+        {{1, 6}, "1.6 (Unknown Acrobat Version) "},
+        {{1, 7}, "1.7 (Unknown Acrobat Version) "},
+        {{2, 0}, "2.0 (Unknown Acrobat Version) "},
+        {{2, 4}, "2.4 (Unknown Acrobat Version) "},
     };
     for (const auto& row : arrCases) {
-        EXPECT_EQ(VersionText(row.dVersion), row.szText);
+        EXPECT_EQ(VersionText(row.version), row.szText);
     }
 }
 
@@ -120,21 +119,76 @@ TEST(SummaryReportTest, DocumentsReadByTheEngine)
     EXPECT_NE(empty.find("\tPage Size: 0 x 0 Pixel\n\tNumber of Pages: 0\n"), std::string::npos) << empty;
 }
 
+TEST(SummaryReportTest, VersionIsTheHeadersWhateverTheCatalogSays)
+{
+    const struct {
+        const char* szHeader;
+        const char* szCatalog; // empty: the catalog names no version
+        const char* szLine;
+    } arrCases[] = {
+        {"1.4", "", "\tPDF Version: 1.4 (Acrobat 5.x) \n"},
+        {"1.4", "1.7", "\tPDF Version: 1.4 (Acrobat 5.x) \n"},
+        {"1.3", "1.5", "\tPDF Version: 1.3 (Acrobat 4.x) \n"},
+        {"1.7", "1.4", "\tPDF Version: 1.7 (Unknown Acrobat Version) \n"},
+        {"2.0", "", "\tPDF Version: 2.0 (Unknown Acrobat Version) \n"},
+    };
+    CTempDir dir;
+    for (const auto& row : arrCases) {
+        SPdfSpec doc = test::SimpleDoc(1);
+        doc.version = row.szHeader;
+        doc.catalogVersion = row.szCatalog;
+        const std::string path = test::WritePdf(dir.File("doc.pdf"), doc);
+        EXPECT_EQ(Body(ReadDocumentFacts(path)).rfind(row.szLine, 0), 0u)
+            << row.szHeader << " / " << row.szCatalog << ": " << Body(ReadDocumentFacts(path));
+    }
+}
+
+TEST(SummaryReportTest, HeaderVersionsOfRealDocuments)
+{
+    QUILLON_REQUIRE_CORPUS();
+    const struct {
+        const char* szFile;
+        SPdfVersion expected;
+    } arrCases[] = {
+        {"broken/qpdf-leading-junk.pdf", {1, 4}},       // the header after a line of junk
+        {"misc/pdfium-version_in_catalog.pdf", {1, 7}}, // the catalog names 1.5
+        {"misc/pdfjs-bug1606566.pdf", {0, 0}},          // no header
+        {"misc/qpdf-extensions-adbe-force-1.8.5.pdf", {1, 8}},
+    };
+    for (const auto& row : arrCases) {
+        const SDocumentFacts facts = ReadDocumentFacts(test::CorpusDir() + row.szFile);
+        ASSERT_TRUE(facts.bOk) << row.szFile;
+        EXPECT_EQ(VersionText(facts.version), VersionText(row.expected)) << row.szFile;
+    }
+}
+
+// A Qt program takes the desktop's locale for the C library too.
+TEST(SummaryReportTest, VersionIgnoresTheLocalesDecimalComma)
+{
+    CTempDir dir;
+    const std::string path = test::WritePdf(dir.File("doc.pdf"), test::SimpleDoc(1));
+    const SDocumentFacts facts = ReadDocumentFacts(path);
+    const test::CDecimalCommaNumbers german;
+    ASSERT_TRUE(german.IsActive()) << "no locale with a decimal comma";
+    EXPECT_EQ(Body(facts).rfind("\tPDF Version: 1.4 (Acrobat 5.x) \n\tPage Size: 816 x 1056 Pixel\n", 0), 0u)
+        << Body(facts);
+}
+
 TEST(SummaryReportTest, MissingAndNonPdfFilesStopAfterTheDescriptionHeading)
 {
     CTempDir dir;
     const std::string textPath = test::WriteFile(dir.File("notes.pdf"), "just text, no PDF");
     for (const std::string& path : {dir.File("gone.pdf"), textPath}) {
-        const SSummaryFile file = FileFacts(path);
+        const SSummaryFile file = ReadSummaryFile(path);
         EXPECT_FALSE(ReadDocumentFacts(file.strLongPath).bOk) << path;
         const std::vector<SSummarySegment> arrHead = SummaryHead(file);
         EXPECT_EQ(arrHead.back().strText, "PDF Description:\n");
     }
-    const std::vector<SSummarySegment> arrMissing = SummaryHead(FileFacts(dir.File("gone.pdf")));
+    const std::vector<SSummarySegment> arrMissing = SummaryHead(ReadSummaryFile(dir.File("gone.pdf")));
     EXPECT_EQ(arrMissing[0].strText, "\n");
     EXPECT_EQ(arrMissing[2].strText, "\tFile Size: 0 KB (0 Bytes)\n");
     EXPECT_EQ(arrMissing[3].strText, "\tCreation Time: \n");
-    EXPECT_EQ(SummaryHead(FileFacts(textPath))[0].strText, textPath + "\n");
+    EXPECT_EQ(SummaryHead(ReadSummaryFile(textPath))[0].strText, textPath + "\n");
 }
 
 } // namespace

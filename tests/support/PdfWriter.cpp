@@ -97,6 +97,9 @@ std::string Name(const std::string& key)
 
 std::string ContentStream(const SPdfPage& page)
 {
+    if (!page.rawContent.empty()) {
+        return page.rawContent;
+    }
     if (page.lines.empty()) {
         return {};
     }
@@ -192,7 +195,10 @@ private:
 std::string BuildPdf(const SPdfSpec& doc)
 {
     CPdfFile file(doc.version);
-    file.AddObject(kCatalogObj, "<< /Type /Catalog /Pages " + std::to_string(kPagesObj) + " 0 R >>");
+    const std::string catalogVersion =
+        doc.catalogVersion.empty() ? "" : " /Version " + Name(doc.catalogVersion);
+    file.AddObject(kCatalogObj,
+                   "<< /Type /Catalog /Pages " + std::to_string(kPagesObj) + " 0 R" + catalogVersion + " >>");
     file.AddObject(kPagesObj, PagesDict(doc));
     file.AddObject(kFontObj,
                    "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");

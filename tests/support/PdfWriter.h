@@ -15,11 +15,15 @@ struct SPdfPage {
     // Drawn top-down in Helvetica 12 pt at x = 72, the first at y = height - 72, 14 pt apart.
     // The bytes are WinAnsi (Latin-1) characters.
     std::vector<std::string> lines;
+    // When not empty, the page's content stream as is, drawn instead of the lines.
+    std::string rawContent = {};
 };
 
 struct SPdfSpec {
     // Written as the header "%PDF-<version>".
     std::string version = "1.4";
+    // When not empty, written as the catalog's /Version, which may name a later version than the header.
+    std::string catalogVersion;
     // May be empty: the page tree then has /Count 0.
     std::vector<SPdfPage> pages;
     // Info entries, key (without '/') to raw string bytes; written as hex strings so every byte survives.

@@ -5,7 +5,6 @@
 #include "res/resource.h"
 #include "ui/kit/MessageBoxService.h"
 #include "ui/kit/Theme.h"
-#include "util/FilePathInfo.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -385,8 +384,7 @@ void CConvertPanel::ShowPdfSummary()
     if (nRow < 0) {
         return;
     }
-    const CFilePathInfo info(m_arrFiles[static_cast<std::size_t>(nRow)]);
-    const SSummaryFile file{info.GetLongPath(), info.GetSize(), info.GetTime(CFilePathInfo::TimeCreation)};
+    const SSummaryFile file = ReadSummaryFile(m_arrFiles[static_cast<std::size_t>(nRow)]);
     m_wndSummary.ShowSegments(SummaryHead(file), true);
     const SDocumentFacts facts = m_fnReadFacts ? m_fnReadFacts(file.strLongPath) : SDocumentFacts();
     if (!facts.bOk) {

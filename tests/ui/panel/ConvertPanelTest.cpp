@@ -585,7 +585,7 @@ TEST_F(ConvertPanelTest, AClickShowsTheClickedFilesSummary)
     EXPECT_TRUE(arrPagesTold.empty());
 
     m_facts.bOk = true;
-    m_facts.dVersion = 1.4;
+    m_facts.version = {1, 4};
     m_facts.nPages = 12;
     m_facts.firstPageMediaBox = SPageBox{0, 0, 612, 792};
     ClickRow(1);
