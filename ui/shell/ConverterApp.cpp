@@ -46,25 +46,55 @@ bool CConverterApp::InitInstance(const QStringList& arrArguments)
 
 bool CConverterApp::InitInstance(const QStringList& arrArguments, const SAppPlaces& places)
 {
-    m_pInstance = std::make_unique<CSingleInstance>(places.strInstanceName);
+    if (!BecomeOnlyInstance(places.strInstanceName)) {
+        return false;
+    }
+    PrepareInterface(arrArguments);
+    LoadOptions(places);
+    StartHelpers();
+    CreateMainWindow();
+    ShowMainWindow();
+    OfferStartupTip();
+    return true;
+}
+
+// Another instance that starts later asks this one to show itself.
+bool CConverterApp::BecomeOnlyInstance(const QString& strInstanceName)
+{
+    m_pInstance = std::make_unique<CSingleInstance>(strInstanceName);
     if (!m_pInstance->TryBecomePrimary()) {
         return false;
     }
     connect(m_pInstance.get(), &CSingleInstance::activationRequested, this,
             &CConverterApp::ActivateMainWindow);
+    return true;
+}
+
+void CConverterApp::PrepareInterface(const QStringList& arrArguments)
+{
     m_bShowSplash = ShouldShowSplash(arrArguments);
     CSplashScreen::EnableSplash(m_bShowSplash);
     QApplication::setWindowIcon(ProgramIcon());
+}
 
+void CConverterApp::LoadOptions(const SAppPlaces& places)
+{
     m_strAppDir = places.strAppDir;
     m_strSettingsPath = places.strSettingsDir + "Settings.ini";
     LoadSettings(m_options, m_strSettingsPath);
     m_links = LoadHelpLinks(m_strSettingsPath);
+}
 
+void CConverterApp::StartHelpers()
+{
     const std::string enginePath = m_strAppDir + "quillon-engine";
     const SEngineLimits limits = LoadEngineLimits(m_strSettingsPath);
     m_pConverter = std::make_unique<CHelperConverter>(enginePath, limits);
     m_pFacts = std::make_unique<CHelperFacts>(enginePath, limits);
+}
+
+void CConverterApp::CreateMainWindow()
+{
     SFrameContext context{
         {m_messages, m_shell, m_dialogs},
         m_options,
@@ -84,6 +114,10 @@ bool CConverterApp::InitInstance(const QStringList& arrArguments, const SAppPlac
             QuitWhenRunEnded();
         }
     });
+}
+
+void CConverterApp::ShowMainWindow()
+{
     if (const QScreen* pScreen = m_pMainWnd->screen()) {
         // Room for both panes at start, within the screen.
         m_pMainWnd->resize(kInitialSize.boundedTo(pScreen->availableGeometry().size()));
@@ -94,18 +128,22 @@ bool CConverterApp::InitInstance(const QStringList& arrArguments, const SAppPlac
         rcFrame.moveCenter(pScreen->availableGeometry().center());
         m_pMainWnd->move(rcFrame.topLeft());
     }
-    if (m_bShowSplash) {
-        // The tip comes once the splash has gone, so that neither hides the other.
-        const auto fnTip = [this] {
-            ShowStartupTip(m_strAppDir, m_strSettingsPath, m_messages, m_pMainWnd.get());
-        };
-        if (CSplashScreen* pSplash = CSplashScreen::Current()) {
-            connect(pSplash, &QObject::destroyed, this, fnTip, Qt::QueuedConnection);
-        } else {
-            QTimer::singleShot(0, this, fnTip);
-        }
+}
+
+void CConverterApp::OfferStartupTip()
+{
+    if (!m_bShowSplash) {
+        return;
     }
-    return true;
+    // The tip comes once the splash has gone, so that neither hides the other.
+    const auto fnTip = [this] {
+        ShowStartupTip(m_strAppDir, m_strSettingsPath, m_messages, m_pMainWnd.get());
+    };
+    if (CSplashScreen* pSplash = CSplashScreen::Current()) {
+        connect(pSplash, &QObject::destroyed, this, fnTip, Qt::QueuedConnection);
+    } else {
+        QTimer::singleShot(0, this, fnTip);
+    }
 }
 
 int CConverterApp::ExitInstance(int nExitCode)

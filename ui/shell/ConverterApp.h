@@ -49,17 +49,31 @@ public:
     void ShowTipDialog();
 
     CMainFrame* MainWindow() const { return m_pMainWnd.get(); }
+    // The live options: the window edits them, ExitInstance saves them.
+    ConversionOptions& Options() { return m_options; }
+    // Both set by InitInstance once this is the only instance.
+    const std::string& GetAppDir() const { return m_strAppDir; }
+    const std::string& GetSettingsPath() const { return m_strSettingsPath; }
+
+private:
+    // The start-up steps of InitInstance, in order. BecomeOnlyInstance is false when another
+    // instance runs.
+    bool BecomeOnlyInstance(const QString& strInstanceName);
+    void PrepareInterface(const QStringList& arrArguments);
+    void LoadOptions(const SAppPlaces& places);
+    void StartHelpers();
+    void CreateMainWindow();
+    void ShowMainWindow();
+    void OfferStartupTip();
+
+    void ActivateMainWindow();
+    void QuitWhenRunEnded();
 
     std::string m_strAppDir;
     std::string m_strSettingsPath;
     ConversionOptions m_options;
     SHelpLinks m_links;
     bool m_bShowSplash = true;
-
-private:
-    void ActivateMainWindow();
-    void QuitWhenRunEnded();
-
     std::unique_ptr<CSingleInstance> m_pInstance;
     CQtMessageBox m_messages;
     CDesktopShell m_shell;

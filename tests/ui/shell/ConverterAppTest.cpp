@@ -52,7 +52,9 @@ TEST(ConverterAppTest, StartsOnceShowsASummaryAndSavesItsOptions)
 
     CConverterApp app;
     ASSERT_TRUE(app.InitInstance({QStringLiteral("-Embedding")}, places));
-    EXPECT_EQ(app.m_options.m_nOutputMode, 1);
+    EXPECT_EQ(app.GetAppDir(), QUILLON_ENGINE_DIR);
+    EXPECT_EQ(app.GetSettingsPath(), settingsDir + "Settings.ini");
+    EXPECT_EQ(app.Options().m_nOutputMode, 1);
     CMainFrame* pFrame = app.MainWindow();
     ASSERT_NE(pFrame, nullptr);
     EXPECT_EQ(pFrame->windowTitle(), "Brackwater - Quillon 2.1");
@@ -71,8 +73,8 @@ TEST(ConverterAppTest, StartsOnceShowsASummaryAndSavesItsOptions)
     EXPECT_TRUE(panel.Summary().toPlainText().contains("\tNumber of Pages: 3\n"))
         << panel.Summary().toPlainText().toStdString();
 
-    app.m_options.m_nOutputMode = 0;
-    app.m_options.m_strOwnerPassword = "secret";
+    app.Options().m_nOutputMode = 0;
+    app.Options().m_strOwnerPassword = "secret";
     pFrame->close();
     EXPECT_EQ(app.ExitInstance(0), 0);
     std::stringstream saved;
