@@ -3,6 +3,7 @@
 #include "ui/shell/MainFrame.h"
 
 #include "res/resource.h"
+#include "ui/CommandTable.h"
 #include "ui/shell/PaneSplitter.h"
 #include "ui/support/GatedConverter.h"
 #include "ui/support/RecordingDialogs.h"
@@ -91,7 +92,7 @@ protected:
     {
         std::set<int> setEnabled;
         for (const int nCommand : kAllCommands) {
-            if (m_pFrame->Commands().IsEnabled(nCommand)) {
+            if (m_pFrame->IsCommandEnabled(nCommand)) {
                 setEnabled.insert(nCommand);
             }
         }
@@ -144,6 +145,16 @@ TEST_F(MainFrameTest, EveryCommandReachesItsHandler)
         {ID_EDIT_REMOVE_ALL, [&] { return list.GetRowCount() == 0; }},
         {ID_APP_EXIT, [&] { return !m_pFrame->isVisible(); }},
     };
+    std::set<int> setCases;
+    for (const auto& row : arrCases) {
+        setCases.insert(row.nCommand);
+    }
+    std::set<int> setTable;
+    for (const SCommand& command : Commands()) {
+        setTable.insert(command.nCommand);
+    }
+    ASSERT_EQ(setCases, setTable) << "a case for every command of the table";
+    ASSERT_EQ(setTable, std::set<int>(std::begin(kAllCommands), std::end(kAllCommands)));
     for (const auto& row : arrCases) {
         list.selectionModel()->select(list.model()->index(0, 0),
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
