@@ -1,8 +1,8 @@
 #include "ui/panel/ConvertPanel.h"
 
 #include "engine/Messages.h"
-#include "res/Menus.h"
 #include "res/resource.h"
+#include "ui/CommandTable.h"
 #include "ui/kit/MessageBoxService.h"
 #include "ui/kit/Theme.h"
 
@@ -15,55 +15,47 @@
 #include <QMimeData>
 
 #include <array>
+#include <initializer_list>
 
 namespace quillon {
 
 namespace {
 
-struct SButtonSetUp {
-    int nCommand;
-    int nIcon;
-    const char* szTooltip;
-};
+// The layout, in pixels. The list takes the upper half and the summary the lower; below each
+// runs a row of buttons.
+constexpr int kButtonSide = 32;
+constexpr int kButtonPitch = 52; // from one button's left edge to the next one's
+constexpr int kButtonLeft = 5;
+constexpr int kSpacing = 8;     // between a pane and its buttons, and around the status line
+constexpr int kMiddleGap = 4;   // between the middle and the upper buttons or the summary
+constexpr int kStatusDrop = 10; // the status line's top below the lower buttons' top
+constexpr int kStatusHeight = 14;
 
-// In the order the buttons are set up.
-constexpr std::array<SButtonSetUp, 6> kButtons{{
-    {ID_FILE_OPEN_FILES, IDI_OPEN_FILE, "Open File (Ctrl+O)"},
-    {ID_FILE_IMPORT_DIRECTORY, IDI_IMPORT_DIRECTORY, "Import Directory (Ctrl+D)"},
-    {ID_EDIT_REMOVE_SELECTED, IDI_REMOVE_SELECTED, "Remove Current Selected Item (Del)"},
-    {ID_EDIT_CLEAR_SELECTED, IDI_CLEAR_ALL_SELECTED, "Clear All Selected (Ctrl+X)"},
-    {ID_CONVERT_START, IDI_START_CONVERT, "Start Convert (F5)"},
-    {ID_CONVERT_STOP, IDI_STOP_CONVERT, "Stop Convert (Shift+F5)"},
-}};
-
-struct SPanelKey {
-    int nKey;
-    bool bCtrl;
-    int nCommand;
-};
-
-// Tried in this order; the first match wins. Keys without Ctrl match whether it is held or not.
-constexpr std::array<SPanelKey, 11> kPanelKeys{{
-    {Qt::Key_O, true, ID_FILE_OPEN_FILES},
-    {Qt::Key_E, true, ID_EDIT_OPEN_FILE_DIRECTORY},
-    {Qt::Key_W, true, ID_EDIT_OPEN_WITH_APP},
-    {Qt::Key_D, true, ID_FILE_IMPORT_DIRECTORY},
-    {Qt::Key_A, true, ID_EDIT_SELECT_ALL},
-    {Qt::Key_I, true, ID_EDIT_INVERT_SELECT},
-    {Qt::Key_X, true, ID_EDIT_CLEAR_SELECTED},
-    {Qt::Key_Delete, true, ID_EDIT_REMOVE_ALL},
-    {Qt::Key_Delete, false, ID_EDIT_REMOVE_SELECTED},
-    {Qt::Key_Space, false, ID_EDIT_SELECT_CURRENT},
-    {Qt::Key_F5, false, ID_CONVERT_START},
-}};
+// The columns' share of the room inside the list's frame, in 64ths; the last takes the rest,
+// less a little so that no horizontal scroll bar shows.
+constexpr int kColumnParts = 64;
+constexpr int kCheckColumnParts = 5;
+constexpr int kTextColumnParts = 20; // the name's and the size's
+constexpr int kColumnSlack = 2;
+constexpr int kColumnCount = 4;
 
 // nWidth: the room inside the list's frame, so the columns fit without a horizontal scroll bar.
-std::array<int, 4> ListColumnWidths(int nWidth)
+std::array<int, kColumnCount> ListColumnWidths(int nWidth)
 {
-    const int nCheck = 5 * nWidth / 64;
-    const int nName = 20 * nWidth / 64;
-    const int nSize = 20 * nWidth / 64;
-    return {nCheck, nName, nSize, nWidth - nCheck - nName - nSize - 2};
+    const int nCheck = kCheckColumnParts * nWidth / kColumnParts;
+    const int nText = kTextColumnParts * nWidth / kColumnParts;
+    return {nCheck, nText, nText, nWidth - nCheck - 2 * nText - kColumnSlack};
+}
+
+// Lays out a row of buttons from the pane's left edge nLeft; returns the x just past the last.
+int PlaceButtonRow(std::initializer_list<CIconButton*> arrButtons, int nLeft, int nTop)
+{
+    int nX = nLeft + kButtonLeft;
+    for (CIconButton* pButton : arrButtons) {
+        pButton->setGeometry(nX, nTop, kButtonSide, kButtonSide);
+        nX += kButtonPitch;
+    }
+    return nX - kButtonPitch + kButtonSide;
 }
 
 bool IsCtrlA(const QKeyEvent& keyEvent)
@@ -111,19 +103,22 @@ CConvertPanel::~CConvertPanel()
 
 void CConvertPanel::SetUpButtons()
 {
-    for (const SButtonSetUp& setUp : kButtons) {
-        CIconButton* pButton = Button(setUp.nCommand);
-        pButton->SetButtonIcon(setUp.nIcon, true);
-        pButton->SetTooltipText(QString::fromLatin1(setUp.szTooltip), true);
+    for (const SCommand& command : Commands()) {
+        if (command.nIcon == 0) {
+            continue;
+        }
+        CIconButton* pButton = Button(command.nCommand);
+        pButton->SetButtonIcon(command.nIcon, true);
+        pButton->SetTooltipText(ButtonTooltip(command), true);
         pButton->SetTransparent();
-        connect(pButton, &QAbstractButton::clicked, this,
-                [this, nCommand = setUp.nCommand] { RunCommand(nCommand); });
+        connect(pButton, &QAbstractButton::clicked, this, [this, &command] { RunCommand(command); });
     }
 }
 
 void CConvertPanel::InitListColumns()
 {
-    const std::array<int, 4> arrWidths = ListColumnWidths(m_wndFileList.maximumViewportSize().width());
+    const std::array<int, kColumnCount> arrWidths =
+        ListColumnWidths(m_wndFileList.maximumViewportSize().width());
     m_wndFileList.InsertColumn(0, QString(), Qt::AlignCenter, arrWidths[0]);
     m_wndFileList.InsertColumn(1, QStringLiteral("File Name"), Qt::AlignLeft | Qt::AlignVCenter,
                                arrWidths[1]);
@@ -140,8 +135,9 @@ void CConvertPanel::SizeListColumnsOnce()
         return;
     }
     m_bColumnsSized = true;
-    const std::array<int, 4> arrWidths = ListColumnWidths(m_wndFileList.maximumViewportSize().width());
-    for (int nColumn = 0; nColumn < 4; ++nColumn) {
+    const std::array<int, kColumnCount> arrWidths =
+        ListColumnWidths(m_wndFileList.maximumViewportSize().width());
+    for (int nColumn = 0; nColumn < kColumnCount; ++nColumn) {
         m_wndFileList.setColumnWidth(nColumn, arrWidths[static_cast<std::size_t>(nColumn)]);
     }
 }
@@ -170,110 +166,47 @@ void CConvertPanel::resizeEvent(QResizeEvent* pEvent)
 {
     QWidget::resizeEvent(pEvent);
     const QRect rc = rect();
-    const int L = rc.left();
-    const int T = rc.top();
-    const int W = rc.width();
-    const int B = rc.top() + rc.height();
-    const int H = rc.height() / 2;
-    m_wndFileList.setGeometry(L, T, W, H - 44);
-    int nX = L + 5;
-    for (CIconButton* pButton : {&m_btnOpenFile, &m_btnImportDir, &m_btnRemove, &m_btnClearSelected}) {
-        pButton->setGeometry(nX, T + H - 36, 32, 32);
-        nX += 52;
-    }
-    m_wndSummary.setGeometry(L, B - H + 4, W, H - 52);
-    m_btnStart.setGeometry(L + 5, B - 40, 32, 32);
-    m_btnStop.setGeometry(L + 57, B - 40, 32, 32);
-    m_wndStatus.setGeometry(L + 97, B - 30, W - 105, 14);
+    const int nLeft = rc.left();
+    const int nWidth = rc.width();
+    const int nHalf = rc.height() / 2;
+    const int nBottom = rc.top() + rc.height();
+    const int nUpperRowTop = rc.top() + nHalf - kMiddleGap - kButtonSide;
+    const int nLowerRowTop = nBottom - kSpacing - kButtonSide;
+    const int nSummaryTop = nBottom - nHalf + kMiddleGap;
+
+    m_wndFileList.setGeometry(nLeft, rc.top(), nWidth, nUpperRowTop - kSpacing - rc.top());
+    PlaceButtonRow({&m_btnOpenFile, &m_btnImportDir, &m_btnRemove, &m_btnClearSelected}, nLeft, nUpperRowTop);
+    m_wndSummary.setGeometry(nLeft, nSummaryTop, nWidth, nLowerRowTop - kSpacing - nSummaryTop);
+    // The status line fills the rest of the lower row.
+    const int nStatusLeft = PlaceButtonRow({&m_btnStart, &m_btnStop}, nLeft, nLowerRowTop) + kSpacing;
+    m_wndStatus.setGeometry(nStatusLeft, nLowerRowTop + kStatusDrop, nLeft + nWidth - kSpacing - nStatusLeft,
+                            kStatusHeight);
     SizeListColumnsOnce();
 }
 
-void CConvertPanel::RunCommand(int nCommand)
+SCommandState CConvertPanel::CommandState() const
 {
-    switch (nCommand) {
-    case ID_FILE_OPEN_FILES:
-        return OnOpenFile();
-    case ID_FILE_IMPORT_DIRECTORY:
-        return OnImportDirectory();
-    case ID_EDIT_OPEN_FILE_DIRECTORY:
-        return OnOpenFileDirectory();
-    case ID_EDIT_OPEN_WITH_APP:
-        return OnOpenWithApp();
-    case ID_EDIT_REMOVE_ALL:
-        return OnRemoveAll();
-    case ID_EDIT_REMOVE_SELECTED:
-        return OnRemoveSelected();
-    case ID_EDIT_SELECT_CURRENT:
-        return OnSelectCurrentItem();
-    case ID_EDIT_CLEAR_SELECTED:
-        return OnClearAllSelected();
-    case ID_EDIT_INVERT_SELECT:
-        return OnInvertSelect();
-    case ID_CONVERT_START:
-        return OnStartConvert();
-    case ID_CONVERT_STOP:
-        return OnStopConvert();
-    case ID_EDIT_SELECT_ALL:
-        return OnSelectAllItems();
-    default:
-        return;
-    }
+    return {!m_files.IsEmpty(), m_bConverting};
 }
 
 bool CConvertPanel::IsCommandEnabled(int nCommand) const
 {
-    switch (nCommand) {
-    case ID_FILE_OPEN_FILES:
-    case ID_FILE_IMPORT_DIRECTORY:
-        return OnUpdateAddCommands();
-    case ID_EDIT_OPEN_FILE_DIRECTORY:
-    case ID_EDIT_OPEN_WITH_APP:
-    case ID_CONVERT_STOP:
-        return OnUpdateItemCommands();
-    case ID_EDIT_REMOVE_ALL:
-    case ID_EDIT_REMOVE_SELECTED:
-    case ID_EDIT_SELECT_CURRENT:
-    case ID_EDIT_CLEAR_SELECTED:
-    case ID_EDIT_INVERT_SELECT:
-    case ID_CONVERT_START:
-    case ID_EDIT_SELECT_ALL:
-        return OnUpdateListCommands();
-    default:
-        return false;
-    }
+    const SCommand* pCommand = FindCommand(nCommand);
+    return pCommand && IsEnabled(*pCommand, CommandState());
 }
 
-bool CConvertPanel::OnUpdateAddCommands() const
+void CConvertPanel::RunCommand(const SCommand& command)
 {
-    return !m_bConverting;
+    (this->*command.pfnPanel)();
 }
 
-bool CConvertPanel::OnUpdateItemCommands() const
-{
-    return !m_arrFiles.empty();
-}
-
-bool CConvertPanel::OnUpdateListCommands() const
-{
-    return !m_arrFiles.empty() && !m_bConverting;
-}
-
-// The command a key press runs, or 0. The summary pane keeps Ctrl+A for its own text.
-int CConvertPanel::PanelKeyCommand(QObject* pWatched, const QKeyEvent& keyEvent) const
+// The command a key press runs, or null. The summary pane keeps Ctrl+A for its own text.
+const SCommand* CConvertPanel::PanelKeyCommand(QObject* pWatched, const QKeyEvent& keyEvent) const
 {
     if (IsRunActive() || (pWatched == &m_wndSummary && IsCtrlA(keyEvent))) {
-        return 0;
+        return nullptr;
     }
-    const bool bCtrl = keyEvent.modifiers() & Qt::ControlModifier;
-    for (const SPanelKey& key : kPanelKeys) {
-        if (key.nKey == keyEvent.key() && (bCtrl || !key.bCtrl)) {
-            if (key.nCommand == ID_CONVERT_START && (keyEvent.modifiers() & Qt::ShiftModifier)) {
-                return 0;
-            }
-            return key.nCommand;
-        }
-    }
-    return 0;
+    return FindPanelKey(keyEvent.keyCombination());
 }
 
 bool CConvertPanel::eventFilter(QObject* pWatched, QEvent* pEvent)
@@ -281,15 +214,15 @@ bool CConvertPanel::eventFilter(QObject* pWatched, QEvent* pEvent)
     if (pEvent->type() == QEvent::ShortcutOverride) {
         auto* pKeyEvent = static_cast<QKeyEvent*>(pEvent);
         // Taking the key here keeps the main window's accelerators from seeing it.
-        if (PanelKeyCommand(pWatched, *pKeyEvent) != 0 ||
+        if (PanelKeyCommand(pWatched, *pKeyEvent) ||
             (pWatched == &m_wndSummary && IsCtrlA(*pKeyEvent) && !IsRunActive())) {
             pEvent->accept();
             return true;
         }
     } else if (pEvent->type() == QEvent::KeyPress) {
         auto* pKeyEvent = static_cast<QKeyEvent*>(pEvent);
-        if (const int nCommand = PanelKeyCommand(pWatched, *pKeyEvent)) {
-            RunCommand(nCommand);
+        if (const SCommand* pCommand = PanelKeyCommand(pWatched, *pKeyEvent)) {
+            RunCommand(*pCommand);
         }
     }
     return QWidget::eventFilter(pWatched, pEvent);
@@ -297,7 +230,7 @@ bool CConvertPanel::eventFilter(QObject* pWatched, QEvent* pEvent)
 
 std::unique_ptr<QMenu> CConvertPanel::PrepareContextMenu(const QPoint& ptGlobal)
 {
-    if (m_arrFiles.empty()) {
+    if (m_files.IsEmpty()) {
         return nullptr;
     }
     const QPoint ptList = m_wndFileList.viewport()->mapFromGlobal(ptGlobal);
@@ -309,18 +242,8 @@ std::unique_ptr<QMenu> CConvertPanel::PrepareContextMenu(const QPoint& ptGlobal)
         m_wndFileList.selectAll();
     }
     auto pMenu = std::make_unique<QMenu>(this);
-    for (const SMenuItem& entry : FileListContextMenu()) {
-        if (entry.nCommand == 0) {
-            pMenu->addSeparator();
-            continue;
-        }
-        QAction* pAction = pMenu->addAction(QString::fromLatin1(entry.szText));
-        pAction->setData(entry.nCommand);
-        const bool bStaysEnabled = entry.nCommand == ID_EDIT_OPEN_FILE_DIRECTORY ||
-                                   entry.nCommand == ID_EDIT_OPEN_WITH_APP ||
-                                   entry.nCommand == ID_CONVERT_STOP;
-        pAction->setEnabled(!m_bConverting || bStaysEnabled);
-    }
+    AddContextMenuItems(*pMenu);
+    EnableMenuItems(*pMenu, CommandState());
     return pMenu;
 }
 
@@ -333,10 +256,11 @@ void CConvertPanel::contextMenuEvent(QContextMenuEvent* pEvent)
     activateWindow();
     // The menu's right edge sits at the pointer.
     const QPoint ptShow = pEvent->globalPos() - QPoint(pMenu->sizeHint().width(), 0);
+    // Asked again: a run may have started or ended while the menu was open.
     if (const QAction* pChosen = pMenu->exec(ptShow)) {
         const int nCommand = pChosen->data().toInt();
         if (IsCommandEnabled(nCommand)) {
-            RunCommand(nCommand);
+            RunCommand(*FindCommand(nCommand));
         }
     }
 }
@@ -367,9 +291,10 @@ void CConvertPanel::SetStatusText(const QString& strText)
 
 void CConvertPanel::EnableLockedButtons(bool bEnable)
 {
-    for (CIconButton* pButton :
-         {&m_btnStart, &m_btnClearSelected, &m_btnImportDir, &m_btnOpenFile, &m_btnRemove}) {
-        pButton->setEnabled(bEnable);
+    for (const SCommand& command : Commands()) {
+        if (command.nIcon != 0 && IsLockedByRun(command)) {
+            Button(command.nCommand)->setEnabled(bEnable);
+        }
     }
 }
 
@@ -384,7 +309,7 @@ void CConvertPanel::ShowPdfSummary()
     if (nRow < 0) {
         return;
     }
-    const SSummaryFile file = ReadSummaryFile(m_arrFiles[static_cast<std::size_t>(nRow)]);
+    const SSummaryFile file = ReadSummaryFile(m_files.At(static_cast<std::size_t>(nRow)));
     m_wndSummary.ShowSegments(SummaryHead(file), true);
     const SDocumentFacts facts = m_fnReadFacts ? m_fnReadFacts(file.strLongPath) : SDocumentFacts();
     if (!facts.bOk) {
@@ -408,7 +333,7 @@ void CConvertPanel::OnStartConvert()
         m_fnReadOptions();
     }
     ++m_nRunDepth;
-    m_run.OnStartConvert(m_arrRunFiles, m_options);
+    m_run.OnStartConvert(m_files.RunFiles(), m_options);
     --m_nRunDepth;
     emit runEnded();
 }

@@ -10,6 +10,7 @@
 #include "ui/kit/CheckListCtrl.h"
 #include "ui/panel/ColorLabel.h"
 #include "ui/panel/IconButton.h"
+#include "ui/panel/ListedFiles.h"
 #include "ui/panel/PanelHost.h"
 #include "ui/panel/SummaryEdit.h"
 
@@ -17,7 +18,6 @@
 
 #include <functional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 class QMenu;
@@ -27,6 +27,8 @@ namespace quillon {
 class IDialogService;
 class IMessageBoxService;
 class IShellService;
+struct SCommand;
+struct SCommandState;
 
 // The services the windows reach the desktop through; tests pass recorders.
 struct SUiServices {
@@ -52,14 +54,11 @@ public:
                   QWidget* pParent = nullptr);
     ~CConvertPanel() override;
 
-    // Buttons and keys run a command at once; menus and accelerators ask IsCommandEnabled first.
-    void RunCommand(int nCommand);
+    // What the commands' enabling rules look at. Buttons and keys run a command at once;
+    // menus, accelerators and the context menu ask IsCommandEnabled first.
+    SCommandState CommandState() const;
+    // False for a number that no command has.
     bool IsCommandEnabled(int nCommand) const;
-
-    // The update rules.
-    bool OnUpdateAddCommands() const;
-    bool OnUpdateItemCommands() const;
-    bool OnUpdateListCommands() const;
 
     void OnOpenFile();
     void OnImportDirectory();
@@ -111,11 +110,12 @@ public:
 
     void EmptySummary();
 
-    const std::vector<std::string>& Files() const { return m_arrFiles; }
-    const std::vector<std::string>& RunFiles() const { return m_arrRunFiles; }
+    const std::vector<std::string>& Files() const { return m_files.Files(); }
+    const std::vector<std::string>& RunFiles() const { return m_files.RunFiles(); }
     CCheckListCtrl& FileList() { return m_wndFileList; }
     CSummaryEdit& Summary() { return m_wndSummary; }
     CColorLabel& Status() { return m_wndStatus; }
+    // Null for a command without a button.
     CIconButton* Button(int nCommand);
 
 signals:
@@ -137,7 +137,9 @@ private:
     void SizeListColumnsOnce();
     void AddCandidate(const std::string& path);
     void AddFileToList(const std::string& path);
-    int PanelKeyCommand(QObject* pWatched, const QKeyEvent& keyEvent) const;
+    // A command of the panel's own: the file list's or the run's.
+    void RunCommand(const SCommand& command);
+    const SCommand* PanelKeyCommand(QObject* pWatched, const QKeyEvent& keyEvent) const;
 
     IMessageBoxService& m_messages;
     IShellService& m_shell;
@@ -158,9 +160,7 @@ private:
     CIconButton m_btnStop{this};
     CColorLabel m_wndStatus{this};
 
-    std::vector<std::string> m_arrFiles;
-    std::unordered_set<std::string> m_setFiles; // m_arrFiles for the duplicate test
-    std::vector<std::string> m_arrRunFiles;
+    CListedFiles m_files;
     bool m_bConverting = false;
     bool m_bColumnsSized = false;
     int m_nRunDepth = 0;

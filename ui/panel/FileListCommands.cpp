@@ -31,7 +31,7 @@ private:
 
 bool CConvertPanel::IsFileImported(const std::string& path)
 {
-    if (m_setFiles.count(path) == 0) {
+    if (!m_files.Contains(path)) {
         return false;
     }
     m_messages.Show(QStringLiteral("File: ") + FromNativePath(path) + QStringLiteral(" have been imported!"),
@@ -44,8 +44,7 @@ void CConvertPanel::AddCandidate(const std::string& path)
     if (IsFileImported(path)) {
         return;
     }
-    m_arrFiles.push_back(path);
-    m_setFiles.insert(path);
+    m_files.Add(path);
     AddFileToList(path);
 }
 
@@ -115,16 +114,14 @@ void CConvertPanel::OnRemoveSelected()
     if (nRow < 0) {
         return;
     }
-    m_setFiles.erase(m_arrFiles[static_cast<std::size_t>(nRow)]);
-    m_arrFiles.erase(m_arrFiles.begin() + nRow);
+    m_files.RemoveAt(static_cast<std::size_t>(nRow));
     m_wndFileList.DeleteRow(nRow);
     EmptySummary();
 }
 
 void CConvertPanel::OnRemoveAll()
 {
-    m_arrFiles.clear();
-    m_setFiles.clear();
+    m_files.Clear();
     m_wndFileList.DeleteAllRows();
     EmptySummary();
 }
@@ -163,7 +160,7 @@ void CConvertPanel::OnOpenFileDirectory()
     const int nRow = GetCurrentRow();
     if (nRow >= 0) {
         m_shell.Explore(
-            FromNativePath(CFilePathInfo(m_arrFiles[static_cast<std::size_t>(nRow)]).GetFolder()));
+            FromNativePath(CFilePathInfo(m_files.At(static_cast<std::size_t>(nRow))).GetFolder()));
     }
 }
 
@@ -171,18 +168,14 @@ void CConvertPanel::OnOpenWithApp()
 {
     const int nRow = GetCurrentRow();
     if (nRow >= 0) {
-        m_shell.Open(FromNativePath(m_arrFiles[static_cast<std::size_t>(nRow)]));
+        m_shell.Open(FromNativePath(m_files.At(static_cast<std::size_t>(nRow))));
     }
 }
 
 void CConvertPanel::CollectCheckedFiles()
 {
-    m_arrRunFiles.clear();
-    for (std::size_t i = 0; i < m_arrFiles.size(); ++i) {
-        if (m_wndFileList.GetRowCheck(static_cast<int>(i)) != 0) {
-            m_arrRunFiles.push_back(m_arrFiles[i]);
-        }
-    }
+    m_files.CollectRunFiles(
+        [this](std::size_t nRow) { return m_wndFileList.GetRowCheck(static_cast<int>(nRow)) != 0; });
 }
 
 } // namespace quillon

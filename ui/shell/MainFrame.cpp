@@ -1,7 +1,6 @@
 #include "ui/shell/MainFrame.h"
 
-#include "res/Menus.h"
-#include "res/resource.h"
+#include "ui/CommandTable.h"
 #include "ui/kit/NativePath.h"
 #include "ui/kit/ShellService.h"
 #include "ui/kit/Theme.h"
@@ -37,76 +36,59 @@ CMainFrame::CMainFrame(const SFrameContext& context, QWidget* pParent)
     });
     setCentralWidget(m_pSplitter);
 
-    BuildCommandTable();
     BuildMenuBar();
     BuildAccelerators();
     CSplashScreen::ShowSplash(this);
-}
-
-void CMainFrame::BuildCommandTable()
-{
-    CConvertPanel& panel = Panel();
-    // The file list's and the run's commands are the panel's, as its context menu lists them.
-    for (const SMenuItem& item : FileListContextMenu()) {
-        if (item.nCommand == 0) {
-            continue;
-        }
-        m_commands.Add(
-            item.nCommand, [&panel, nCommand = item.nCommand] { panel.RunCommand(nCommand); },
-            [&panel, nCommand = item.nCommand] { return panel.IsCommandEnabled(nCommand); });
-    }
-    m_commands.Add(ID_HELP_MANUAL, [this] { OnHelpManual(); });
-    m_commands.Add(ID_HELP_TIP_OF_THE_DAY, [this] { m_context.fnShowTipDialog(); });
-    m_commands.Add(ID_HELP_TELL_FRIEND, [this] { OnHelpTellFriend(); });
-    m_commands.Add(ID_HELP_CHECK_VERSION, [this] { OnHelpCheckVersion(); });
-    m_commands.Add(ID_HELP_VISIT_WEBSITE, [this] { OnHelpVisitWebsite(); });
-    m_commands.Add(ID_APP_ABOUT, [this] { m_context.fnShowAboutBox(); });
-    m_commands.Add(ID_APP_EXIT, [this] { close(); });
 }
 
 void CMainFrame::BuildMenuBar()
 {
     QMenuBar* pMenuBar = menuBar();
     pMenuBar->setStyleSheet(QStringLiteral("QMenuBar { background-color: %1; }").arg(ThemeColor().name()));
-    for (const SMenuPopup& popup : MainMenuPopups()) {
+    for (const SPopup& popup : MainMenuPopups()) {
         QMenu* pMenu = pMenuBar->addMenu(QString::fromLatin1(popup.szTitle));
-        for (const SMenuItem& item : popup.items) {
-            if (item.nCommand == 0) {
-                pMenu->addSeparator();
-                continue;
-            }
-            // The text after the tab is only a label: the accelerators are separate actions.
-            QAction* pAction = pMenu->addAction(QString::fromLatin1(item.szText));
-            pAction->setData(item.nCommand);
-            connect(pAction, &QAction::triggered, this,
-                    [this, nCommand = item.nCommand] { ExecuteCommand(nCommand); });
-        }
-        connect(pMenu, &QMenu::aboutToShow, this, [this, pMenu] {
-            for (QAction* pAction : pMenu->actions()) {
-                if (!pAction->isSeparator()) {
-                    pAction->setEnabled(m_commands.IsEnabled(pAction->data().toInt()));
-                }
-            }
-        });
+        // The text after the tab is only a label: the accelerators are separate actions.
+        AddMainMenuItems(*pMenu, popup.ePopup);
+        connect(pMenu, &QMenu::triggered, this,
+                [this](QAction* pAction) { ExecuteCommand(pAction->data().toInt()); });
+        connect(pMenu, &QMenu::aboutToShow, this,
+                [this, pMenu] { EnableMenuItems(*pMenu, Panel().CommandState()); });
     }
 }
 
 void CMainFrame::BuildAccelerators()
 {
-    for (const SAccelerator& accelerator : Accelerators()) {
+    for (const SCommand& command : Commands()) {
+        if (!IsAccelerator(command)) {
+            continue;
+        }
         auto* pAction = new QAction(this);
-        pAction->setShortcut(QKeySequence(accelerator.key));
+        pAction->setShortcut(QKeySequence(command.key));
         pAction->setShortcutContext(Qt::WindowShortcut);
-        pAction->setData(accelerator.nCommand);
+        pAction->setData(command.nCommand);
         connect(pAction, &QAction::triggered, this,
-                [this, nCommand = accelerator.nCommand] { OnAccelerator(nCommand); });
+                [this, nCommand = command.nCommand] { OnAccelerator(nCommand); });
         addAction(pAction);
     }
 }
 
+bool CMainFrame::IsCommandEnabled(int nCommand) const
+{
+    return m_pLeftView->Panel().IsCommandEnabled(nCommand);
+}
+
 bool CMainFrame::ExecuteCommand(int nCommand)
 {
-    return m_commands.Execute(nCommand);
+    if (!IsCommandEnabled(nCommand)) {
+        return false;
+    }
+    const SCommand& command = *FindCommand(nCommand);
+    if (command.pfnPanel) {
+        (Panel().*command.pfnPanel)();
+    } else {
+        (this->*command.pfnWindow)();
+    }
+    return true;
 }
 
 void CMainFrame::OnAccelerator(int nCommand)
@@ -124,6 +106,11 @@ void CMainFrame::OnHelpManual()
     }
 }
 
+void CMainFrame::OnHelpTipOfTheDay()
+{
+    m_context.fnShowTipDialog();
+}
+
 void CMainFrame::OnHelpTellFriend()
 {
     OpenHelpLink(TellFriendUrl(m_context.links));
@@ -137,6 +124,16 @@ void CMainFrame::OnHelpCheckVersion()
 void CMainFrame::OnHelpVisitWebsite()
 {
     OpenHelpLink(m_context.links.strHomePage);
+}
+
+void CMainFrame::OnAppAbout()
+{
+    m_context.fnShowAboutBox();
+}
+
+void CMainFrame::OnAppExit()
+{
+    close();
 }
 
 void CMainFrame::OpenHelpLink(const std::string& url)

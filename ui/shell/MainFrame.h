@@ -1,11 +1,9 @@
-// CMainFrame: the program's one top-level window. The menu bar, the accelerators, the two
-// panes, the command table that serves them all, the Help commands, and closing, which
-// stops a run.
+// CMainFrame: the program's one top-level window. The menu bar and the accelerators (both
+// from the command table), the two panes, the Help commands, and closing, which stops a run.
 #pragma once
 
 #include "ui/options/RightView.h"
 #include "ui/panel/LeftView.h"
-#include "ui/shell/CommandTable.h"
 #include "ui/shell/HelpLinks.h"
 
 #include <QMainWindow>
@@ -40,12 +38,22 @@ public:
     CConvertPanel& Panel() { return m_pLeftView->Panel(); }
     CPaneSplitter& Splitter() { return *m_pSplitter; }
     CRightView& RightView() { return *m_pRightView; }
-    const CCommandTable& Commands() const { return m_commands; }
-
+    // The rules look at the panel; false for a number that no command has.
+    bool IsCommandEnabled(int nCommand) const;
     // A command from a menu item or an accelerator: run only if its rule enables it now.
+    // Returns whether it ran.
     bool ExecuteCommand(int nCommand);
     // Accelerators rest while a run is active.
     void OnAccelerator(int nCommand);
+
+    // The commands the window serves itself.
+    void OnHelpManual();
+    void OnHelpTipOfTheDay();
+    void OnHelpTellFriend();
+    void OnHelpCheckVersion();
+    void OnHelpVisitWebsite();
+    void OnAppAbout();
+    void OnAppExit();
 
 signals:
     // The window has closed; a run it stopped may still be ending.
@@ -55,18 +63,12 @@ protected:
     void closeEvent(QCloseEvent* pEvent) override;
 
 private:
-    void BuildCommandTable();
     void BuildMenuBar();
     void BuildAccelerators();
-    void OnHelpManual();
-    void OnHelpTellFriend();
-    void OnHelpCheckVersion();
-    void OnHelpVisitWebsite();
     // Opens a web or mail link of the Help menu; says so when the desktop cannot.
     void OpenHelpLink(const std::string& url);
 
     SFrameContext m_context;
-    CCommandTable m_commands;
     CPaneSplitter* m_pSplitter = nullptr; // the window's central widget
     CLeftView* m_pLeftView = nullptr;
     CRightView* m_pRightView = nullptr;

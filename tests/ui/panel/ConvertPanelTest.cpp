@@ -147,6 +147,51 @@ TEST_F(ConvertPanelTest, LayoutOfA400PixelHighPanel)
     EXPECT_EQ(m_pPanel->Button(ID_CONVERT_STOP)->TooltipText(), "Stop Convert (Shift+F5)");
 }
 
+TEST_F(ConvertPanelTest, ButtonsShowTheirIconsAndTooltipsAndRunTheirCommands)
+{
+    const struct {
+        int nCommand;
+        int nIcon;
+        const char* szTooltip;
+    } arrButtons[] = {
+        {ID_FILE_OPEN_FILES, IDI_OPEN_FILE, "Open File (Ctrl+O)"},
+        {ID_FILE_IMPORT_DIRECTORY, IDI_IMPORT_DIRECTORY, "Import Directory (Ctrl+D)"},
+        {ID_EDIT_REMOVE_SELECTED, IDI_REMOVE_SELECTED, "Remove Current Selected Item (Del)"},
+        {ID_EDIT_CLEAR_SELECTED, IDI_CLEAR_ALL_SELECTED, "Clear All Selected (Ctrl+X)"},
+        {ID_CONVERT_START, IDI_START_CONVERT, "Start Convert (F5)"},
+        {ID_CONVERT_STOP, IDI_STOP_CONVERT, "Stop Convert (Shift+F5)"},
+    };
+    for (const auto& button : arrButtons) {
+        const CIconButton* pButton = m_pPanel->Button(button.nCommand);
+        ASSERT_NE(pButton, nullptr) << button.nCommand;
+        CIconButton expected;
+        ASSERT_TRUE(expected.SetButtonIcon(button.nIcon, true));
+        EXPECT_EQ(pButton->NormalIcon(), expected.NormalIcon()) << button.nCommand;
+        EXPECT_EQ(pButton->DisabledIcon(), expected.DisabledIcon()) << button.nCommand;
+        EXPECT_EQ(pButton->TooltipText(), button.szTooltip);
+    }
+    EXPECT_EQ(m_pPanel->Button(ID_EDIT_SELECT_ALL), nullptr);
+
+    AddFiles({"a.pdf", "b.pdf"});
+    SelectOnly(0);
+    m_pPanel->OnClearAllSelected();
+    m_dialogs.m_arrOpenFiles.reset();
+    QTest::mouseClick(m_pPanel->Button(ID_FILE_OPEN_FILES), Qt::LeftButton);
+    EXPECT_EQ(m_dialogs.m_nOpenFileRequests, 2);
+    QTest::mouseClick(m_pPanel->Button(ID_FILE_IMPORT_DIRECTORY), Qt::LeftButton);
+    EXPECT_EQ(m_dialogs.m_nFolderRequests, 1);
+    m_pPanel->OnSelectAllItems();
+    QTest::mouseClick(m_pPanel->Button(ID_EDIT_CLEAR_SELECTED), Qt::LeftButton);
+    EXPECT_EQ(Checks(), (std::vector<int>{0, 0}));
+    QTest::mouseClick(m_pPanel->Button(ID_CONVERT_STOP), Qt::LeftButton);
+    EXPECT_EQ(m_pPanel->Status().text(), "Convert Stopped");
+    QTest::mouseClick(m_pPanel->Button(ID_CONVERT_START), Qt::LeftButton);
+    EXPECT_EQ(m_pPanel->Status().text(), "Converting.....") << "nothing ticked: the run ends at once";
+    SelectOnly(0);
+    QTest::mouseClick(m_pPanel->Button(ID_EDIT_REMOVE_SELECTED), Qt::LeftButton);
+    EXPECT_EQ(RowNames(), QStringList{"b.pdf"});
+}
+
 TEST_F(ConvertPanelTest, ColumnsAndCellsOfAddedFiles)
 {
     const CCheckListCtrl& list = m_pPanel->FileList();

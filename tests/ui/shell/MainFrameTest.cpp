@@ -3,6 +3,7 @@
 #include "ui/shell/MainFrame.h"
 
 #include "res/resource.h"
+#include "ui/CommandTable.h"
 #include "ui/shell/PaneSplitter.h"
 #include "ui/support/GatedConverter.h"
 #include "ui/support/RecordingDialogs.h"
@@ -18,6 +19,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace quillon {
 namespace {
@@ -89,7 +92,7 @@ protected:
     {
         std::set<int> setEnabled;
         for (const int nCommand : kAllCommands) {
-            if (m_pFrame->Commands().IsEnabled(nCommand)) {
+            if (m_pFrame->IsCommandEnabled(nCommand)) {
                 setEnabled.insert(nCommand);
             }
         }
@@ -142,6 +145,16 @@ TEST_F(MainFrameTest, EveryCommandReachesItsHandler)
         {ID_EDIT_REMOVE_ALL, [&] { return list.GetRowCount() == 0; }},
         {ID_APP_EXIT, [&] { return !m_pFrame->isVisible(); }},
     };
+    std::set<int> setCases;
+    for (const auto& row : arrCases) {
+        setCases.insert(row.nCommand);
+    }
+    std::set<int> setTable;
+    for (const SCommand& command : Commands()) {
+        setTable.insert(command.nCommand);
+    }
+    ASSERT_EQ(setCases, setTable) << "a case for every command of the table";
+    ASSERT_EQ(setTable, std::set<int>(std::begin(kAllCommands), std::end(kAllCommands)));
     for (const auto& row : arrCases) {
         list.selectionModel()->select(list.model()->index(0, 0),
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -266,6 +279,69 @@ TEST_F(MainFrameTest, MenusShowTheirItemsAndGreyByTheRules)
     QMenu* pHelp = arrPopups[2]->menu();
     EXPECT_EQ(pHelp->actions().first()->text(), "&Manual\tF1");
     EXPECT_EQ(pHelp->actions().last()->text(), "&About Quillon...");
+}
+
+TEST_F(MainFrameTest, MenuItemsAndAcceleratorsCarryTheirCommands)
+{
+    QStringList arrItems;
+    for (const QAction* pPopup : m_pFrame->menuBar()->actions()) {
+        arrItems.push_back(pPopup->text() + ":");
+        for (const QAction* pAction : pPopup->menu()->actions()) {
+            arrItems.push_back(pAction->isSeparator()
+                                   ? QStringLiteral("-")
+                                   : QString::number(pAction->data().toInt()) + " " + pAction->text());
+        }
+    }
+    EXPECT_EQ(arrItems, (QStringList{"&File:",
+                                     "32770 &Open File...\tCtrl+O",
+                                     "32771 Import &Directory...\tCtrl+D",
+                                     "-",
+                                     "57665 E&xit\tAlt+F4",
+                                     "&Edit:",
+                                     "32773 Open File Directory\tCtrl+E",
+                                     "32774 Open with Associated App\tCtrl+W",
+                                     "-",
+                                     "32776 Remove Selected\tDel",
+                                     "32775 Remove All\tCtrl+Del",
+                                     "-",
+                                     "32777 Select Current Item\tSpace",
+                                     "57642 Select All Items\tCtrl+A",
+                                     "32778 Clear All Selected\tCtrl+X",
+                                     "32779 Invert Select\tCtrl+I",
+                                     "-",
+                                     "32781 Start Convert\tF5",
+                                     "32782 Stop Convert\tShift+F5",
+                                     "&Help:",
+                                     "32861 &Manual\tF1",
+                                     "32862 &Show Tip of the Day...",
+                                     "-",
+                                     "32865 &Tell to Friend via E-mail...",
+                                     "32866 &Check New Version...",
+                                     "32867 &Visit the Brackwater Website...",
+                                     "-",
+                                     "57664 &About Quillon..."}));
+
+    std::map<QString, int> mapAccelerators;
+    for (const QAction* pAction : m_pFrame->actions()) {
+        EXPECT_EQ(pAction->shortcuts().size(), 1);
+        EXPECT_EQ(pAction->shortcutContext(), Qt::WindowShortcut);
+        mapAccelerators[pAction->shortcut().toString()] = pAction->data().toInt();
+    }
+    const std::map<QString, int> mapExpected = {{"Ctrl+A", ID_EDIT_SELECT_ALL},
+                                                {"Ctrl+D", ID_FILE_IMPORT_DIRECTORY},
+                                                {"Ctrl+E", ID_EDIT_OPEN_FILE_DIRECTORY},
+                                                {"Ctrl+I", ID_EDIT_INVERT_SELECT},
+                                                {"Ctrl+O", ID_FILE_OPEN_FILES},
+                                                {"Ctrl+W", ID_EDIT_OPEN_WITH_APP},
+                                                {"Ctrl+X", ID_EDIT_CLEAR_SELECTED},
+                                                {"Del", ID_EDIT_REMOVE_SELECTED},
+                                                {"Ctrl+Del", ID_EDIT_REMOVE_ALL},
+                                                {"F5", ID_CONVERT_START},
+                                                {"Shift+F5", ID_CONVERT_STOP},
+                                                {"Space", ID_EDIT_SELECT_CURRENT},
+                                                {"F1", ID_HELP_MANUAL}};
+    EXPECT_EQ(mapAccelerators, mapExpected);
+    EXPECT_EQ(m_pFrame->actions().size(), 13);
 }
 
 TEST_F(MainFrameTest, AcceleratorsFollowTheRulesAndRestDuringARun)
