@@ -1,36 +1,56 @@
 #include "cli/CliArguments.h"
 
+#include "engine/OptionTable.h"
+
 #include <charconv>
-#include <map>
 
 namespace quillon {
 namespace {
 
 using Change = std::function<void(ConversionOptions&)>;
 
+// Where --help starts the text that tells what an option does.
+constexpr std::size_t kHelpColumn = 29;
+
 Change SetField(int ConversionOptions::*field, int value)
 {
     return [field, value](ConversionOptions& options) { options.*field = value; };
 }
 
-// Switches that take no value.
-const std::map<std::string, Change>& Switches()
+// The index of name in names, or -1.
+int IndexOf(std::span<const char* const> names, const std::string& name)
 {
-    using O = ConversionOptions;
-    static const std::map<std::string, Change> switches = {
-        {"--all-pages", SetField(&O::m_nPageRange, 0)},
-        {"--text", SetField(&O::m_nOutputMode, 0)},
-        {"--html", SetField(&O::m_nOutputMode, 1)},
-        {"--meta", SetField(&O::m_nHtmlMeta, 0)},
-        {"--no-meta", SetField(&O::m_nHtmlMeta, 1)},
-        {"--layout", SetField(&O::m_nLayout, 0)},
-        {"--no-layout", SetField(&O::m_nLayout, 1)},
-        {"--raw", SetField(&O::m_nRawMode, 0)},
-        {"--no-raw", SetField(&O::m_nRawMode, 1)},
-        {"--page-breaks", SetField(&O::m_nPageBreaks, 0)},
-        {"--no-page-breaks", SetField(&O::m_nPageBreaks, 1)},
-    };
-    return switches;
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        if (names[index] != nullptr && name == names[index]) {
+            return static_cast<int>(index);
+        }
+    }
+    return -1;
+}
+
+// The change made by a switch of the option table, or none when name is not one.
+std::optional<Change> SwitchChange(const std::string& name)
+{
+    for (const SOptionRow& row : OptionRows()) {
+        if (row.eFlag != EFlagKind::Switches) {
+            continue;
+        }
+        if (const int choice = IndexOf(row.arrNames, name); choice >= 0) {
+            return SetField(row.pnField, choice);
+        }
+    }
+    return std::nullopt;
+}
+
+// The row of the option table whose flag takes a value, or nullptr.
+const SOptionRow* ValueFlagRow(const std::string& name)
+{
+    for (const SOptionRow& row : OptionRows()) {
+        if (row.szFlag != nullptr && name == row.szFlag) {
+            return &row;
+        }
+    }
+    return nullptr;
 }
 
 std::optional<int> ParsePageNumber(std::string_view text)
@@ -61,14 +81,24 @@ std::optional<Change> ParsePages(const std::string& text)
     };
 }
 
-std::optional<Change> ParseEndOfLine(const std::string& text)
+// The change that a flag of the row makes with value, or none when the value is not valid.
+std::optional<Change> ParseFlagValue(const SOptionRow& row, const std::string& value)
 {
-    static const std::map<std::string, int> kinds = {{"dos", 0}, {"unix", 1}, {"mac", 2}};
-    const auto it = kinds.find(text);
-    if (it == kinds.end()) {
+    switch (row.eFlag) {
+    case EFlagKind::Choice:
+        if (const int choice = IndexOf(row.arrNames, value); choice >= 0) {
+            return SetField(row.pnField, choice);
+        }
         return std::nullopt;
+    case EFlagKind::Text:
+        return [field = row.pstrField, value](ConversionOptions& options) { options.*field = value; };
+    case EFlagKind::PageSpan:
+        return ParsePages(value);
+    case EFlagKind::None:
+    case EFlagKind::Switches:
+        break;
     }
-    return SetField(&ConversionOptions::m_nEndOfLine, it->second);
+    return std::nullopt;
 }
 
 SCliCommand Failure(const std::string& error)
@@ -79,36 +109,51 @@ SCliCommand Failure(const std::string& error)
     return command;
 }
 
-// Applies an option that takes a value; false when the name or the value is not known.
-bool ApplyValueOption(SCliCommand& command, const std::string& name, const std::string& value)
+// The command line's own options that take a value, as opposed to those of the option table.
+std::optional<std::string>* CommandValue(SCliCommand& command, const std::string& name)
 {
-    std::optional<Change> change;
-    if (name == "--pages") {
-        change = ParsePages(value);
-    } else if (name == "--eol") {
-        change = ParseEndOfLine(value);
-    } else if (name == "--output-dir") {
-        change = [value](ConversionOptions& options) { options.m_strOutputDir = value; };
-    } else if (name == "--settings") {
-        command.strSettingsPath = value;
-        return true;
-    } else if (name == "--owner-password-file") {
-        command.strOwnerPasswordFile = value;
-        return true;
-    } else if (name == "--user-password-file") {
-        command.strUserPasswordFile = value;
+    if (name == "--settings") {
+        return &command.strSettingsPath;
+    }
+    if (name == "--owner-password-file") {
+        return &command.strOwnerPasswordFile;
+    }
+    if (name == "--user-password-file") {
+        return &command.strUserPasswordFile;
+    }
+    return nullptr;
+}
+
+// The command line's own switches; false when name is not one.
+bool ApplyCommandSwitch(SCliCommand& command, const std::string& name)
+{
+    if (name == "--open") {
+        command.bOpenResult = true;
+    } else if (name == "--in-process") {
+        command.bInProcess = true;
+    } else if (name == "--summary") {
+        command.eAction = SCliCommand::PrintSummary;
+    } else if (name == "--verbose") {
+        command.bVerbose = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Applies an option that takes a value; false when the value is not valid.
+bool ApplyValueOption(SCliCommand& command, const SOptionRow* pRow, const std::string& name,
+                      const std::string& value)
+{
+    if (pRow == nullptr) {
+        *CommandValue(command, name) = value;
         return true;
     }
+    const std::optional<Change> change = ParseFlagValue(*pRow, value);
     if (change) {
         command.arrChanges.push_back(*change);
     }
     return change.has_value();
-}
-
-bool TakesValue(const std::string& name)
-{
-    return name == "--pages" || name == "--eol" || name == "--output-dir" || name == "--settings" ||
-           name == "--owner-password-file" || name == "--user-password-file";
 }
 
 // Handles the option at args[index], moving index past a separate value; returns an error text or empty.
@@ -120,25 +165,24 @@ std::string ParseOption(SCliCommand& command, const std::vector<std::string>& ar
         value = name.substr(equals + 1);
         name.resize(equals);
     }
-    if (const auto it = Switches().find(name); it != Switches().end() && !value) {
-        command.arrChanges.push_back(it->second);
-    } else if (name == "--open" && !value) {
-        command.bOpenResult = true;
-    } else if (name == "--in-process" && !value) {
-        command.bInProcess = true;
-    } else if (name == "--summary" && !value) {
-        command.eAction = SCliCommand::PrintSummary;
-    } else if (name == "--verbose" && !value) {
-        command.bVerbose = true;
-    } else if (TakesValue(name)) {
-        if (!value && index + 1 >= args.size()) {
-            return name + " needs a value";
+    if (!value) {
+        if (const std::optional<Change> change = SwitchChange(name)) {
+            command.arrChanges.push_back(*change);
+            return {};
         }
-        if (!ApplyValueOption(command, name, value ? *value : args[++index])) {
-            return "invalid value for " + name;
+        if (ApplyCommandSwitch(command, name)) {
+            return {};
         }
-    } else {
+    }
+    const SOptionRow* pRow = ValueFlagRow(name);
+    if (pRow == nullptr && CommandValue(command, name) == nullptr) {
         return "unknown option " + args[index];
+    }
+    if (!value && index + 1 >= args.size()) {
+        return name + " needs a value";
+    }
+    if (!ApplyValueOption(command, pRow, name, value ? *value : args[++index])) {
+        return "invalid value for " + name;
     }
     return {};
 }
@@ -148,6 +192,40 @@ bool HasConversionOptions(const SCliCommand& command)
 {
     return !command.arrChanges.empty() || command.strSettingsPath || command.strOwnerPasswordFile ||
            command.strUserPasswordFile || command.bOpenResult || command.bInProcess;
+}
+
+// The flags of a row as --help shows them: "--text | --html", "--eol dos|unix|mac", "--output-dir DIR".
+std::string FlagsText(const SOptionRow& row)
+{
+    std::string text;
+    if (row.eFlag == EFlagKind::Switches) {
+        for (const char* szSwitch : row.arrNames) {
+            if (szSwitch != nullptr) {
+                text += (text.empty() ? "" : " | ") + std::string(szSwitch);
+            }
+        }
+        return text;
+    }
+    for (const char* szName : row.arrNames) {
+        text += (text.empty() ? "" : "|") + std::string(szName);
+    }
+    return std::string(row.szFlag) + " " + (row.szValueName != nullptr ? row.szValueName : text);
+}
+
+// The --help lines of the option table's flags; flags too wide for their column get a line of their own.
+std::string OptionTableHelp()
+{
+    std::string help;
+    for (const SOptionRow& row : OptionRows()) {
+        if (row.eFlag == EFlagKind::None) {
+            continue;
+        }
+        std::string line = "  " + FlagsText(row);
+        line += line.size() < kHelpColumn ? std::string(kHelpColumn - line.size(), ' ')
+                                          : "\n" + std::string(kHelpColumn, ' ');
+        help += line + row.szHelp + "\n";
+    }
+    return help;
 }
 
 } // namespace
@@ -189,17 +267,8 @@ std::string CliUsage()
            "or prints the document summary of each file.\n"
            "\n"
            "Options start from the first-start defaults, or from --settings FILE (a Settings.ini):\n"
-           "  --settings FILE            read the options from this Settings.ini (never written)\n"
-           "  --all-pages                convert every page\n"
-           "  --pages FIRST-LAST         convert the pages FIRST to LAST, clipped to the document\n"
-           "  --output-dir DIR           write the output files into DIR (when it exists)\n"
-           "  --text | --html            write .txt files or simple .htm files\n"
-           "  --meta | --no-meta         with or without the title and meta lines in HTML files\n"
-           "  --layout | --no-layout     keep the physical layout of the page, or not\n"
-           "  --raw | --no-raw           keep the text in content-stream order, or not\n"
-           "  --eol dos|unix|mac         line ends of the text\n"
-           "  --page-breaks | --no-page-breaks\n"
-           "                             end each page with a form feed, or not\n"
+           "  --settings FILE            read the options from this Settings.ini (never written)\n" +
+           OptionTableHelp() +
            "  --owner-password-file FILE, --user-password-file FILE\n"
            "                             the first line of FILE is the password\n"
            "                             (or set QUILLON_OWNER_PASSWORD, QUILLON_USER_PASSWORD)\n"

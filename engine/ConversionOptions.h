@@ -7,7 +7,9 @@ namespace quillon {
 
 // Choice options hold the 0-based index of the chosen entry, so every Yes/No
 // option holds 0 for "Yes"; a run tests for 0, never for 1. Copying the record
-// copies every field: a run works on its own copy.
+// copies every field: a run works on its own copy. The initial values are the
+// defaults of a first start; the option table (OptionTable.h) tells how each
+// field is stored and set.
 struct ConversionOptions {
     int m_nPageRange = 0;  // 0 all pages, otherwise m_nStartPage..m_nEndPage
     int m_nStartPage = 1;  // below 1 counts as 1
@@ -22,10 +24,12 @@ struct ConversionOptions {
     int m_nPageBreaks = 0; // 0 ends each page with a form feed
     std::string m_strOwnerPassword;
     std::string m_strUserPassword;
+
+    bool operator==(const ConversionOptions&) const = default;
 };
 
 // Reads the ten stored options from the settings file into options; missing
-// file, section or key keep the first-start default. The output folder and the
+// file, section or key give the first-start default. The output folder and the
 // passwords are never stored and are left as they are.
 void LoadSettings(ConversionOptions& options, const std::string& settingsPath);
 

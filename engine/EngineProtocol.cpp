@@ -1,5 +1,6 @@
 #include "engine/EngineProtocol.h"
 
+#include "engine/OptionTable.h"
 #include "engine/WireFormat.h"
 
 namespace quillon {
@@ -13,37 +14,26 @@ enum EMessageType : std::uint8_t {
     kDocumentFacts = 13,
 };
 
-constexpr int ConversionOptions::*kIntFields[] = {
-    &ConversionOptions::m_nPageRange,  &ConversionOptions::m_nStartPage,  &ConversionOptions::m_nEndPage,
-    &ConversionOptions::m_nOpenResult, &ConversionOptions::m_nOutputMode, &ConversionOptions::m_nHtmlMeta,
-    &ConversionOptions::m_nLayout,     &ConversionOptions::m_nRawMode,    &ConversionOptions::m_nEndOfLine,
-    &ConversionOptions::m_nPageBreaks,
-};
-
-constexpr std::string ConversionOptions::*kTextFields[] = {
-    &ConversionOptions::m_strOutputDir,
-    &ConversionOptions::m_strOwnerPassword,
-    &ConversionOptions::m_strUserPassword,
-};
-
 void WriteOptions(CWireWriter& writer, const ConversionOptions& options)
 {
-    for (const auto field : kIntFields) {
-        writer.I32(options.*field);
-    }
-    for (const auto field : kTextFields) {
-        writer.Bytes(options.*field);
+    for (const SOptionRow& row : OptionRows()) {
+        if (row.pnField != nullptr) {
+            writer.I32(options.*row.pnField);
+        } else {
+            writer.Bytes(options.*row.pstrField);
+        }
     }
 }
 
 ConversionOptions ReadOptions(CWireReader& reader)
 {
     ConversionOptions options;
-    for (const auto field : kIntFields) {
-        options.*field = reader.I32();
-    }
-    for (const auto field : kTextFields) {
-        options.*field = reader.Bytes();
+    for (const SOptionRow& row : OptionRows()) {
+        if (row.pnField != nullptr) {
+            options.*row.pnField = reader.I32();
+        } else {
+            options.*row.pstrField = reader.Bytes();
+        }
     }
     return options;
 }

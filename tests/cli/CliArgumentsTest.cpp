@@ -1,6 +1,7 @@
 // The command line of quillon-cli: what each option does to the options, and what is refused.
 #include "cli/CliArguments.h"
 #include "cli/CliApp.h"
+#include "support/OptionValues.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,54 @@ TEST(CliArguments, EachOptionChangesItsField)
         EXPECT_EQ(c.field(Applied(args)), c.expected);
     }
     EXPECT_EQ(Applied({"--output-dir", "/out", "a.pdf"}).m_strOutputDir, "/out");
+}
+
+// Every flag of the option table, over a record whose every field holds a value of its own: the
+// flag changes its own field and leaves every other one alone.
+TEST(CliArguments, EveryFlagOfTheOptionTableSetsItsOwnField)
+{
+    struct SCase {
+        std::vector<std::string> args;
+        ConversionOptions expected;
+    };
+    const ConversionOptions before = EveryOptionChanged();
+    std::vector<SCase> cases;
+    for (const SOptionRow& row : OptionRows()) {
+        for (std::size_t index = 0; index < row.arrNames.size(); ++index) {
+            if (row.arrNames[index] == nullptr) {
+                continue; // a choice without a switch of its own
+            }
+            SCase c{{row.arrNames[index]}, before};
+            if (row.eFlag == EFlagKind::Choice) {
+                c.args.insert(c.args.begin(), row.szFlag);
+            }
+            c.expected.*row.pnField = static_cast<int>(index);
+            cases.push_back(c);
+        }
+        if (row.eFlag == EFlagKind::Text) {
+            SCase c{{row.szFlag, "/some dir"}, before};
+            c.expected.*row.pstrField = "/some dir";
+            cases.push_back(c);
+        } else if (row.eFlag == EFlagKind::PageSpan) {
+            SCase c{{row.szFlag, "3-9"}, before};
+            c.expected.m_nPageRange = 1;
+            c.expected.m_nStartPage = 3;
+            c.expected.m_nEndPage = 9;
+            cases.push_back(c);
+        }
+    }
+    ASSERT_FALSE(cases.empty());
+    for (SCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        c.args.push_back("a.pdf");
+        const SCliCommand command = ParseCliArguments(c.args);
+        ASSERT_EQ(command.eAction, SCliCommand::Convert);
+        ConversionOptions options = before;
+        for (const auto& change : command.arrChanges) {
+            change(options);
+        }
+        EXPECT_EQ(options, c.expected);
+    }
 }
 
 TEST(CliArguments, RefusedCommandLines)

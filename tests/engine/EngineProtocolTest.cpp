@@ -2,6 +2,7 @@
 #include "engine/EngineProtocol.h"
 #include "engine/EngineServer.h"
 #include "engine/WireFormat.h"
+#include "support/OptionValues.h"
 #include "support/PdfWriter.h"
 #include "support/TempDir.h"
 
@@ -33,57 +34,18 @@ TEST(EngineProtocol, RequestsSurviveTheRoundTrip)
     const auto& request = std::get<SConvertRequest>(*decoded);
     EXPECT_EQ(request.strPdfPath, "/a b.pdf");
     EXPECT_EQ(request.strOutputPath, "/a b.txt");
-    EXPECT_EQ(request.options.m_nEndOfLine, -7);
-    EXPECT_EQ(request.options.m_strOutputDir, "/out dir");
-    EXPECT_EQ(request.options.m_strOwnerPassword, options.m_strOwnerPassword);
+    EXPECT_EQ(request.options, options);
     EXPECT_EQ(
         std::get<SFactsRequest>(*DecodeRequest(Payload(EncodeRequest(SFactsRequest{"/x.pdf"})))).strPath,
         "/x.pdf");
 }
 
-// Every option by name, so that a failure names the one that was lost or swapped.
-std::vector<std::string> Described(const ConversionOptions& o)
-{
-    return {"PageRange=" + std::to_string(o.m_nPageRange),
-            "StartPage=" + std::to_string(o.m_nStartPage),
-            "EndPage=" + std::to_string(o.m_nEndPage),
-            "OpenResult=" + std::to_string(o.m_nOpenResult),
-            "OutputMode=" + std::to_string(o.m_nOutputMode),
-            "OutputDir=" + o.m_strOutputDir,
-            "HtmlMeta=" + std::to_string(o.m_nHtmlMeta),
-            "Layout=" + std::to_string(o.m_nLayout),
-            "RawMode=" + std::to_string(o.m_nRawMode),
-            "EndOfLine=" + std::to_string(o.m_nEndOfLine),
-            "PageBreaks=" + std::to_string(o.m_nPageBreaks),
-            "OwnerPassword=" + o.m_strOwnerPassword,
-            "UserPassword=" + o.m_strUserPassword};
-}
-
 TEST(EngineProtocol, EveryOptionCrossesWithItsOwnValue)
 {
-    ConversionOptions options;
-    options.m_nPageRange = 2;
-    options.m_nStartPage = 3;
-    options.m_nEndPage = 4;
-    options.m_nOpenResult = 5;
-    options.m_nOutputMode = 6;
-    options.m_strOutputDir = "/out";
-    options.m_nHtmlMeta = 7;
-    options.m_nLayout = 8;
-    options.m_nRawMode = 0;
-    options.m_nEndOfLine = 9;
-    options.m_nPageBreaks = 10;
-    options.m_strOwnerPassword = "owner";
-    options.m_strUserPassword = "user";
-    const std::vector<std::string> sent = Described(options);
-    const std::vector<std::string> defaults = Described(ConversionOptions());
-    for (std::size_t i = 0; i < sent.size(); ++i) {
-        ASSERT_NE(sent[i], defaults[i]) << "every option differs from its default";
-    }
-
+    const ConversionOptions options = EveryOptionChanged();
     const auto decoded = DecodeRequest(Payload(EncodeRequest(SConvertRequest{"/a.pdf", "/a.txt", options})));
     ASSERT_TRUE(decoded.has_value());
-    EXPECT_EQ(Described(std::get<SConvertRequest>(*decoded).options), sent);
+    EXPECT_EQ(std::get<SConvertRequest>(*decoded).options, options);
 }
 
 TEST(EngineProtocol, RepliesSurviveTheRoundTrip)

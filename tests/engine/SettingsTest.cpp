@@ -2,6 +2,7 @@
 #include "engine/ConversionOptions.h"
 #include "engine/EngineLimits.h"
 #include "platform/Profile.h"
+#include "support/OptionValues.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -87,9 +88,11 @@ TEST(Settings, EachKeyBelongsToItsOwnOption)
 
     ConversionOptions options;
     LoadSettings(options, path);
+    ConversionOptions pinned;
     for (const SKeyPin& pin : kKeyPins) {
-        EXPECT_EQ(options.*pin.field, pin.nValue) << pin.szKey;
+        pinned.*pin.field = pin.nValue;
     }
+    EXPECT_EQ(options, pinned);
 
     // Written back over the file, every value stays under its key; into a new file, likewise.
     SaveSettings(options, path);
@@ -98,6 +101,28 @@ TEST(Settings, EachKeyBelongsToItsOwnOption)
     SaveSettings(options, fresh);
     for (const SKeyPin& pin : kKeyPins) {
         EXPECT_EQ(GetPrivateProfileInt(pin.szSection, pin.szKey, -1, fresh), pin.nValue) << pin.szKey;
+    }
+}
+
+TEST(Settings, EveryStoredOptionComesBackAndNoOtherIsWritten)
+{
+    const CTempDir dir;
+    const std::string path = dir.File("Settings.ini");
+    const ConversionOptions saved = EveryOptionChanged();
+    SaveSettings(saved, path);
+    ConversionOptions loaded;
+    LoadSettings(loaded, path);
+
+    // The output folder and the passwords are never stored.
+    ConversionOptions expected = saved;
+    expected.m_strOutputDir.clear();
+    expected.m_strOwnerPassword.clear();
+    expected.m_strUserPassword.clear();
+    EXPECT_EQ(loaded, expected);
+    const std::string content = ReadFile(path);
+    for (const std::string& text :
+         {saved.m_strOutputDir, saved.m_strOwnerPassword, saved.m_strUserPassword}) {
+        EXPECT_EQ(content.find(text), std::string::npos) << text;
     }
 }
 

@@ -25,7 +25,7 @@ const char* const kFolderPrompt =
     "Please select a folder to save result files. All the output files will be saved to this folder.";
 
 // One item of the tree; row n of kRows is item n + 1.
-struct SOptionRow {
+struct SItemRow {
     int nParent; // 0: top level
     const char* szLabel;
     const char* szDescription;
@@ -39,7 +39,7 @@ struct SOptionRow {
 using O = ConversionOptions;
 using K = EOptionKind;
 
-const SOptionRow kRows[kItemCount] = {
+const SItemRow kRows[kItemCount] = {
     {0, "Output General Options", "General output options.", K::Category},
     {kItemGeneralOptions, "Page Range", "Output page range.", K::DropDown, kPageRanges, &O::m_nPageRange},
     {kItemPageRange, "Begin Page", "Begin page.", K::Spinner, {}, &O::m_nStartPage, nullptr, kItemPageRange},
@@ -83,7 +83,7 @@ const SOptionRow kRows[kItemCount] = {
      &O::m_strUserPassword},
 };
 
-const SOptionRow& RowOf(int nItem)
+const SItemRow& RowOf(int nItem)
 {
     return kRows[nItem - 1];
 }
@@ -103,7 +103,7 @@ CRightView::CRightView(ConversionOptions& options, IDialogService& dialogs, QWid
 
 void CRightView::BuildTree()
 {
-    for (const SOptionRow& row : kRows) {
+    for (const SItemRow& row : kRows) {
         COptionItem* pParent = m_pTree->FindItem(row.nParent);
         const QString strLabel = QString::fromLatin1(row.szLabel);
         const QString strDescription = QString::fromLatin1(row.szDescription);
@@ -177,7 +177,7 @@ void CRightView::SetEndPageText(const QString& strText)
 // The items were built from kRows, so each has the kind its row gives.
 void CRightView::CopyItem(const COptionItem& item)
 {
-    const SOptionRow& row = RowOf(item.GetNumber());
+    const SItemRow& row = RowOf(item.GetNumber());
     switch (row.nKind) {
     case EOptionKind::Category:
         break;

@@ -1,0 +1,55 @@
+// The option table against ConversionOptions: every field has one row, and every row a field of its own.
+#include "engine/OptionTable.h"
+#include "support/OptionValues.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace quillon::test {
+namespace {
+
+// Stands for any field in an aggregate initialiser; only named where nothing is evaluated.
+struct SAnyField {
+    template <typename T>
+    operator T() const;
+};
+
+// The number of fields of the aggregate T: the most initialisers T{...} takes.
+template <typename T, typename... Fields>
+constexpr std::size_t FieldCount()
+{
+    if constexpr (requires { T{Fields{}..., SAnyField{}}; }) {
+        return FieldCount<T, Fields..., SAnyField>();
+    } else {
+        return sizeof...(Fields);
+    }
+}
+
+TEST(OptionTable, EveryFieldHasOneRowOfItsOwn)
+{
+    const std::span<const SOptionRow> rows = OptionRows();
+    ASSERT_EQ(rows.size(), FieldCount<ConversionOptions>()) << "a row for every field";
+
+    // A default record changed through one row differs from the default and from those changed
+    // through any other row, so no two rows share a field.
+    const ConversionOptions changed = EveryOptionChanged();
+    std::vector<ConversionOptions> arrChangedOne;
+    for (const SOptionRow& row : rows) {
+        SCOPED_TRACE("row " + std::to_string(arrChangedOne.size()));
+        ConversionOptions one;
+        if (row.pnField != nullptr) {
+            one.*row.pnField = changed.*row.pnField;
+        } else {
+            one.*row.pstrField = changed.*row.pstrField;
+        }
+        EXPECT_NE(one, ConversionOptions());
+        for (const ConversionOptions& other : arrChangedOne) {
+            EXPECT_NE(one, other);
+        }
+        arrChangedOne.push_back(one);
+    }
+}
+
+} // namespace
+} // namespace quillon::test
