@@ -1,5 +1,7 @@
 #include "engine/pdf/EngineServer.h"
 
+#include "engine/pdf/FactsReader.h"
+#include "engine/pdf/PdfConverter.h"
 #include "engine/protocol/EngineProtocol.h"
 #include "engine/protocol/WireFormat.h"
 #include "platform/FileSystem.h"

@@ -1,7 +1,7 @@
 // The entry point of the in-process engine module, which quillon-cli loads only
 // for --in-process: Poppler and its one engine environment come with the module.
 #include "engine/pdf/EngineGlobals.h"
-#include "engine/run/FileConverter.h"
+#include "engine/pdf/PdfConverter.h"
 
 #include <exception>
 

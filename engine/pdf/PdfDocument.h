@@ -3,6 +3,9 @@
 // instance lives. An instance belongs to one thread at a time.
 #pragma once
 
+#include "engine/run/DocumentFacts.h"
+#include "engine/run/TextSettings.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,26 +14,6 @@
 class PDFDoc;
 
 namespace quillon {
-
-enum class EEndOfLine { Dos, Unix, Mac };
-
-struct STextSettings {
-    bool bPhysicalLayout = true;
-    bool bRawOrder = false;
-    EEndOfLine eEndOfLine = EEndOfLine::Dos;
-    bool bPageBreaks = true;
-};
-
-// A PDF version, 1.4 as major 1 and minor 4.
-struct SPdfVersion {
-    int nMajor = 0;
-    int nMinor = 0;
-};
-
-// A page box in points, as stored in the file.
-struct SPageBox {
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
 
 class CPdfDocument {
 public:

@@ -1,4 +1,4 @@
-// Converting one file of a run, and the interface through which the run asks for it.
+// What became of one file of a run, and the interface through which the run has it converted.
 #pragma once
 
 #include "engine/run/ConversionOptions.h"
@@ -33,27 +33,6 @@ public:
     // Converts pdfPath into outputPath with the options; called on the run's worker thread.
     virtual SFileOutcome ConvertFile(const std::string& pdfPath, const std::string& outputPath,
                                      const ConversionOptions& options) = 0;
-};
-
-// Told how a conversion advances.
-class IConvertProgress {
-public:
-    virtual ~IConvertProgress() = default;
-    // The document passed its checks; the output file is about to be replaced.
-    virtual void OnOutputStarted() {}
-    virtual void OnPageDone(int /*page*/) {}
-};
-
-// Opens, checks and converts one file with Poppler in this process. An existing
-// output file is replaced only once the document has passed its checks; a
-// failed write leaves no partial output behind. The outcome carries Poppler's error texts.
-SFileOutcome ConvertPdfFile(const std::string& pdfPath, const std::string& outputPath,
-                            const ConversionOptions& options, IConvertProgress& progress);
-
-class CInProcessConverter : public IFileConverter {
-public:
-    SFileOutcome ConvertFile(const std::string& pdfPath, const std::string& outputPath,
-                             const ConversionOptions& options) override;
 };
 
 } // namespace quillon

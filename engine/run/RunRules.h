@@ -1,8 +1,8 @@
 // The pure rules of a conversion run: which pages, which output file, which text settings, which status text.
 #pragma once
 
-#include "engine/pdf/PdfDocument.h"
 #include "engine/run/ConversionOptions.h"
+#include "engine/run/TextSettings.h"
 
 #include <string>
 

@@ -1,4 +1,5 @@
 // Documents that hang, exhaust or crash the engine cost one file of a run, never the program.
+#include "engine/pdf/PdfConverter.h"
 #include "engine/protocol/HelperConverter.h"
 #include "engine/protocol/HelperFacts.h"
 #include "engine/run/ConvertRun.h"

@@ -1,4 +1,4 @@
-#include "engine/run/FileConverter.h"
+#include "engine/pdf/PdfConverter.h"
 
 #include "engine/pdf/EngineDiagnostics.h"
 #include "engine/pdf/HtmlWrapper.h"

@@ -1,6 +1,7 @@
-#include "engine/run/DocumentFacts.h"
+#include "engine/pdf/FactsReader.h"
 
 #include "engine/pdf/EngineDiagnostics.h"
+#include "engine/pdf/PdfDocument.h"
 
 namespace quillon {
 
