@@ -1,6 +1,6 @@
 #include "cli/CliArguments.h"
 
-#include "engine/OptionTable.h"
+#include "engine/run/OptionTable.h"
 
 #include <charconv>
 

@@ -1,7 +1,7 @@
 // The command line of quillon-cli.
 #pragma once
 
-#include "engine/ConversionOptions.h"
+#include "engine/run/ConversionOptions.h"
 
 #include <functional>
 #include <optional>

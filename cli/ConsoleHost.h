@@ -3,8 +3,8 @@
 // opened only on request.
 #pragma once
 
-#include "engine/ConvertHost.h"
-#include "engine/WorkerWait.h"
+#include "engine/run/ConvertHost.h"
+#include "engine/run/WorkerWait.h"
 
 #include <mutex>
 #include <ostream>

@@ -2,7 +2,7 @@
 // beside the executable, so that the usual run never loads Poppler itself.
 #pragma once
 
-#include "engine/FileConverter.h"
+#include "engine/run/FileConverter.h"
 
 #include <memory>
 #include <string>

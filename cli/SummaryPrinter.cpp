@@ -1,8 +1,8 @@
 #include "cli/SummaryPrinter.h"
 
 #include "cli/VerboseConverter.h"
-#include "engine/Messages.h"
-#include "engine/SummaryReport.h"
+#include "engine/run/Messages.h"
+#include "engine/run/SummaryReport.h"
 
 namespace quillon {
 namespace {

@@ -2,7 +2,7 @@
 // pane's text with its tabs and without its formats.
 #pragma once
 
-#include "engine/DocumentFacts.h"
+#include "engine/run/DocumentFacts.h"
 
 #include <functional>
 #include <ostream>

@@ -2,7 +2,7 @@
 // error, each after the file's path, whether the engine runs in the helper or in-process.
 #pragma once
 
-#include "engine/FileConverter.h"
+#include "engine/run/FileConverter.h"
 
 #include <ostream>
 #include <string>

@@ -1,6 +1,6 @@
 #include "helper/MemoryLimit.h"
 
-#include "engine/EngineProtocol.h"
+#include "engine/protocol/EngineProtocol.h"
 
 #include <csignal>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // quillon-engine: does the PDF work of the program in a process of its own, so a
 // document that hangs, exhausts memory or crashes the engine cannot take the program with it.
-#include "engine/EngineGlobals.h"
-#include "engine/EngineServer.h"
+#include "engine/pdf/EngineGlobals.h"
+#include "engine/pdf/EngineServer.h"
 #include "helper/MemoryLimit.h"
 
 #include <cerrno>

@@ -1,7 +1,7 @@
 // Times filling the file list: Import Directory over a folder tree, and files added one by
 // one (as separate drops) at growing counts, which should grow linearly. Runs on Qt's
 // offscreen platform; prints one line per measurement.
-#include "engine/HelperConverter.h"
+#include "engine/protocol/HelperConverter.h"
 #include "platform/FileSystem.h"
 #include "ui/kit/DesktopShell.h"
 #include "ui/kit/QtMessageBox.h"

@@ -1,7 +1,7 @@
 // Times a click's summary: the document's facts read by the helper and the report shown in
 // the summary pane, for the first click (the helper starts) and the clicks after it.
-#include "engine/HelperConverter.h"
-#include "engine/HelperFacts.h"
+#include "engine/protocol/HelperConverter.h"
+#include "engine/protocol/HelperFacts.h"
 #include "platform/FileSystem.h"
 #include "ui/kit/DesktopShell.h"
 #include "ui/kit/QtMessageBox.h"

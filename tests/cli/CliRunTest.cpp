@@ -1,5 +1,5 @@
 // quillon-cli as a user runs it: its output lines, exit status, passwords, settings file and --open.
-#include "engine/SummaryReport.h"
+#include "engine/run/SummaryReport.h"
 #include "support/PdfEncrypt.h"
 #include "support/PdfWriter.h"
 #include "support/Process.h"

@@ -1,5 +1,6 @@
 // Bad input never crashes a run, never loses a user's file, and the run goes on with the next file.
-#include "engine/ConvertRun.h"
+#include "engine/pdf/PdfConverter.h"
+#include "engine/run/ConvertRun.h"
 #include "support/Corpus.h"
 #include "support/PdfWriter.h"
 #include "support/RecordingHost.h"

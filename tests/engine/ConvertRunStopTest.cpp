@@ -1,5 +1,5 @@
 // Stopping a run, and starting one while a stopped worker still finishes its file.
-#include "engine/ConvertRun.h"
+#include "engine/run/ConvertRun.h"
 #include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>

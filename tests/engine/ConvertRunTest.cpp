@@ -1,5 +1,6 @@
 // A run over real files: progress, messages, page ranges, output naming and the result opened at the end.
-#include "engine/ConvertRun.h"
+#include "engine/run/ConvertRun.h"
+#include "engine/pdf/PdfConverter.h"
 #include "support/PdfEncrypt.h"
 #include "support/PdfWriter.h"
 #include "support/RecordingHost.h"

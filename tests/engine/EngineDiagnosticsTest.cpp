@@ -1,9 +1,9 @@
 // Poppler's own error texts go with the file they are about, back to the program, instead of
 // onto standard error.
-#include "engine/DocumentFacts.h"
-#include "engine/FileConverter.h"
-#include "engine/HelperConverter.h"
-#include "engine/HelperFacts.h"
+#include "engine/pdf/FactsReader.h"
+#include "engine/pdf/PdfConverter.h"
+#include "engine/protocol/HelperConverter.h"
+#include "engine/protocol/HelperFacts.h"
 #include "support/PdfWriter.h"
 #include "support/TempDir.h"
 

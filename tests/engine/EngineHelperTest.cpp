@@ -1,7 +1,8 @@
 // Documents that hang, exhaust or crash the engine cost one file of a run, never the program.
-#include "engine/ConvertRun.h"
-#include "engine/HelperConverter.h"
-#include "engine/HelperFacts.h"
+#include "engine/pdf/PdfConverter.h"
+#include "engine/protocol/HelperConverter.h"
+#include "engine/protocol/HelperFacts.h"
+#include "engine/run/ConvertRun.h"
 #include "support/Corpus.h"
 #include "support/PdfWriter.h"
 #include "support/RecordingHost.h"

@@ -1,7 +1,7 @@
 // The messages between the program and quillon-engine, and the helper's side served over a socket.
-#include "engine/EngineProtocol.h"
-#include "engine/EngineServer.h"
-#include "engine/WireFormat.h"
+#include "engine/protocol/EngineProtocol.h"
+#include "engine/pdf/EngineServer.h"
+#include "engine/protocol/WireFormat.h"
 #include "support/OptionValues.h"
 #include "support/PdfWriter.h"
 #include "support/TempDir.h"

@@ -1,6 +1,6 @@
 // The bytes of a simple HTML file: wrapper, meta lines, re-encoded values, escaping and line ends.
-#include "engine/FileConverter.h"
-#include "engine/HtmlWrapper.h"
+#include "engine/pdf/HtmlWrapper.h"
+#include "engine/pdf/PdfConverter.h"
 #include "support/PdfWriter.h"
 #include "support/Process.h"
 #include "support/TempDir.h"

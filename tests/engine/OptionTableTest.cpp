@@ -1,5 +1,5 @@
 // The option table against ConversionOptions: every field has one row, and every row a field of its own.
-#include "engine/OptionTable.h"
+#include "engine/run/OptionTable.h"
 #include "support/OptionValues.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Passwords as users type them: non-ASCII text for old and new handlers, and passwords past the 127 bytes a
 // reader uses.
-#include "engine/FileConverter.h"
+#include "engine/pdf/PdfConverter.h"
 #include "support/Corpus.h"
 #include "support/PdfEncrypt.h"
 #include "support/PdfWriter.h"

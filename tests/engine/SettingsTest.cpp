@@ -1,6 +1,6 @@
 // The ten stored options in Settings.ini: defaults, reading, the written file, and what stays out of it.
-#include "engine/ConversionOptions.h"
-#include "engine/EngineLimits.h"
+#include "engine/protocol/EngineLimits.h"
+#include "engine/run/ConversionOptions.h"
 #include "platform/Profile.h"
 #include "support/OptionValues.h"
 #include "support/TempDir.h"

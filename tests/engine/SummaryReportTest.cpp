@@ -1,5 +1,6 @@
 // The document summary's segments for real documents read by the engine.
-#include "engine/SummaryReport.h"
+#include "engine/run/SummaryReport.h"
+#include "engine/pdf/FactsReader.h"
 
 #include "support/Corpus.h"
 #include "support/NumericLocale.h"

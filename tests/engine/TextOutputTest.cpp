@@ -1,5 +1,5 @@
 // The text a run writes is byte for byte what pdftotext of the same Poppler writes with the matching flags.
-#include "engine/FileConverter.h"
+#include "engine/pdf/PdfConverter.h"
 #include "support/Corpus.h"
 #include "support/Process.h"
 #include "support/TempDir.h"

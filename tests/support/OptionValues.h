@@ -3,7 +3,7 @@
 // Every test file that compares records includes this header, so that all print them alike.
 #pragma once
 
-#include "engine/OptionTable.h"
+#include "engine/run/OptionTable.h"
 
 #include <ostream>
 #include <string>

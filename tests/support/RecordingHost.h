@@ -1,8 +1,8 @@
 // A run's front end that records what the run did to it and shows nothing.
 #pragma once
 
-#include "engine/ConvertHost.h"
-#include "engine/WorkerWait.h"
+#include "engine/run/ConvertHost.h"
+#include "engine/run/WorkerWait.h"
 
 #include <functional>
 #include <mutex>

@@ -1,5 +1,5 @@
 // Test entry point: one engine environment for the whole process, as every executable of the program has.
-#include "engine/EngineGlobals.h"
+#include "engine/pdf/EngineGlobals.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // with the read-only states that depend on it. GUI thread only.
 #pragma once
 
-#include "engine/ConversionOptions.h"
+#include "engine/run/ConversionOptions.h"
 #include "ui/kit/OptionTree.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "ui/panel/ConvertPanel.h"
 
-#include "engine/Messages.h"
+#include "engine/run/Messages.h"
 #include "res/resource.h"
 #include "ui/CommandTable.h"
 #include "ui/kit/MessageBoxService.h"

@@ -4,9 +4,9 @@
 // CPanelHost.
 #pragma once
 
-#include "engine/ConversionOptions.h"
-#include "engine/ConvertRun.h"
-#include "engine/DocumentFacts.h"
+#include "engine/run/ConversionOptions.h"
+#include "engine/run/ConvertRun.h"
+#include "engine/run/DocumentFacts.h"
 #include "ui/kit/CheckListCtrl.h"
 #include "ui/panel/ColorLabel.h"
 #include "ui/panel/IconButton.h"

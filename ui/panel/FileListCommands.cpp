@@ -1,5 +1,5 @@
 // The file list's commands of the conversion panel: adding, removing and ticking rows.
-#include "engine/Messages.h"
+#include "engine/run/Messages.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderWalk.h"
 #include "ui/kit/DialogService.h"

@@ -3,7 +3,7 @@
 // until the worker has ended.
 #pragma once
 
-#include "engine/ConvertHost.h"
+#include "engine/run/ConvertHost.h"
 
 #include <QObject>
 

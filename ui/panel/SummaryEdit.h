@@ -2,7 +2,7 @@
 // its own context menu (Copy, Select All).
 #pragma once
 
-#include "engine/SummaryReport.h"
+#include "engine/run/SummaryReport.h"
 
 #include <QTextEdit>
 

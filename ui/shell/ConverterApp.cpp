@@ -1,6 +1,6 @@
 #include "ui/shell/ConverterApp.h"
 
-#include "engine/EngineLimits.h"
+#include "engine/protocol/EngineLimits.h"
 #include "platform/FileSystem.h"
 #include "platform/SettingsLocation.h"
 #include "ui/shell/AboutDialog.h"

@@ -3,9 +3,9 @@
 // helper that converts, and the main window.
 #pragma once
 
-#include "engine/ConversionOptions.h"
-#include "engine/HelperConverter.h"
-#include "engine/HelperFacts.h"
+#include "engine/protocol/HelperConverter.h"
+#include "engine/protocol/HelperFacts.h"
+#include "engine/run/ConversionOptions.h"
 #include "ui/kit/DesktopShell.h"
 #include "ui/kit/QtMessageBox.h"
 #include "ui/kit/SingleInstance.h"

@@ -2,7 +2,7 @@
 // each file until the test opens its gate, as a slow document would.
 #pragma once
 
-#include "engine/FileConverter.h"
+#include "engine/run/FileConverter.h"
 
 #include <condition_variable>
 #include <mutex>

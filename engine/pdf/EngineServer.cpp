@@ -1,0 +1,82 @@
+#include "engine/pdf/EngineServer.h"
+
+#include "engine/pdf/FactsReader.h"
+#include "engine/pdf/PdfConverter.h"
+#include "engine/protocol/EngineProtocol.h"
+#include "engine/protocol/WireFormat.h"
+#include "platform/FileSystem.h"
+
+#include <chrono>
+
+namespace quillon {
+namespace {
+
+// The program went away in the middle of a conversion.
+struct SProgramGone {};
+
+// Passes the conversion's progress on to the program, which counts a finished page
+// as life. A sign of life every so often is enough: small files then cost the
+// program no extra wake-up per page.
+class CReplyingProgress : public IConvertProgress {
+public:
+    explicit CReplyingProgress(int outFd) : m_outFd(outFd) {}
+    void OnOutputStarted() override { m_bOutputStarted = true; }
+    void OnPageDone(int page) override
+    {
+        if (std::chrono::steady_clock::now() - m_lastSent >= kPageReportInterval) {
+            Send(SPageDone{page});
+        }
+    }
+    bool OutputStarted() const { return m_bOutputStarted; }
+
+private:
+    static constexpr std::chrono::milliseconds kPageReportInterval{50};
+
+    void Send(const EngineReply& reply)
+    {
+        if (!SendAll(m_outFd, EncodeReply(reply))) {
+            throw SProgramGone();
+        }
+        m_lastSent = std::chrono::steady_clock::now();
+    }
+
+    int m_outFd;
+    bool m_bOutputStarted = false;
+    std::chrono::steady_clock::time_point m_lastSent = std::chrono::steady_clock::now();
+};
+
+EngineReply Answer(const EngineRequest& request, int outFd)
+{
+    if (const auto* pConvert = std::get_if<SConvertRequest>(&request)) {
+        CReplyingProgress progress(outFd);
+        try {
+            return ConvertPdfFile(pConvert->strPdfPath, pConvert->strOutputPath, pConvert->options, progress);
+        } catch (const SProgramGone&) {
+            // Nobody is left to finish or remove the output: it goes, rather than stay half written.
+            if (progress.OutputStarted()) {
+                DeleteFile(pConvert->strOutputPath);
+            }
+            throw;
+        }
+    }
+    return ReadDocumentFacts(std::get<SFactsRequest>(request).strPath);
+}
+
+} // namespace
+
+void ServeEngineRequests(int inFd, int outFd)
+{
+    CFrameReader reader(inFd);
+    std::string payload;
+    try {
+        while (reader.Read(-1, payload) == EReadStatus::Frame) {
+            const std::optional<EngineRequest> request = DecodeRequest(payload);
+            if (!request || !SendAll(outFd, EncodeReply(Answer(*request, outFd)))) {
+                return;
+            }
+        }
+    } catch (const SProgramGone&) {
+    }
+}
+
+} // namespace quillon

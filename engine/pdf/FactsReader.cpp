@@ -1,0 +1,29 @@
+#include "engine/pdf/FactsReader.h"
+
+#include "engine/pdf/EngineDiagnostics.h"
+#include "engine/pdf/PdfDocument.h"
+
+namespace quillon {
+
+SDocumentFacts ReadDocumentFacts(const std::string& path)
+{
+    const CDiagnosticsCapture diagnostics;
+    const CPdfDocument doc(path, std::nullopt, std::nullopt);
+    SDocumentFacts facts;
+    if (!doc.IsOk()) {
+        facts.arrDiagnostics = diagnostics.Texts();
+        return facts;
+    }
+    facts.bOk = true;
+    facts.version = doc.GetHeaderVersion();
+    facts.nPages = doc.GetNumPages();
+    facts.firstPageMediaBox = doc.GetFirstPageMediaBox();
+    facts.bOkToPrint = doc.OkToPrint();
+    facts.bOkToChange = doc.OkToChange();
+    facts.bOkToCopy = doc.OkToCopy();
+    facts.bOkToAddNotes = doc.OkToAddNotes();
+    facts.arrDiagnostics = diagnostics.Texts();
+    return facts;
+}
+
+} // namespace quillon

@@ -1,0 +1,217 @@
+#include "engine/pdf/PdfDocument.h"
+
+#include <Catalog.h>
+#include <Object.h>
+#include <PDFDoc.h>
+#include <Page.h>
+#include <Stream.h>
+#include <TextOutputDev.h>
+#include <goo/GooString.h>
+
+#include <charconv>
+#include <cstdint>
+#include <string_view>
+
+namespace quillon {
+namespace {
+
+// The UTF-8 text in Latin-1 bytes; none when it is not valid UTF-8, holds a
+// character beyond U+00FF, or would not change.
+std::optional<std::string> ToLatin1(const std::string& utf8)
+{
+    std::string latin1;
+    bool bChanged = false;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            latin1 += static_cast<char>(lead);
+            continue;
+        }
+        if ((lead & 0xE0) != 0xC0 || lead < 0xC2 || i + 1 >= utf8.size() ||
+            (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) != 0x80 || lead > 0xC3) {
+            return std::nullopt;
+        }
+        latin1 += static_cast<char>(((lead & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+        bChanged = true;
+    }
+    return bChanged ? std::optional<std::string>(latin1) : std::nullopt;
+}
+
+// PDF readers use at most 127 bytes of a password (AES-256; older handlers use
+// 32). Poppler 22.12 overruns a stack buffer on a longer owner password.
+constexpr std::size_t kMaxPasswordBytes = 127;
+
+std::optional<GooString> ToGoo(const std::optional<std::string>& text)
+{
+    return text ? std::optional<GooString>(GooString(text->substr(0, kMaxPasswordBytes))) : std::nullopt;
+}
+
+std::unique_ptr<PDFDoc> OpenDocument(const std::string& path, const std::optional<std::string>& owner,
+                                     const std::optional<std::string>& user)
+{
+    return std::make_unique<PDFDoc>(std::make_unique<GooString>(path), ToGoo(owner), ToGoo(user));
+}
+
+std::optional<std::string> Latin1Form(const std::optional<std::string>& password)
+{
+    return password ? ToLatin1(*password) : std::nullopt;
+}
+
+// Where Poppler looks for the header, and what it reads of it: the integers around the
+// first '.' of "%PDF-<major>.<minor>".
+constexpr int kHeaderSearchSize = 1024;
+
+SPdfVersion ParseHeaderVersion(std::string_view bytes)
+{
+    constexpr std::string_view kHeader = "%PDF-";
+    const std::size_t start = bytes.find(kHeader);
+    SPdfVersion version;
+    if (start == std::string_view::npos) {
+        return version;
+    }
+    const char* pEnd = bytes.data() + bytes.size();
+    const auto major = std::from_chars(bytes.data() + start + kHeader.size(), pEnd, version.nMajor);
+    if (major.ec == std::errc() && major.ptr != pEnd && *major.ptr == '.') {
+        std::from_chars(major.ptr + 1, pEnd, version.nMinor);
+    }
+    return version;
+}
+
+EndOfLineKind ToPoppler(EEndOfLine eol)
+{
+    switch (eol) {
+    case EEndOfLine::Unix:
+        return eolUnix;
+    case EEndOfLine::Mac:
+        return eolMac;
+    case EEndOfLine::Dos:
+        break;
+    }
+    return eolDOS;
+}
+
+void ForwardText(void* stream, const char* text, int length)
+{
+    (*static_cast<const CPdfDocument::TextSink*>(stream))(text, length);
+}
+
+} // namespace
+
+CPdfDocument::CPdfDocument(const std::string& path, const std::optional<std::string>& ownerPassword,
+                           const std::optional<std::string>& userPassword)
+    : m_pDoc(OpenDocument(path, ownerPassword, userPassword))
+{
+    const std::optional<std::string> owner = Latin1Form(ownerPassword);
+    const std::optional<std::string> user = Latin1Form(userPassword);
+    std::unique_ptr<PDFDoc> pRetry;
+    if (m_pDoc->isOk()) {
+        // With an empty user password the document opens whatever the owner password: a wrong one shows
+        // only as missing rights.
+        if (owner && IsRestricted()) {
+            pRetry = OpenDocument(path, owner, userPassword);
+        }
+    } else if (m_pDoc->getErrorCode() == errEncrypted && (owner || user)) {
+        pRetry = OpenDocument(path, owner ? owner : ownerPassword, user ? user : userPassword);
+    }
+    // A wrong Latin-1 owner password leaves the user password to open the document as before.
+    if (pRetry && pRetry->isOk()) {
+        m_pDoc = std::move(pRetry);
+    }
+}
+
+CPdfDocument::~CPdfDocument() = default;
+
+bool CPdfDocument::IsOk() const
+{
+    return m_pDoc->isOk();
+}
+
+bool CPdfDocument::OkToCopy() const
+{
+    return m_pDoc->okToCopy();
+}
+
+bool CPdfDocument::OkToPrint() const
+{
+    return m_pDoc->okToPrint();
+}
+
+bool CPdfDocument::OkToChange() const
+{
+    return m_pDoc->okToChange();
+}
+
+bool CPdfDocument::OkToAddNotes() const
+{
+    return m_pDoc->okToAddNotes();
+}
+
+int CPdfDocument::GetNumPages() const
+{
+    return m_pDoc->getNumPages();
+}
+
+bool CPdfDocument::IsRestricted() const
+{
+    return !(OkToCopy() && OkToPrint() && OkToChange() && OkToAddNotes());
+}
+
+SPdfVersion CPdfDocument::GetHeaderVersion() const
+{
+    // Poppler keeps the header's version to itself and reports the later of it and the
+    // catalog's. It read the header from this stream, whose start it may have moved to the header.
+    BaseStream* pStream = m_pDoc->getBaseStream();
+    std::string bytes(kHeaderSearchSize, '\0');
+    pStream->reset();
+    bytes.resize(static_cast<std::size_t>(
+        pStream->doGetChars(kHeaderSearchSize, reinterpret_cast<unsigned char*>(bytes.data()))));
+    pStream->close();
+    return ParseHeaderVersion(bytes);
+}
+
+std::optional<SPageBox> CPdfDocument::GetFirstPageMediaBox() const
+{
+    const Page* pPage = m_pDoc->getNumPages() >= 1 ? m_pDoc->getCatalog()->getPage(1) : nullptr;
+    if (pPage == nullptr) {
+        return std::nullopt;
+    }
+    const PDFRectangle* pBox = pPage->getMediaBox();
+    return SPageBox{pBox->x1, pBox->y1, pBox->x2, pBox->y2};
+}
+
+bool CPdfDocument::HasInfoDict() const
+{
+    return m_pDoc->getDocInfo().isDict();
+}
+
+std::optional<std::string> CPdfDocument::GetInfoString(const char* key) const
+{
+    const Object info = m_pDoc->getDocInfo();
+    if (!info.isDict()) {
+        return std::nullopt;
+    }
+    const Object entry = info.getDict()->lookup(key);
+    if (!entry.isString()) {
+        return std::nullopt;
+    }
+    return entry.getString()->toStr();
+}
+
+void CPdfDocument::ExtractText(int first, int last, const STextSettings& settings, const TextSink& sink,
+                               const PageDone& pageDone) const
+{
+    TextOutputDev device(&ForwardText, const_cast<TextSink*>(&sink), settings.bPhysicalLayout, 0,
+                         settings.bRawOrder);
+    if (!device.isOk()) {
+        return;
+    }
+    device.setTextEOL(ToPoppler(settings.eEndOfLine));
+    device.setTextPageBreaks(settings.bPageBreaks);
+    for (int page = first; page <= last; ++page) {
+        // The same arguments as pdftotext, so the text matches it byte for byte.
+        m_pDoc->displayPage(&device, page, 72, 72, 0, true, false, false);
+        pageDone(page);
+    }
+}
+
+} // namespace quillon

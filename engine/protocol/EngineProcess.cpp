@@ -1,0 +1,169 @@
+#include "engine/protocol/EngineProcess.h"
+
+#include "engine/protocol/WireFormat.h"
+#include "platform/ProcessArgs.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace quillon {
+namespace {
+
+// The program's environment without the passwords quillon-cli may have been given there:
+// they reach the helper over its socket only.
+std::vector<std::string> HelperEnvironment()
+{
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        if (text.rfind("QUILLON_OWNER_PASSWORD=", 0) != 0 && text.rfind("QUILLON_USER_PASSWORD=", 0) != 0) {
+            env.emplace_back(text);
+        }
+    }
+    return env;
+}
+
+} // namespace
+
+CEngineProcess::CEngineProcess(std::string helperPath, int nMemoryLimitMb)
+    : m_strHelperPath(std::move(helperPath)), m_nMemoryLimitMb(nMemoryLimitMb)
+{
+}
+
+CEngineProcess::~CEngineProcess()
+{
+    End();
+}
+
+void CEngineProcess::End()
+{
+    if (ProcessId() > 0) {
+        Reap(true);
+    }
+}
+
+pid_t CEngineProcess::ProcessId() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_pid;
+}
+
+bool CEngineProcess::Start()
+{
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
+        return false;
+    }
+    std::vector<std::string> args = {m_strHelperPath, "--memory-limit-mb", std::to_string(m_nMemoryLimitMb)};
+    std::vector<std::string> env = HelperEnvironment();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, m_strHelperPath.c_str(), &actions, nullptr,
+                                  NullTerminated(args).data(), NullTerminated(env).data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (error != 0) {
+        close(fds[0]);
+        return false;
+    }
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_pid = pid;
+    m_fd = fds[0];
+    m_reader = CFrameReader(m_fd);
+    return true;
+}
+
+bool CEngineProcess::Prepare()
+{
+    return ProcessId() != 0 || Start();
+}
+
+bool CEngineProcess::Send(const EngineRequest& request)
+{
+    const std::string frame = EncodeRequest(request);
+    // A helper that ended while it waited for work costs no file: a new one gets the request.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!Prepare()) {
+            return false;
+        }
+        if (SendAll(m_fd, frame)) {
+            return true;
+        }
+        Reap(true);
+    }
+    return false;
+}
+
+CEngineProcess::SReceived CEngineProcess::Receive(int timeoutMs)
+{
+    if (ProcessId() == 0) {
+        return {std::nullopt, EEnd::Failed};
+    }
+    std::string payload;
+    switch (m_reader.Read(timeoutMs, payload)) {
+    case EReadStatus::Frame:
+        if (std::optional<EngineReply> reply = DecodeReply(payload)) {
+            return {std::move(reply), EEnd::None};
+        }
+        Reap(true);
+        return {std::nullopt, EEnd::Failed};
+    case EReadStatus::Timeout:
+        Reap(true);
+        return {std::nullopt, EEnd::NoProgress};
+    case EReadStatus::Closed:
+    case EReadStatus::Damaged:
+        break;
+    }
+    return {std::nullopt, Reap(true)};
+}
+
+void CEngineProcess::Kill()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+    }
+}
+
+// Ends the helper (killing it when asked) and tells how it ended.
+CEngineProcess::EEnd CEngineProcess::Reap(bool bKill)
+{
+    pid_t pid = 0;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        pid = m_pid;
+        if (pid <= 0) {
+            return EEnd::Failed; // nothing runs; kill(0) would hit our own process group
+        }
+        if (bKill) {
+            kill(pid, SIGKILL);
+        }
+    }
+    // Wait without reaping first, so that Kill never meets a process id that is already reused.
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    }
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_pid = 0;
+        close(m_fd);
+        m_fd = -1;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const bool bOutOfMemory = WIFEXITED(status) && WEXITSTATUS(status) == kEngineExitOutOfMemory;
+    return bOutOfMemory ? EEnd::OutOfMemory : EEnd::Failed;
+}
+
+} // namespace quillon

@@ -1,0 +1,60 @@
+// One quillon-engine helper process seen from the program: started when first
+// needed, spoken to over a socket, watched with a time limit, and ended when it
+// misbehaves, so the next request starts a new one.
+#pragma once
+
+#include "engine/protocol/EngineProtocol.h"
+#include "engine/protocol/WireFormat.h"
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+namespace quillon {
+
+class CEngineProcess {
+public:
+    enum class EEnd {
+        None,        // a reply arrived
+        NoProgress,  // no reply within the time limit
+        OutOfMemory, // the helper hit its memory limit
+        Failed,      // the helper crashed, could not be started, or sent nonsense
+    };
+
+    struct SReceived {
+        std::optional<EngineReply> reply;
+        EEnd eEnd = EEnd::None;
+    };
+
+    CEngineProcess(std::string helperPath, int nMemoryLimitMb);
+    ~CEngineProcess();
+    CEngineProcess(const CEngineProcess&) = delete;
+    CEngineProcess& operator=(const CEngineProcess&) = delete;
+
+    // Starts a helper when none runs; false when that fails.
+    bool Prepare();
+    // Sends a request, starting a helper when none runs; false when that fails.
+    bool Send(const EngineRequest& request);
+    // Waits up to timeoutMs for the next reply. Any failure ends the helper and says why.
+    SReceived Receive(int timeoutMs);
+    // Ends the helper at once; safe from any thread while another waits in Receive.
+    void Kill();
+    // Ends the helper, if one runs, and waits for it; the next Send starts a new one.
+    void End();
+    // The helper's process id, 0 when none runs.
+    pid_t ProcessId() const;
+
+private:
+    bool Start();
+    EEnd Reap(bool bKill);
+
+    std::string m_strHelperPath;
+    int m_nMemoryLimitMb;
+    mutable std::mutex m_mutex; // guards m_pid against Kill from another thread
+    pid_t m_pid = 0;
+    int m_fd = -1;
+    CFrameReader m_reader{-1};
+};
+
+} // namespace quillon

@@ -1,0 +1,154 @@
+#include "engine/protocol/EngineProtocol.h"
+
+#include "engine/protocol/WireFormat.h"
+#include "engine/run/OptionTable.h"
+
+namespace quillon {
+namespace {
+
+enum EMessageType : std::uint8_t {
+    kConvertRequest = 1,
+    kFactsRequest = 2,
+    kPageDone = 11,
+    kFileOutcome = 12,
+    kDocumentFacts = 13,
+};
+
+void WriteOptions(CWireWriter& writer, const ConversionOptions& options)
+{
+    for (const SOptionRow& row : OptionRows()) {
+        if (row.pnField != nullptr) {
+            writer.I32(options.*row.pnField);
+        } else {
+            writer.Bytes(options.*row.pstrField);
+        }
+    }
+}
+
+ConversionOptions ReadOptions(CWireReader& reader)
+{
+    ConversionOptions options;
+    for (const SOptionRow& row : OptionRows()) {
+        if (row.pnField != nullptr) {
+            options.*row.pnField = reader.I32();
+        } else {
+            options.*row.pstrField = reader.Bytes();
+        }
+    }
+    return options;
+}
+
+void WriteFacts(CWireWriter& writer, const SDocumentFacts& facts)
+{
+    const SPageBox box = facts.firstPageMediaBox.value_or(SPageBox());
+    writer.U8(facts.bOk).I32(facts.version.nMajor).I32(facts.version.nMinor).I32(facts.nPages);
+    writer.U8(facts.firstPageMediaBox.has_value());
+    writer.F64(box.x1).F64(box.y1).F64(box.x2).F64(box.y2);
+    writer.U8(facts.bOkToPrint).U8(facts.bOkToChange).U8(facts.bOkToCopy).U8(facts.bOkToAddNotes);
+    writer.Strings(facts.arrDiagnostics);
+}
+
+SDocumentFacts ReadFacts(CWireReader& reader)
+{
+    SDocumentFacts facts;
+    facts.bOk = reader.U8() != 0;
+    facts.version.nMajor = reader.I32();
+    facts.version.nMinor = reader.I32();
+    facts.nPages = reader.I32();
+    const bool bHasBox = reader.U8() != 0;
+    SPageBox box;
+    box.x1 = reader.F64();
+    box.y1 = reader.F64();
+    box.x2 = reader.F64();
+    box.y2 = reader.F64();
+    if (bHasBox) {
+        facts.firstPageMediaBox = box;
+    }
+    facts.bOkToPrint = reader.U8() != 0;
+    facts.bOkToChange = reader.U8() != 0;
+    facts.bOkToCopy = reader.U8() != 0;
+    facts.bOkToAddNotes = reader.U8() != 0;
+    facts.arrDiagnostics = reader.Strings();
+    return facts;
+}
+
+template <typename T>
+std::optional<T> IfClean(const CWireReader& reader, T value)
+{
+    return reader.AtCleanEnd() ? std::optional<T>(std::move(value)) : std::nullopt;
+}
+
+} // namespace
+
+std::string EncodeRequest(const EngineRequest& request)
+{
+    CWireWriter writer;
+    if (const auto* pConvert = std::get_if<SConvertRequest>(&request)) {
+        writer.U8(kConvertRequest).Bytes(pConvert->strPdfPath).Bytes(pConvert->strOutputPath);
+        WriteOptions(writer, pConvert->options);
+    } else {
+        writer.U8(kFactsRequest).Bytes(std::get<SFactsRequest>(request).strPath);
+    }
+    return writer.Frame();
+}
+
+std::optional<EngineRequest> DecodeRequest(std::string_view payload)
+{
+    CWireReader reader(payload);
+    switch (reader.U8()) {
+    case kConvertRequest: {
+        SConvertRequest request;
+        request.strPdfPath = reader.Bytes();
+        request.strOutputPath = reader.Bytes();
+        request.options = ReadOptions(reader);
+        return IfClean<EngineRequest>(reader, request);
+    }
+    case kFactsRequest:
+        return IfClean<EngineRequest>(reader, SFactsRequest{reader.Bytes()});
+    default:
+        return std::nullopt;
+    }
+}
+
+std::string EncodeReply(const EngineReply& reply)
+{
+    CWireWriter writer;
+    if (const auto* pPage = std::get_if<SPageDone>(&reply)) {
+        writer.U8(kPageDone).I32(pPage->nPage);
+    } else if (const auto* pOutcome = std::get_if<SFileOutcome>(&reply)) {
+        writer.U8(kFileOutcome).I32(static_cast<std::int32_t>(pOutcome->eResult)).I32(pOutcome->nPageCount);
+        writer.I32(pOutcome->nLimit).Strings(pOutcome->arrDiagnostics);
+    } else {
+        writer.U8(kDocumentFacts);
+        WriteFacts(writer, std::get<SDocumentFacts>(reply));
+    }
+    return writer.Frame();
+}
+
+std::optional<EngineReply> DecodeReply(std::string_view payload)
+{
+    CWireReader reader(payload);
+    switch (reader.U8()) {
+    case kPageDone:
+        return IfClean<EngineReply>(reader, SPageDone{reader.I32()});
+    case kFileOutcome: {
+        const std::int32_t result = reader.I32();
+        const int nPages = reader.I32();
+        const int nLimit = reader.I32();
+        std::vector<std::string> arrDiagnostics = reader.Strings();
+        if (result < 0 || result > static_cast<std::int32_t>(EFileResult::EngineFailed)) {
+            return std::nullopt;
+        }
+        return IfClean<EngineReply>(reader, SFileOutcome{static_cast<EFileResult>(result), nPages, nLimit,
+                                                         std::move(arrDiagnostics)});
+    }
+    case kDocumentFacts: {
+        const SDocumentFacts facts = ReadFacts(reader);
+        return IfClean<EngineReply>(reader, facts);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace quillon

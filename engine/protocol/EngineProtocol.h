@@ -1,0 +1,48 @@
+// The messages between the program and quillon-engine. The program sends one
+// request at a time; for a conversion the helper answers with progress messages
+// and then one result, for the facts of a document with one facts message.
+#pragma once
+
+#include "engine/run/ConversionOptions.h"
+#include "engine/run/DocumentFacts.h"
+#include "engine/run/FileConverter.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace quillon {
+
+struct SConvertRequest {
+    std::string strPdfPath;
+    std::string strOutputPath;
+    ConversionOptions options; // passwords included: they travel only over this channel
+};
+
+struct SFactsRequest {
+    std::string strPath;
+};
+
+using EngineRequest = std::variant<SConvertRequest, SFactsRequest>;
+
+struct SPageDone {
+    int nPage = 0;
+};
+
+using EngineReply = std::variant<SPageDone, SFileOutcome, SDocumentFacts>;
+
+std::string EncodeRequest(const EngineRequest& request);
+std::optional<EngineRequest> DecodeRequest(std::string_view payload);
+
+std::string EncodeReply(const EngineReply& reply);
+std::optional<EngineReply> DecodeReply(std::string_view payload);
+
+} // namespace quillon
+
+namespace quillon {
+
+// The helper's exit status when it ran out of its address space.
+inline constexpr int kEngineExitOutOfMemory = 86;
+
+} // namespace quillon

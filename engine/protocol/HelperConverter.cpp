@@ -1,0 +1,115 @@
+#include "engine/protocol/HelperConverter.h"
+
+#include "platform/FileSystem.h"
+
+#include <sys/stat.h>
+
+namespace quillon {
+namespace {
+
+// What stands at a path, to tell a file the helper made from one that was there before.
+struct SFileStamp {
+    bool bExists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec changed{};
+
+    static SFileStamp Of(const std::string& path)
+    {
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0) {
+            return {};
+        }
+        return {true, info.st_dev, info.st_ino, info.st_ctim};
+    }
+
+    bool SameAs(const SFileStamp& other) const
+    {
+        return bExists == other.bExists && device == other.device && inode == other.inode &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+} // namespace
+
+struct CHelperConverter::SOutputWatch {
+    std::string strPath;
+    SFileStamp before;
+};
+
+CHelperConverter::CHelperConverter(const std::string& helperPath, const SEngineLimits& limits)
+    : m_process(helperPath, limits.nMemoryLimitMb), m_limits(limits)
+{
+}
+
+CHelperConverter::~CHelperConverter() = default;
+
+SFileOutcome CHelperConverter::ConvertFile(const std::string& pdfPath, const std::string& outputPath,
+                                           const ConversionOptions& options)
+{
+    WatchOutput(outputPath);
+    if (!m_process.Send(SConvertRequest{pdfPath, outputPath, options})) {
+        return GiveUp(CEngineProcess::EEnd::Failed);
+    }
+    for (;;) {
+        // Every reply is progress: the time limit starts anew with each.
+        CEngineProcess::SReceived received = m_process.Receive(m_limits.nFileTimeoutSeconds * 1000);
+        if (!received.reply) {
+            return GiveUp(received.eEnd);
+        }
+        if (const auto* pOutcome = std::get_if<SFileOutcome>(&*received.reply)) {
+            WatchOutput({});
+            return *pOutcome;
+        }
+        if (!std::holds_alternative<SPageDone>(*received.reply)) {
+            m_process.End();
+            return GiveUp(CEngineProcess::EEnd::Failed);
+        }
+    }
+}
+
+void CHelperConverter::Abort()
+{
+    m_process.Kill();
+    RemoveUnfinishedOutput();
+}
+
+SFileOutcome CHelperConverter::GiveUp(CEngineProcess::EEnd eEnd)
+{
+    RemoveUnfinishedOutput();
+    switch (eEnd) {
+    case CEngineProcess::EEnd::NoProgress:
+        return {EFileResult::NoProgress, 0, m_limits.nFileTimeoutSeconds};
+    case CEngineProcess::EEnd::OutOfMemory:
+        return {EFileResult::OutOfMemory, 0, m_limits.nMemoryLimitMb};
+    case CEngineProcess::EEnd::None:
+    case CEngineProcess::EEnd::Failed:
+        break;
+    }
+    return {EFileResult::EngineFailed};
+}
+
+// Notes what stands at the output path before the helper works on it; empty once it is done.
+void CHelperConverter::WatchOutput(const std::string& path)
+{
+    auto pWatch =
+        path.empty() ? nullptr : std::make_unique<SOutputWatch>(SOutputWatch{path, SFileStamp::Of(path)});
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_pWatch = std::move(pWatch);
+}
+
+// A file at the output path that was not there before is the helper's unfinished work.
+void CHelperConverter::RemoveUnfinishedOutput()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_pWatch) {
+        return;
+    }
+    const SFileStamp now = SFileStamp::Of(m_pWatch->strPath);
+    if (now.bExists && !now.SameAs(m_pWatch->before)) {
+        DeleteFile(m_pWatch->strPath);
+    }
+    m_pWatch.reset();
+}
+
+} // namespace quillon

@@ -1,0 +1,47 @@
+// Converting run files in quillon-engine, under the limits of SEngineLimits.
+#pragma once
+
+#include "engine/protocol/EngineLimits.h"
+#include "engine/protocol/EngineProcess.h"
+#include "engine/run/FileConverter.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace quillon {
+
+class CHelperConverter : public IFileConverter {
+public:
+    CHelperConverter(const std::string& helperPath, const SEngineLimits& limits);
+    ~CHelperConverter() override;
+
+    // A file on which the helper hangs, runs out of memory or crashes ends with
+    // NoProgress, OutOfMemory or EngineFailed, its unfinished output removed; the
+    // next file gets a new helper. Worker thread.
+    SFileOutcome ConvertFile(const std::string& pdfPath, const std::string& outputPath,
+                             const ConversionOptions& options) override;
+
+    // Starts the helper ahead of the first file, so its start-up overlaps the caller's work.
+    void Prepare() { m_process.Prepare(); }
+
+    // Ends the helper at once and removes the output it had begun; any thread.
+    void Abort();
+
+    // The running helper's process id, 0 when none runs.
+    pid_t HelperProcessId() const { return m_process.ProcessId(); }
+
+private:
+    struct SOutputWatch;
+
+    SFileOutcome GiveUp(CEngineProcess::EEnd eEnd);
+    void WatchOutput(const std::string& path);
+    void RemoveUnfinishedOutput();
+
+    CEngineProcess m_process;
+    SEngineLimits m_limits;
+    std::mutex m_mutex; // guards m_pWatch against Abort
+    std::unique_ptr<SOutputWatch> m_pWatch;
+};
+
+} // namespace quillon

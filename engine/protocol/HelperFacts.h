@@ -1,0 +1,29 @@
+// The document summary's facts, read in quillon-engine with a short time limit,
+// so that a file on which the engine hangs never freezes the window.
+#pragma once
+
+#include "engine/protocol/EngineLimits.h"
+#include "engine/protocol/EngineProcess.h"
+#include "engine/run/DocumentFacts.h"
+
+#include <string>
+
+namespace quillon {
+
+class CHelperFacts {
+public:
+    static constexpr int kDefaultTimeoutMs = 5000;
+
+    CHelperFacts(const std::string& helperPath, const SEngineLimits& limits,
+                 int nTimeoutMs = kDefaultTimeoutMs);
+
+    // The facts of the file; bOk false when it does not open, or when the helper
+    // fails or takes longer than the limit (the helper is then replaced).
+    SDocumentFacts Read(const std::string& path);
+
+private:
+    CEngineProcess m_process;
+    int m_nTimeoutMs;
+};
+
+} // namespace quillon

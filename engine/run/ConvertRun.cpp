@@ -1,0 +1,196 @@
+#include "engine/run/ConvertRun.h"
+
+#include "engine/run/Messages.h"
+#include "engine/run/RunRules.h"
+#include "platform/FileSystem.h"
+#include "util/FilePathInfo.h"
+
+#include <system_error>
+
+namespace quillon {
+
+// Everything one run's worker owns; the run list and the options copy are
+// written before the thread starts and only read afterwards.
+struct CConvertRun::SWorker {
+    std::vector<std::string> arrRunFiles;
+    ConversionOptions options;
+    std::thread thread;
+    std::atomic<bool> bEnded{false};
+    SRunSummary summary;
+};
+
+CConvertRun::CConvertRun(IConvertHost& host, IFileConverter& converter) : m_host(host), m_converter(converter)
+{
+}
+
+CConvertRun::~CConvertRun()
+{
+    if (m_pWorker) {
+        m_bStop = true;
+        WaitAndJoin(m_pWorker);
+    }
+}
+
+SRunSummary CConvertRun::OnStartConvert(std::vector<std::string> runFiles, const ConversionOptions& options)
+{
+    if (IsStartWaiting()) {
+        return {};
+    }
+    LockForRun();
+    if (m_pWorker && !WaitForStoppedWorker()) {
+        return {static_cast<int>(runFiles.size()), 0, 0, true};
+    }
+
+    auto pWorker = std::make_shared<SWorker>();
+    pWorker->arrRunFiles = std::move(runFiles);
+    pWorker->options = options;
+    pWorker->summary.nFiles = static_cast<int>(pWorker->arrRunFiles.size());
+    m_bStop = false;
+    try {
+        pWorker->thread = std::thread([this, pWorker] { ConvertThreadProc(*pWorker); });
+    } catch (const std::system_error&) {
+        // The panel keeps its running state until Stop, as it would with no worker at all.
+        return pWorker->summary;
+    }
+    m_pWorker = pWorker;
+    WaitAndJoin(pWorker);
+    // A Start made while this one waited may have taken the slot over already.
+    if (m_pWorker == pWorker) {
+        m_pWorker.reset();
+    }
+    return pWorker->summary;
+}
+
+void CConvertRun::OnStopConvert()
+{
+    m_host.EnableLockedButtons(true);
+    m_host.SetConverting(false);
+    m_host.SetStatusText(kStatusStopped);
+    m_bStop = true;
+    if (m_pWaitingStartCancelled) {
+        *m_pWaitingStartCancelled = true;
+        m_pWaitingStartCancelled = nullptr;
+    }
+}
+
+void CConvertRun::LockForRun()
+{
+    m_host.EnableLockedButtons(false);
+    m_host.SetConverting(true);
+    m_host.SetStatusText(kStatusConverting);
+}
+
+// Waits for the worker of a stopped run; false when OnStopConvert cancelled this start meanwhile.
+bool CConvertRun::WaitForStoppedWorker()
+{
+    bool bCancelled = false;
+    m_pWaitingStartCancelled = &bCancelled;
+    const std::shared_ptr<SWorker> pPrevious = m_pWorker;
+    WaitAndJoin(pPrevious);
+    if (m_pWorker == pPrevious) {
+        m_pWorker.reset();
+    }
+    if (bCancelled) {
+        return false;
+    }
+    m_pWaitingStartCancelled = nullptr;
+    // A stopped run that was in its last file ends as finished and unlocks the panel.
+    LockForRun();
+    return true;
+}
+
+void CConvertRun::WaitAndJoin(const std::shared_ptr<SWorker>& pWorker)
+{
+    m_host.WaitForWorker(pWorker->bEnded);
+    if (pWorker->thread.joinable()) {
+        pWorker->thread.join();
+    }
+}
+
+void CConvertRun::ConvertThreadProc(SWorker& worker)
+{
+    const int nCount = worker.summary.nFiles;
+    bool bFinished = true;
+    for (int index = 0; index < nCount && bFinished; ++index) {
+        if (m_bStop) {
+            worker.summary.bEndedEarly = true;
+            break;
+        }
+        bFinished = ConvertOne(worker, index);
+    }
+    if (nCount == 0 || !bFinished) {
+        m_host.EnableLockedButtons(true);
+        m_host.SetConverting(false);
+    } else if (!worker.summary.bEndedEarly) {
+        FinishRun(worker);
+    }
+    worker.bEnded = true;
+    m_host.WakeFromWorker();
+}
+
+// Converts run-list entry index; false when the run must end here.
+bool CConvertRun::ConvertOne(SWorker& worker, int index)
+{
+    const std::string& pdfPath = worker.arrRunFiles[static_cast<std::size_t>(index)];
+    const std::string outputPath = MakeOutputPath(pdfPath, worker.options);
+    const SFileOutcome outcome = m_converter.ConvertFile(pdfPath, outputPath, worker.options);
+    switch (outcome.eResult) {
+    case EFileResult::Converted:
+        ++worker.summary.nConverted;
+        m_host.SetStatusText(ProgressText(index, worker.summary.nFiles));
+        return true;
+    case EFileResult::NotValidPdf:
+        m_host.ShowMessage(pdfPath, kMsgNotValidPdf);
+        break;
+    case EFileResult::CopyNotAllowed:
+        m_host.ShowMessage(pdfPath, kMsgCopyNotAllowed);
+        break;
+    case EFileResult::OutputNotWritable:
+        m_host.ShowMessage(pdfPath, CannotCreateMessage(outputPath));
+        break;
+    case EFileResult::NoProgress:
+    case EFileResult::OutOfMemory:
+    case EFileResult::EngineFailed:
+        m_host.ShowMessage(pdfPath, EngineSkipMessage(pdfPath, outcome.eResult, outcome.nLimit));
+        break;
+    case EFileResult::EmptyPageRange:
+        if (worker.options.m_nPageRange == 0) {
+            // Under All Pages only a document without pages gets here; no page range would help.
+            m_host.ShowMessage(pdfPath, NoPagesMessage(pdfPath));
+            break;
+        }
+        ++worker.summary.nSkipped;
+        worker.summary.bEndedEarly = true;
+        m_host.ShowMessage(pdfPath, PageRangeMessage(pdfPath, outcome.nPageCount));
+        return false;
+    }
+    ++worker.summary.nSkipped;
+    return true;
+}
+
+void CConvertRun::FinishRun(SWorker& worker)
+{
+    m_host.EnableLockedButtons(true);
+    m_host.SetConverting(false);
+    m_host.SetStatusText(kStatusFinished);
+    OpenResult(worker);
+}
+
+void CConvertRun::OpenResult(const SWorker& worker)
+{
+    const ConversionOptions& options = worker.options;
+    if (options.m_nOpenResult != 0) {
+        return;
+    }
+    if (worker.summary.nFiles == 1) {
+        if (worker.summary.nConverted == 1) {
+            m_host.ShellExecute(MakeOutputPath(worker.arrRunFiles.front(), options), EShellVerb::Open);
+        }
+    } else if (!options.m_strOutputDir.empty() && PathFileExists(options.m_strOutputDir)) {
+        m_host.ShellExecute(options.m_strOutputDir, EShellVerb::Explore);
+    } else {
+        m_host.ShellExecute(CFilePathInfo(worker.arrRunFiles.front()).GetFolder(), EShellVerb::Explore);
+    }
+}
+
+} // namespace quillon

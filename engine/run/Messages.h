@@ -1,0 +1,32 @@
+// The texts the run shows in its status line and message boxes.
+#pragma once
+
+#include "engine/run/FileConverter.h"
+
+#include <string>
+
+namespace quillon {
+
+inline constexpr const char kStatusWaiting[] = "Waiting for Converting";
+inline constexpr const char kStatusConverting[] = "Converting.....";
+inline constexpr const char kStatusFinished[] = "Convert Finished";
+inline constexpr const char kStatusStopped[] = "Convert Stopped";
+
+inline constexpr const char kMsgNotValidPdf[] = "Not a valid pdf file!";
+inline constexpr const char kMsgCopyNotAllowed[] = "Copying of text from this document is not allowed.";
+
+// "The '%s' file only contain %d pages, please correct the page range in the setting dialog and try again."
+std::string PageRangeMessage(const std::string& pdfPath, int nPages);
+
+// "The '%s' file has no pages and was skipped."
+std::string NoPagesMessage(const std::string& pdfPath);
+
+// "Can not create the output file:\n" followed by the path.
+std::string CannotCreateMessage(const std::string& outputPath);
+
+// "The '%s' file could not be converted (%s) and was skipped." with the reason of
+// an engine failure: "no progress for <limit> seconds", "more than <limit> MB of
+// memory" or "the PDF engine failed".
+std::string EngineSkipMessage(const std::string& pdfPath, EFileResult result, int nLimit);
+
+} // namespace quillon

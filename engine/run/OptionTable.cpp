@@ -1,0 +1,106 @@
+#include "engine/run/OptionTable.h"
+
+namespace quillon {
+namespace {
+
+constexpr const char* kGeneral = "Output General";
+constexpr const char* kOptions = "Output Options";
+
+constexpr const char* kPageRangeSwitches[] = {"--all-pages", nullptr}; // --pages selects pages
+constexpr const char* kOutputModeSwitches[] = {"--text", "--html"};
+constexpr const char* kHtmlMetaSwitches[] = {"--meta", "--no-meta"};
+constexpr const char* kLayoutSwitches[] = {"--layout", "--no-layout"};
+constexpr const char* kRawModeSwitches[] = {"--raw", "--no-raw"};
+constexpr const char* kEndOfLineNames[] = {"dos", "unix", "mac"};
+constexpr const char* kPageBreaksSwitches[] = {"--page-breaks", "--no-page-breaks"};
+
+using O = ConversionOptions;
+using F = EFlagKind;
+
+constexpr SOptionRow kRows[] = {
+    {.pnField = &O::m_nPageRange,
+     .szSection = kGeneral,
+     .szKey = "Page Range",
+     .eFlag = F::Switches,
+     .arrNames = kPageRangeSwitches,
+     .szHelp = "convert every page"},
+    {.pnField = &O::m_nStartPage,
+     .szSection = kGeneral,
+     .szKey = "Start Page",
+     .eFlag = F::PageSpan,
+     .szFlag = "--pages",
+     .szValueName = "FIRST-LAST",
+     .szHelp = "convert the pages FIRST to LAST, clipped to the document"},
+    {.pnField = &O::m_nEndPage, .szSection = kGeneral, .szKey = "End Page"},
+    // Not quillon-cli's --open, which lets the console open a result at all.
+    {.pnField = &O::m_nOpenResult, .szSection = kGeneral, .szKey = "Open Result"},
+    {.pstrField = &O::m_strOutputDir,
+     .eFlag = F::Text,
+     .szFlag = "--output-dir",
+     .szValueName = "DIR",
+     .szHelp = "write the output files into DIR (when it exists)"},
+    {.pnField = &O::m_nOutputMode,
+     .szSection = kOptions,
+     .szKey = "Output Mode",
+     .eFlag = F::Switches,
+     .arrNames = kOutputModeSwitches,
+     .szHelp = "write .txt files or simple .htm files"},
+    {.pnField = &O::m_nHtmlMeta,
+     .szSection = kOptions,
+     .szKey = "Html Meta",
+     .eFlag = F::Switches,
+     .arrNames = kHtmlMetaSwitches,
+     .szHelp = "with or without the title and meta lines in HTML files"},
+    {.pnField = &O::m_nLayout,
+     .szSection = kOptions,
+     .szKey = "Layout",
+     .eFlag = F::Switches,
+     .arrNames = kLayoutSwitches,
+     .szHelp = "keep the physical layout of the page, or not"},
+    {.pnField = &O::m_nRawMode,
+     .szSection = kOptions,
+     .szKey = "Raw Mode",
+     .eFlag = F::Switches,
+     .arrNames = kRawModeSwitches,
+     .szHelp = "keep the text in content-stream order, or not"},
+    {.pnField = &O::m_nEndOfLine,
+     .szSection = kOptions,
+     .szKey = "End-of-Line",
+     .eFlag = F::Choice,
+     .szFlag = "--eol",
+     .arrNames = kEndOfLineNames,
+     .szHelp = "line ends of the text"},
+    {.pnField = &O::m_nPageBreaks,
+     .szSection = kOptions,
+     .szKey = "Page Breaks",
+     .eFlag = F::Switches,
+     .arrNames = kPageBreaksSwitches,
+     .szHelp = "end each page with a form feed, or not"},
+    // Passwords never come from the argument list, which other users can see; quillon-cli reads
+    // them from files or the environment.
+    {.pstrField = &O::m_strOwnerPassword},
+    {.pstrField = &O::m_strUserPassword},
+};
+
+constexpr bool EveryRowIsWellFormed()
+{
+    for (const SOptionRow& row : kRows) {
+        const bool bOneField = (row.pnField == nullptr) != (row.pstrField == nullptr);
+        const bool bStoredAsNumber = !row.IsStored() || (row.pnField != nullptr && row.szKey != nullptr);
+        if (!bOneField || !bStoredAsNumber) {
+            return false;
+        }
+    }
+    return true;
+}
+
+static_assert(EveryRowIsWellFormed(), "one field per row, and Settings.ini stores only numbers");
+
+} // namespace
+
+std::span<const SOptionRow> OptionRows()
+{
+    return kRows;
+}
+
+} // namespace quillon

@@ -1,0 +1,41 @@
+// The one list of conversion options: for each field of ConversionOptions, where Settings.ini keeps
+// it and how quillon-cli sets it. Settings.ini, the helper's protocol and quillon-cli go through
+// the list; an option's default is its field's initial value, and the options tree names the field
+// in its own item.
+#pragma once
+
+#include "engine/run/ConversionOptions.h"
+
+#include <span>
+
+namespace quillon {
+
+// How quillon-cli sets a field.
+enum class EFlagKind {
+    None,     // not from the command line
+    Switches, // arrNames[i] is the switch that sets choice i (nullptr: no switch for it)
+    Choice,   // szFlag NAME sets the index of NAME in arrNames
+    Text,     // szFlag VALUE sets the text as given
+    PageSpan, // szFlag FIRST-LAST selects the pages FIRST to LAST
+};
+
+struct SOptionRow {
+    // The field; exactly one of the two is set.
+    int ConversionOptions::*pnField = nullptr;
+    std::string ConversionOptions::*pstrField = nullptr;
+    // Where Settings.ini keeps a number; no section for a field that is never stored.
+    const char* szSection = nullptr;
+    const char* szKey = nullptr;
+    EFlagKind eFlag = EFlagKind::None;
+    const char* szFlag = nullptr; // the flag that takes a value
+    std::span<const char* const> arrNames = {};
+    const char* szValueName = nullptr; // the value as --help names it
+    const char* szHelp = nullptr;
+
+    constexpr bool IsStored() const { return szSection != nullptr; }
+};
+
+// Every field of ConversionOptions once, in the order quillon-cli --help lists them.
+std::span<const SOptionRow> OptionRows();
+
+} // namespace quillon

@@ -1,0 +1,52 @@
+#include "engine/run/RunRules.h"
+
+#include "platform/FileSystem.h"
+#include "util/FilePathInfo.h"
+
+#include <cstdio>
+
+namespace quillon {
+
+SPageSpan ComputePageSpan(const ConversionOptions& options, int nPages)
+{
+    if (options.m_nPageRange == 0) {
+        return {1, nPages};
+    }
+    return {options.m_nStartPage >= 1 ? options.m_nStartPage : 1,
+            options.m_nEndPage <= nPages ? options.m_nEndPage : nPages};
+}
+
+STextSettings TextSettingsFrom(const ConversionOptions& options)
+{
+    STextSettings settings;
+    settings.bPhysicalLayout = options.m_nLayout == 0;
+    settings.bRawOrder = options.m_nRawMode == 0;
+    settings.eEndOfLine = options.m_nEndOfLine == 1   ? EEndOfLine::Unix
+                          : options.m_nEndOfLine == 2 ? EEndOfLine::Mac
+                                                      : EEndOfLine::Dos;
+    settings.bPageBreaks = options.m_nPageBreaks == 0;
+    return settings;
+}
+
+std::string MakeOutputPath(const std::string& pdfPath, const ConversionOptions& options)
+{
+    const CFilePathInfo info(pdfPath);
+    std::string folder = info.GetFolder();
+    if (!options.m_strOutputDir.empty() && PathFileExists(options.m_strOutputDir)) {
+        folder = options.m_strOutputDir;
+        if (folder.back() != '/') {
+            folder += '/';
+        }
+    }
+    return folder + info.GetTitle() + (options.m_nOutputMode == 0 ? ".txt" : ".htm");
+}
+
+std::string ProgressText(int index, int nCount)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "File %d of %d, %d%%", index + 1, nCount,
+                  static_cast<int>((100LL * (index + 1)) / nCount));
+    return text;
+}
+
+} // namespace quillon

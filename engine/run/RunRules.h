@@ -1,0 +1,31 @@
+// The pure rules of a conversion run: which pages, which output file, which text settings, which status text.
+#pragma once
+
+#include "engine/run/ConversionOptions.h"
+#include "engine/run/TextSettings.h"
+
+#include <string>
+
+namespace quillon {
+
+struct SPageSpan {
+    int nFirst = 1;
+    int nLast = 0;
+    bool IsEmpty() const { return nFirst > nLast; }
+};
+
+// The pages to convert of a document of nPages pages: all of them, or the
+// selected range clipped to the document.
+SPageSpan ComputePageSpan(const ConversionOptions& options, int nPages);
+
+// The text device settings the options ask for.
+STextSettings TextSettingsFrom(const ConversionOptions& options);
+
+// The output file of pdfPath: in the output folder when it is set and exists,
+// otherwise beside the PDF file; the PDF file's title with ".txt" or ".htm".
+std::string MakeOutputPath(const std::string& pdfPath, const ConversionOptions& options);
+
+// "File %d of %d, %d%%" after file index (from 0) of nCount files has been written.
+std::string ProgressText(int index, int nCount);
+
+} // namespace quillon

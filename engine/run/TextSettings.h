@@ -1,0 +1,16 @@
+// How the text of a document is laid out: the settings the run takes from its
+// options and hands to the text extraction.
+#pragma once
+
+namespace quillon {
+
+enum class EEndOfLine { Dos, Unix, Mac };
+
+struct STextSettings {
+    bool bPhysicalLayout = true;
+    bool bRawOrder = false;
+    EEndOfLine eEndOfLine = EEndOfLine::Dos;
+    bool bPageBreaks = true;
+};
+
+} // namespace quillon

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Checks the layers of the sources by their include lines:
+#  - Poppler's headers are included only in engine/pdf/, the code linked with Poppler;
+#  - engine/pdf/ headers are included only there, in helper/ and in the tests, and
+#    engine/run/ includes nothing of engine/protocol/, so the run and the protocol
+#    never reach Poppler;
+#  - the product code outside ui/ and res/ includes no Qt header.
+# Usage: check-layers.sh POPPLER_INCLUDE_DIR...
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[ $# -gt 0 ] || { echo "usage: check-layers.sh POPPLER_INCLUDE_DIR..."; exit 2; }
+poppler_dirs=("$@")
+for dir in "${poppler_dirs[@]}"; do
+    [ -d "$dir" ] || { echo "no such folder: $dir"; exit 2; }
+done
+
+is_poppler_header() {
+    local dir
+    [[ "$1" == poppler/* ]] && return 0
+    for dir in "${poppler_dirs[@]}"; do
+        [ -f "$dir/$1" ] && return 0
+    done
+    return 1
+}
+
+status=0
+complain() {
+    echo "$1: includes $2 ($3)"
+    status=1
+}
+
+# Every source file, also those not yet added to git.
+files=()
+while IFS= read -r file; do
+    [ -f "$file" ] && files+=("$file")
+done < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' | sort -u)
+[ ${#files[@]} -gt 0 ] || { echo "no sources found: the check reads them through git"; exit 2; }
+
+# Each include line as "file<TAB>name", the name without its quotes or brackets.
+includes=$(grep -HE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "${files[@]}" |
+    sed -E 's/^([^:]*):[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]*)[>"].*/\1\t\2/')
+
+while IFS=$'\t' read -r file name; do
+    case "$file" in
+    engine/pdf/*) ;;
+    *)
+        if is_poppler_header "$name"; then
+            complain "$file" "$name" "Poppler belongs in engine/pdf/"
+        fi
+        ;;
+    esac
+    case "$file:$name" in
+    engine/pdf/*:* | helper/*:* | tests/*:*) ;;
+    *:engine/pdf/*) complain "$file" "$name" "a header of the code linked with Poppler" ;;
+    esac
+    case "$file:$name" in
+    engine/run/*:engine/protocol/*) complain "$file" "$name" "the run stands below the protocol" ;;
+    esac
+    case "$file" in
+    ui/* | res/* | tests/* | bench/*) ;;
+    *)
+        if [[ "$name" =~ ^(Qt[A-Za-z]*/)?Q[A-Za-z0-9]*$ || "$name" =~ ^q[a-z0-9_]*\.h$ ]]; then
+            complain "$file" "$name" "Qt belongs in ui/ and res/"
+        fi
+        ;;
+    esac
+done <<<"$includes"
+
+exit $status
