@@ -7,6 +7,7 @@
 #include "engine/ConvertRun.h"
 #include "engine/FileConverter.h"
 #include "engine/HelperConverter.h"
+#include "generated/Version.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderWalk.h"
 
@@ -153,7 +154,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << CliUsage();
         return kExitConverted;
     case SCliCommand::ShowVersion:
-        out << "quillon-cli " << QUILLON_VERSION << "\n";
+        out << "quillon-cli " << kProductVersion << "\n";
         return kExitConverted;
     case SCliCommand::UsageError:
         return UsageError(err, command.strError);
