@@ -10,6 +10,7 @@
 #include "engine/protocol/HelperFacts.h"
 #include "engine/run/ConvertRun.h"
 #include "engine/run/FileConverter.h"
+#include "generated/Version.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderWalk.h"
 
@@ -167,7 +168,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << CliUsage();
         return kExitConverted;
     case SCliCommand::ShowVersion:
-        out << "quillon-cli " << QUILLON_VERSION << "\n";
+        out << "quillon-cli " << kProductVersion << "\n";
         return kExitConverted;
     case SCliCommand::UsageError:
         return UsageError(err, command.strError);

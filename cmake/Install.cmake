@@ -7,7 +7,7 @@ set(QUILLON_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/quillon)
 
 install(TARGETS quillon quillon-cli quillon-engine RUNTIME DESTINATION ${QUILLON_PROGRAM_DIR})
 install(TARGETS quillon-inprocess LIBRARY DESTINATION ${QUILLON_PROGRAM_DIR})
-install(FILES ${CMAKE_SOURCE_DIR}/res/tips.txt ${CMAKE_SOURCE_DIR}/res/manual.html
+install(FILES ${CMAKE_SOURCE_DIR}/res/tips.txt ${CMAKE_BINARY_DIR}/bin/manual.html
         DESTINATION ${QUILLON_PROGRAM_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/res/quillon.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/res/images/quillon.svg

@@ -1,5 +1,7 @@
 #include "platform/FolderWalk.h"
 
+#include "util/AsciiCase.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -36,18 +38,7 @@ std::vector<SEntry> ReadEntries(const std::string& folder)
 bool IsPdfName(std::string_view name)
 {
     const std::size_t nDot = name.rfind('.');
-    if (nDot == std::string_view::npos || name.size() - nDot != 4) {
-        return false;
-    }
-    const std::string_view ext = name.substr(nDot);
-    constexpr std::string_view kPdf = ".pdf";
-    for (std::size_t i = 0; i < kPdf.size(); ++i) {
-        const char c = (ext[i] >= 'A' && ext[i] <= 'Z') ? static_cast<char>(ext[i] - 'A' + 'a') : ext[i];
-        if (c != kPdf[i]) {
-            return false;
-        }
-    }
-    return true;
+    return nDot != std::string_view::npos && EqualsNoCase(name.substr(nDot), ".pdf");
 }
 
 // A link to a folder is not a real folder; that is what keeps link cycles from looping.

@@ -1,5 +1,7 @@
 #include "platform/Profile.h"
 
+#include "util/AsciiCase.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,13 +64,6 @@ std::string_view Trim(std::string_view str)
         return {};
     }
     return str.substr(nFirst, str.find_last_not_of(kBlanks) - nFirst + 1);
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    // ASCII only: unlike std::tolower, the result does not depend on the locale.
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return std::ranges::equal(a, b, {}, lower, lower);
 }
 
 // Classifies the text of one line (without its line end) that starts at nStart.

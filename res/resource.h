@@ -12,13 +12,6 @@ enum : int {
     IDI_START_CONVERT = 162,
 };
 
-// Controls of the conversion panel.
-enum : int {
-    IDC_FILE_LIST = 1001,
-    IDC_SUMMARY = 1004,
-    IDC_STATUS = 1008,
-};
-
 // Commands: menus, accelerators, buttons and the panel's keys share these numbers.
 enum ECommandId : int {
     ID_FILE_OPEN_FILES = 32770,

@@ -116,6 +116,9 @@ TEST_F(EngineHelperTest, HostileFilesAreSkippedWithinTheirLimitsAndTheRunGoesOn)
 
 TEST_F(EngineHelperTest, MemoryLimitEndsTheHelper)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer builds run the helper without the memory limit";
+#endif
     const std::string textBomb = WriteTextBomb(m_dir.File("textbomb.pdf"), 4000);
     CHelperConverter converter(QUILLON_ENGINE_PATH, SEngineLimits{60, 512});
     const SFileOutcome outcome =

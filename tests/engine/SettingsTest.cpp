@@ -20,6 +20,7 @@ const std::vector<int> kDefaults = {0, 1, 1000, 0, 0, 0, 0, 1, 0, 0};
 
 TEST(Settings, ReadingTable)
 {
+    using namespace std::string_literals;
     struct SCase {
         const char* name;
         std::string content; // nullopt-like: "<none>" means no file at all
@@ -37,7 +38,7 @@ TEST(Settings, ReadingTable)
         {"byte-order mark before the first section",
          "\xEF\xBB\xBF[Output General]\nPage Range=1\n",
          {1, 1, 1000, 0, 0, 0, 0, 1, 0, 0}},
-        {"binary junk", std::string("\0\xff[\x01]\n==\n[Output General\nPage Range", 37), kDefaults},
+        {"binary junk", "\0\xff[\x01]\n==\n[Output General\nPage Range"s, kDefaults},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 
 #include "res/ResourcePaths.h"
 #include "res/resource.h"
+#include "ui/kit/SvgImage.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
-#include <QSvgRenderer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -282,15 +282,9 @@ private:
 
 QImage LoadHeaderCheckStrip()
 {
-    QSvgRenderer renderer(ResourcePath(IDB_HEADER_CHECKS));
-    if (!renderer.isValid()) {
-        return {};
-    }
-    QImage img(kStripImageCount * kHeaderCheckWidth, kHeaderCheckHeight, QImage::Format_ARGB32);
-    img.fill(kStripTransparent);
-    QPainter painter(&img);
-    renderer.render(&painter, QRectF(img.rect()));
-    painter.end();
+    const QSize szStrip(kStripImageCount * kHeaderCheckWidth, kHeaderCheckHeight);
+    QImage img = RenderSvg(ResourcePath(IDB_HEADER_CHECKS), szStrip, ESvgFit::Stretch)
+                     .convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < img.height(); ++y) {
         auto* pLine = reinterpret_cast<QRgb*>(img.scanLine(y));
         std::replace(pLine, pLine + img.width(), kStripTransparent, qRgba(0, 0, 0, 0));

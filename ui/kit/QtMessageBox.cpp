@@ -1,5 +1,7 @@
 #include "ui/kit/QtMessageBox.h"
 
+#include "generated/Version.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QThread>
@@ -56,7 +58,7 @@ EMessageAnswer CQtMessageBox::ShowOnGuiThread(const QString& strText, const QStr
                                               EMessageButtons buttons, EMessageIcon icon)
 {
     const bool bYesNo = buttons == EMessageButtons::YesNo;
-    QMessageBox box(ToQtIcon(icon), QStringLiteral("Quillon"), strText,
+    QMessageBox box(ToQtIcon(icon), QString::fromLatin1(kProductName), strText,
                     bYesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, m_pParent.data());
     box.setInformativeText(strInformative);
     // As on Windows, Enter takes the first button; Escape on Yes/No answers No.

@@ -1,8 +1,7 @@
 #include "ui/options/FolderPathCheck.h"
 
 #include "platform/FileSystem.h"
-
-#include <QFile>
+#include "ui/kit/NativePath.h"
 
 #include <utility>
 
@@ -14,14 +13,9 @@ const QString g_strInvalid = QStringLiteral("Invalid directory");
 const QString g_strAskCreate = QStringLiteral("The selected path isn't exist, create it?");
 const QString g_strCannotCreate = QStringLiteral("Can not create directory\n");
 
-std::string ToNative(const QString& strPath)
-{
-    return QFile::encodeName(strPath).toStdString();
-}
-
 EPathKind ProbeFileSystem(const QString& strPath)
 {
-    const std::string strNative = ToNative(strPath);
+    const std::string strNative = ToNativePath(strPath);
     if (IsDirectory(strNative)) {
         return EPathKind::Folder;
     }
@@ -30,7 +24,7 @@ EPathKind ProbeFileSystem(const QString& strPath)
 
 bool CreateOnFileSystem(const QString& strFolder)
 {
-    return MakeSureDirectoryPathExists(ToNative(strFolder));
+    return MakeSureDirectoryPathExists(ToNativePath(strFolder));
 }
 
 QString Join(const QString& strBase, const QString& strRelative)

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace quillon {
+
 CColorLabel::CColorLabel(QWidget* pParent) : CColorLabel(QString(), pParent) {}
 
 CColorLabel::CColorLabel(const QString& strText, QWidget* pParent) : QLabel(strText, pParent)
@@ -30,3 +32,5 @@ void CColorLabel::ApplyTextColor()
     }
     setPalette(pal);
 }
+
+} // namespace quillon

@@ -8,6 +8,8 @@
 #include <QColor>
 #include <QLabel>
 
+namespace quillon {
+
 class CColorLabel : public QLabel {
     Q_OBJECT
 
@@ -24,6 +26,8 @@ protected:
 private:
     void ApplyTextColor();
 
-    const QColor m_clrBackground = quillon::ThemeColor();
+    const QColor m_clrBackground = ThemeColor();
     const QColor m_clrText{0, 0, 0};
 };
+
+} // namespace quillon

@@ -1,23 +1,12 @@
 #include "ui/panel/FileListCells.h"
 
+#include "util/AsciiCase.h"
 #include "util/DisplayText.h"
 #include "util/FilePathInfo.h"
 
-#include <algorithm>
-#include <cctype>
+#include <string_view>
 
 namespace quillon {
-
-namespace {
-
-std::string ToLower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-} // namespace
 
 std::string FormatSizeKb(std::uint64_t nBytes)
 {
@@ -26,12 +15,12 @@ std::string FormatSizeKb(std::uint64_t nBytes)
 
 bool IsOpenFileCandidate(const std::string& path)
 {
-    return ToLower(CFilePathInfo(path).GetExtension()) == ".pdf";
+    return EqualsNoCase(CFilePathInfo(path).GetExtension(), ".pdf");
 }
 
 bool IsDropCandidate(const std::string& path)
 {
-    return path.size() >= 3 && ToLower(path.substr(path.size() - 3)) == "pdf";
+    return path.size() >= 3 && EqualsNoCase(std::string_view(path).substr(path.size() - 3), "pdf");
 }
 
 } // namespace quillon

@@ -1,15 +1,14 @@
 #include "ui/panel/IconButton.h"
 
 #include "res/ResourcePaths.h"
+#include "ui/kit/SvgImage.h"
 
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSvgRenderer>
 
-#include <array>
-#include <utility>
+namespace quillon {
 
 namespace {
 
@@ -47,19 +46,8 @@ QImage MakeDisabledIconImage(const QImage& imgNormal)
 
 QImage RenderSvgIcon(const QString& strSvgPath, int nSize)
 {
-    if (strSvgPath.isEmpty()) {
-        return {};
-    }
-    QSvgRenderer renderer(strSvgPath);
-    if (!renderer.isValid()) {
-        return {};
-    }
-    QImage img(nSize, nSize, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter painter(&img);
-    renderer.render(&painter, QRectF(0, 0, nSize, nSize));
-    painter.end();
-    return img.convertToFormat(QImage::Format_ARGB32);
+    return RenderSvg(strSvgPath, QSize(nSize, nSize), ESvgFit::Stretch)
+        .convertToFormat(QImage::Format_ARGB32);
 }
 
 CIconButton::CIconButton(QWidget* pParent) : QAbstractButton(pParent)
@@ -79,7 +67,7 @@ bool CIconButton::SetButtonIcon(const QString& strSvgPath, bool bMakeDisabled)
 
 bool CIconButton::SetButtonIcon(int nIconId, bool bMakeDisabled)
 {
-    return SetButtonIcon(quillon::ResourcePath(nIconId), bMakeDisabled);
+    return SetButtonIcon(ResourcePath(nIconId), bMakeDisabled);
 }
 
 void CIconButton::SetTooltipText(const QString& strText, bool bActive)
@@ -208,3 +196,5 @@ void CIconButton::EndHovering()
         update();
     }
 }
+
+} // namespace quillon

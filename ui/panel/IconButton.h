@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QString>
 
+namespace quillon {
+
 // Side of the square icons the buttons show, in pixels.
 inline constexpr int kIconButtonIconSize = 32;
 
@@ -71,3 +73,5 @@ private:
     bool m_bHovering = false;
     bool m_bTransparent = false;
 };
+
+} // namespace quillon

@@ -1,5 +1,6 @@
 #include "ui/shell/AboutDialog.h"
 
+#include "generated/Version.h"
 #include "res/resource.h"
 #include "ui/kit/DialogUnits.h"
 #include "ui/kit/HyperLink.h"
@@ -15,7 +16,7 @@ namespace quillon {
 
 namespace {
 
-const QString kProductLine = QStringLiteral("Brackwater - Quillon 2.1");
+const QString kProductLine = QString::fromLatin1(kProductTitle);
 const QString kRightsNotice = QStringLiteral("Copyright \u00A9 Brackwater. All rights reserved.");
 
 // The box is drawn with a one-pixel border; its controls lie inside it.

@@ -1,6 +1,7 @@
 #include "ui/shell/ConverterApp.h"
 
 #include "engine/protocol/EngineLimits.h"
+#include "generated/Version.h"
 #include "platform/FileSystem.h"
 #include "platform/SettingsLocation.h"
 #include "ui/shell/AboutDialog.h"
@@ -16,7 +17,7 @@ namespace quillon {
 
 namespace {
 
-const QString kCaption = QStringLiteral("Brackwater - Quillon 2.1");
+const QString kCaption = QString::fromLatin1(kProductTitle);
 const QSize kInitialSize(960, 680);
 
 } // namespace

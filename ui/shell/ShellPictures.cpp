@@ -2,37 +2,18 @@
 
 #include "res/ResourcePaths.h"
 #include "res/resource.h"
+#include "ui/kit/SvgImage.h"
 
 #include <QGuiApplication>
-#include <QPainter>
-#include <QSvgRenderer>
-
-#include <array>
-#include <utility>
 
 namespace quillon {
 
 QPixmap LoadPicture(int nPictureId, const QSize& szBox)
 {
-    const QString strPath = ResourcePath(nPictureId);
-    if (strPath.isEmpty()) {
-        return {};
-    }
-    QSvgRenderer renderer(strPath);
-    if (!renderer.isValid()) {
-        return {};
-    }
-    QSize size = renderer.defaultSize();
-    if (szBox.isValid()) {
-        size.scale(szBox, Qt::KeepAspectRatio);
-    }
-    const qreal dRatio = qGuiApp->devicePixelRatio();
-    QPixmap pix(size * dRatio);
-    pix.setDevicePixelRatio(dRatio);
-    pix.fill(Qt::transparent);
-    QPainter painter(&pix);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    return pix;
+    const QImage img =
+        RenderSvg(ResourcePath(nPictureId), szBox, ESvgFit::KeepProportions, qGuiApp->devicePixelRatio());
+    // A picture without transparent pixels keeps its alpha channel, as one painted on a pixmap does.
+    return QPixmap::fromImage(img, Qt::NoOpaqueDetection);
 }
 
 QIcon ProgramIcon()

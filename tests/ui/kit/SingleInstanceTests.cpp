@@ -163,5 +163,15 @@ TEST(SingleInstanceName, DefaultNameIsTheExecutableAndTheUserInTheRuntimeFolder)
     EXPECT_EQ(CSingleInstance("other").ServerPath(), QDir(strRuntime).filePath("other"));
 }
 
+TEST(SingleInstanceName, TestsListenInTheirOwnRuntimeFolder)
+{
+    // Qt takes the test home's runtime folder as it is, so no test socket lands in the user's.
+    const QString strRuntime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    EXPECT_TRUE(strRuntime.startsWith(QDir::tempPath() + u'/')) << strRuntime.toStdString();
+    EXPECT_EQ(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).toStdString(),
+              strRuntime.toStdString());
+    EXPECT_TRUE(QDir::homePath().startsWith(QDir::tempPath() + u'/')) << QDir::homePath().toStdString();
+}
+
 } // namespace
 } // namespace quillon

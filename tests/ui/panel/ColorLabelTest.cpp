@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+namespace quillon {
 namespace {
 
 const QColor kPanelBlue(207, 234, 254);
@@ -87,3 +88,4 @@ TEST(ColorLabel, ReportsItsFixedColours)
 }
 
 } // namespace
+} // namespace quillon

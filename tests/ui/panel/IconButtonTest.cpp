@@ -18,6 +18,7 @@
 
 #include <vector>
 
+namespace quillon {
 namespace {
 
 const QColor kPanelBlue(207, 234, 254);
@@ -66,7 +67,7 @@ TEST(IconResources, EachButtonIconRendersWithAClearMargin)
 {
     for (const int nId : {IDI_OPEN_FILE, IDI_IMPORT_DIRECTORY, IDI_REMOVE_SELECTED, IDI_CLEAR_ALL_SELECTED,
                           IDI_START_CONVERT, IDI_STOP_CONVERT}) {
-        const QImage img = RenderSvgIcon(quillon::ResourcePath(nId));
+        const QImage img = RenderSvgIcon(ResourcePath(nId));
         ASSERT_FALSE(img.isNull()) << nId;
         ASSERT_EQ(img.size(), QSize(32, 32)) << nId;
         int nOpaque = 0;
@@ -86,7 +87,7 @@ TEST(IconResources, EachButtonIconRendersWithAClearMargin)
 TEST(IconResources, UnknownNumberLeavesTheButtonWithoutIcon)
 {
     CIconButton btn;
-    EXPECT_TRUE(quillon::ResourcePath(159).isEmpty());
+    EXPECT_TRUE(ResourcePath(159).isEmpty());
     EXPECT_FALSE(btn.SetButtonIcon(159, true));
     EXPECT_TRUE(btn.NormalIcon().isNull());
     EXPECT_TRUE(btn.DisabledIcon().isNull());
@@ -293,3 +294,4 @@ TEST_F(IconButtonTest, TooltipShowsItsTextOnlyWhileActive)
 }
 
 } // namespace
+} // namespace quillon
