@@ -108,6 +108,7 @@ protected:
     std::unique_ptr<QSignalSpy> m_pSpyChanged;
 };
 
+// Long because it lists every item of the tree: one row of expectations each.
 TEST_F(RightViewTest, DefaultOptionsShowEveryItemInOrder)
 {
     Build();

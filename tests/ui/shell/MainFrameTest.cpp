@@ -281,6 +281,7 @@ TEST_F(MainFrameTest, MenusShowTheirItemsAndGreyByTheRules)
     EXPECT_EQ(pHelp->actions().last()->text(), "&About Quillon...");
 }
 
+// Long because it spells out every menu item and accelerator, one line each.
 TEST_F(MainFrameTest, MenuItemsAndAcceleratorsCarryTheirCommands)
 {
     QStringList arrItems;

@@ -75,6 +75,7 @@ struct STipCase {
     int nTroubles; // "Trouble reading the tips file"
 };
 
+// A table of cases: its length is theirs.
 std::vector<STipCase> TipCases()
 {
     const std::string strLong(1200, 'a');
