@@ -5,11 +5,12 @@
 #include "cli/InProcessEngine.h"
 #include "cli/InterruptWatch.h"
 #include "cli/SummaryPrinter.h"
-#include "cli/VerboseConverter.h"
 #include "engine/protocol/HelperConverter.h"
 #include "engine/protocol/HelperFacts.h"
 #include "engine/run/ConvertRun.h"
+#include "engine/run/ConverterLanes.h"
 #include "engine/run/FileConverter.h"
+#include "engine/run/RunRules.h"
 #include "generated/Version.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderWalk.h"
@@ -82,20 +83,21 @@ std::string BuildOptions(const SCliCommand& command, ConversionOptions& options)
     return ReadPasswords(command, options);
 }
 
-// Converts the run files with the converter; the exit status.
-int Convert(const SCliCommand& command, const ConversionOptions& options, IFileConverter& converter,
-            std::ostream& out, std::ostream& err)
+// Converts the run files in the lanes; the exit status. An interrupt ends the run's files at once.
+int Convert(const SCliCommand& command, const ConversionOptions& options, CConverterLanes& lanes,
+            std::ostream& out, std::ostream& err, CInterruptWatch& interrupts)
 {
-    CConsoleHost host(out, err, command.bOpenResult);
-    CVerboseConverter verbose(converter, err);
-    CConvertRun run(host, command.bVerbose ? verbose : converter);
+    CConsoleHost host(out, err, command.bOpenResult, command.bVerbose);
+    CConvertRun run(host, lanes);
+    interrupts.SetCleanUp([&run] { run.AbortRun(); });
     const SRunSummary summary = run.OnStartConvert(CollectRunFiles(command.arrPaths), options);
+    interrupts.SetCleanUp({});
     const bool bAllConverted = !summary.bEndedEarly && summary.nConverted == summary.nFiles;
     return bAllConverted ? kExitConverted : kExitSkipped;
 }
 
 int ConvertInProcess(const SCliCommand& command, const ConversionOptions& options, std::ostream& out,
-                     std::ostream& err)
+                     std::ostream& err, CInterruptWatch& interrupts)
 {
     std::string error;
     const std::unique_ptr<IFileConverter> pConverter = LoadInProcessConverter(error);
@@ -103,7 +105,8 @@ int ConvertInProcess(const SCliCommand& command, const ConversionOptions& option
         err << "quillon-cli: " << error << "\n";
         return kExitSkipped; // nothing was converted
     }
-    return Convert(command, options, *pConverter, out, err);
+    CConverterLanes lanes(*pConverter); // one engine environment serves one file at a time
+    return Convert(command, options, lanes, out, err, interrupts);
 }
 
 int ConvertInHelper(const SCliCommand& command, const ConversionOptions& options, std::ostream& out,
@@ -111,12 +114,11 @@ int ConvertInHelper(const SCliCommand& command, const ConversionOptions& options
 {
     const SEngineLimits limits =
         command.strSettingsPath ? LoadEngineLimits(*command.strSettingsPath) : SEngineLimits();
-    CHelperConverter converter(GetExecutableDir() + "quillon-engine", limits);
-    converter.Prepare(); // the helper starts up while the run list is collected
-    interrupts.SetCleanUp([&converter] { converter.Abort(); });
-    const int status = Convert(command, options, converter, out, err);
-    interrupts.SetCleanUp({});
-    return status;
+    const std::string enginePath = GetExecutableDir() + "quillon-engine";
+    CConverterLanes lanes([&] { return std::make_unique<CHelperConverter>(enginePath, limits); },
+                          kMaxParallelConversions);
+    lanes.Prepare(ParallelConversions(options)); // the helpers start up while the run list is collected
+    return Convert(command, options, lanes, out, err, interrupts);
 }
 
 // The facts come from the helper under its default limits, as the window's summary has them.
@@ -181,7 +183,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (const std::string error = BuildOptions(command, options); !error.empty()) {
         return UsageError(err, error);
     }
-    return command.bInProcess ? ConvertInProcess(command, options, out, err)
+    return command.bInProcess ? ConvertInProcess(command, options, out, err, interrupts)
                               : ConvertInHelper(command, options, out, err, interrupts);
 }
 

@@ -10,8 +10,16 @@ extern char** environ;
 
 namespace quillon {
 
-CConsoleHost::CConsoleHost(std::ostream& out, std::ostream& err, bool bOpenResult)
-    : m_out(out), m_err(err), m_bOpenResult(bOpenResult)
+void PrintFileLines(std::ostream& err, const std::string& path, const std::vector<std::string>& texts)
+{
+    for (const std::string& text : texts) {
+        err << path << ": " << text << "\n";
+    }
+    err.flush();
+}
+
+CConsoleHost::CConsoleHost(std::ostream& out, std::ostream& err, bool bOpenResult, bool bVerbose)
+    : m_out(out), m_err(err), m_bOpenResult(bOpenResult), m_bVerbose(bVerbose)
 {
 }
 
@@ -31,6 +39,14 @@ void CConsoleHost::ShowMessage(const std::string& pdfPath, const std::string& te
     }
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_err << line << std::endl;
+}
+
+void CConsoleHost::OnFileDone(const std::string& pdfPath, const SFileOutcome& outcome)
+{
+    if (m_bVerbose) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        PrintFileLines(m_err, pdfPath, outcome.arrDiagnostics);
+    }
 }
 
 void CConsoleHost::ShellExecute(const std::string& target, EShellVerb)

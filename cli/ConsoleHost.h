@@ -1,6 +1,6 @@
 // The front end of a run on a terminal: status texts as lines on standard
 // output, messages as lines on standard error, each naming its file, the result
-// opened only on request.
+// opened only on request; with --verbose also the PDF engine's own error texts.
 #pragma once
 
 #include "engine/run/ConvertHost.h"
@@ -8,12 +8,17 @@
 
 #include <mutex>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace quillon {
 
+// Writes each text as the line "PATH: TEXT".
+void PrintFileLines(std::ostream& err, const std::string& path, const std::vector<std::string>& texts);
+
 class CConsoleHost : public IConvertHost {
 public:
-    CConsoleHost(std::ostream& out, std::ostream& err, bool bOpenResult);
+    CConsoleHost(std::ostream& out, std::ostream& err, bool bOpenResult, bool bVerbose);
 
     void SetStatusText(const std::string& text) override;
     void EnableLockedButtons(bool) override {}
@@ -21,6 +26,8 @@ public:
     // "PATH: MESSAGE", or the message alone when it names its file already.
     void ShowMessage(const std::string& pdfPath, const std::string& text) override;
     void ShellExecute(const std::string& target, EShellVerb verb) override;
+    // With --verbose: the engine's texts about the file, before the run's message about it.
+    void OnFileDone(const std::string& pdfPath, const SFileOutcome& outcome) override;
     void WaitForWorker(const std::atomic<bool>& bEnded) override { m_wait.Wait(bEnded); }
     void WakeFromWorker() override { m_wait.Wake(); }
 
@@ -28,6 +35,7 @@ private:
     std::ostream& m_out;
     std::ostream& m_err;
     bool m_bOpenResult;
+    bool m_bVerbose;
     std::mutex m_mutex;
     CWorkerWait m_wait;
 };

@@ -1,6 +1,6 @@
 #include "cli/SummaryPrinter.h"
 
-#include "cli/VerboseConverter.h"
+#include "cli/ConsoleHost.h"
 #include "engine/run/Messages.h"
 #include "engine/run/SummaryReport.h"
 

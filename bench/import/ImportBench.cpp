@@ -38,11 +38,12 @@ int main(int argc, char** argv)
     CDesktopShell shell;
     CPanelDialogs dialogs(messages);
     CHelperConverter converter(GetExecutableDir() + "quillon-engine", SEngineLimits());
+    CConverterLanes lanes(converter);
     ConversionOptions options;
     const std::string folder = argv[1];
 
     {
-        CConvertPanel panel({messages, shell, dialogs}, options, {converter, {}, {}});
+        CConvertPanel panel({messages, shell, dialogs}, options, {lanes, {}});
         panel.resize(480, 600);
         panel.show();
         QApplication::processEvents();
@@ -54,14 +55,14 @@ int main(int argc, char** argv)
 
     // The same files dropped one at a time, at growing counts.
     std::vector<QString> arrPaths;
-    CConvertPanel walker({messages, shell, dialogs}, options, {converter, {}, {}});
+    CConvertPanel walker({messages, shell, dialogs}, options, {lanes, {}});
     walker.ImportFolder(folder);
     for (const std::string& path : walker.Files()) {
         arrPaths.push_back(QString::fromStdString(path));
     }
     for (std::size_t nCount = arrPaths.size() / 4; nCount <= arrPaths.size() && nCount > 0;
          nCount += arrPaths.size() / 4) {
-        CConvertPanel panel({messages, shell, dialogs}, options, {converter, {}, {}});
+        CConvertPanel panel({messages, shell, dialogs}, options, {lanes, {}});
         panel.resize(480, 600);
         panel.show();
         QApplication::processEvents();

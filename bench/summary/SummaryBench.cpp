@@ -28,11 +28,12 @@ int main(int argc, char** argv)
     CPanelDialogs dialogs(messages);
     const std::string enginePath = GetExecutableDir() + "quillon-engine";
     CHelperConverter converter(enginePath, SEngineLimits());
+    CConverterLanes lanes(converter);
     CHelperFacts facts(enginePath, SEngineLimits());
     ConversionOptions options;
     int nPages = 0;
     CConvertPanel panel({messages, shell, dialogs}, options,
-                        {converter, {}, [&facts](const std::string& path) { return facts.Read(path); }});
+                        {lanes, [&facts](const std::string& path) { return facts.Read(path); }});
     panel.SetSummaryPagesFn([&nPages](int n) { nPages = n; });
     panel.resize(480, 600);
     panel.show();

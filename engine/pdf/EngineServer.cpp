@@ -50,11 +50,11 @@ EngineReply Answer(const EngineRequest& request, int outFd)
     if (const auto* pConvert = std::get_if<SConvertRequest>(&request)) {
         CReplyingProgress progress(outFd);
         try {
-            return ConvertPdfFile(pConvert->strPdfPath, pConvert->strOutputPath, pConvert->options, progress);
+            return ConvertPdfFile(pConvert->job, pConvert->options, progress);
         } catch (const SProgramGone&) {
             // Nobody is left to finish or remove the output: it goes, rather than stay half written.
             if (progress.OutputStarted()) {
-                DeleteFile(pConvert->strOutputPath);
+                DeleteFile(pConvert->job.strWritePath);
             }
             throw;
         }

@@ -24,15 +24,15 @@ bool MayReplace(const std::string& pdfPath, const std::string& outputPath)
     return !PathFileExists(outputPath) || access(outputPath.c_str(), W_OK) == 0;
 }
 
-bool WriteOutput(const CPdfDocument& doc, SPageSpan span, const ConversionOptions& options,
-                 const std::string& outputPath, IConvertProgress& progress)
+bool WriteOutput(const CPdfDocument& doc, const SConvertJob& job, SPageSpan span,
+                 const ConversionOptions& options, IConvertProgress& progress)
 {
-    COutputFile file(outputPath);
+    COutputFile file(job.strWritePath);
     if (!file.IsOpen()) {
         return false;
     }
     const bool bHtml = options.m_nOutputMode != 0;
-    if (bHtml) {
+    if (bHtml && job.nPart == 0) {
         file.Write(BuildHtmlHead(doc, options.m_nHtmlMeta == 0));
     }
     std::string escaped;
@@ -47,16 +47,16 @@ bool WriteOutput(const CPdfDocument& doc, SPageSpan span, const ConversionOption
     };
     doc.ExtractText(span.nFirst, span.nLast, TextSettingsFrom(options), sink,
                     [&progress](int page) { progress.OnPageDone(page); });
-    if (bHtml) {
+    if (bHtml && job.nPart == job.nParts - 1) {
         file.Write(HtmlTail());
     }
     return file.Close();
 }
 
-SFileOutcome ConvertChecked(const std::string& pdfPath, const std::string& outputPath,
-                            const ConversionOptions& options, IConvertProgress& progress)
+SFileOutcome ConvertChecked(const SConvertJob& job, const ConversionOptions& options, IConvertProgress& progress)
 {
-    const CPdfDocument doc(pdfPath, options.m_strOwnerPassword, options.m_strUserPassword);
+    const std::string& outputPath = job.strOutputPath;
+    const CPdfDocument doc(job.strPdfPath, options.m_strOwnerPassword, options.m_strUserPassword);
     if (!doc.IsOk()) {
         return {EFileResult::NotValidPdf};
     }
@@ -68,13 +68,13 @@ SFileOutcome ConvertChecked(const std::string& pdfPath, const std::string& outpu
     if (span.IsEmpty()) {
         return {EFileResult::EmptyPageRange, nPages};
     }
-    if (!MayReplace(pdfPath, outputPath)) {
+    if (!MayReplace(job.strPdfPath, outputPath)) {
         return {EFileResult::OutputNotWritable, nPages};
     }
     progress.OnOutputStarted();
-    DeleteFile(outputPath);
-    if (!WriteOutput(doc, span, options, outputPath, progress)) {
-        DeleteFile(outputPath);
+    DeleteFile(job.strWritePath);
+    if (!WriteOutput(doc, job, PartOfSpan(span, job.nPart, job.nParts), options, progress)) {
+        DeleteFile(job.strWritePath);
         return {EFileResult::OutputNotWritable, nPages};
     }
     return {EFileResult::Converted, nPages};
@@ -82,20 +82,18 @@ SFileOutcome ConvertChecked(const std::string& pdfPath, const std::string& outpu
 
 } // namespace
 
-SFileOutcome ConvertPdfFile(const std::string& pdfPath, const std::string& outputPath,
-                            const ConversionOptions& options, IConvertProgress& progress)
+SFileOutcome ConvertPdfFile(const SConvertJob& job, const ConversionOptions& options, IConvertProgress& progress)
 {
     const CDiagnosticsCapture diagnostics;
-    SFileOutcome outcome = ConvertChecked(pdfPath, outputPath, options, progress);
+    SFileOutcome outcome = ConvertChecked(job, options, progress);
     outcome.arrDiagnostics = diagnostics.Texts();
     return outcome;
 }
 
-SFileOutcome CInProcessConverter::ConvertFile(const std::string& pdfPath, const std::string& outputPath,
-                                              const ConversionOptions& options)
+SFileOutcome CInProcessConverter::ConvertFile(const SConvertJob& job, const ConversionOptions& options)
 {
     IConvertProgress ignored;
-    return ConvertPdfFile(pdfPath, outputPath, options, ignored);
+    return ConvertPdfFile(job, options, ignored);
 }
 
 } // namespace quillon

@@ -18,16 +18,15 @@ public:
     virtual void OnPageDone(int /*page*/) {}
 };
 
-// Opens, checks and converts one file with Poppler in this process. An existing
-// output file is replaced only once the document has passed its checks; a
-// failed write leaves no partial output behind. The outcome carries Poppler's error texts.
-SFileOutcome ConvertPdfFile(const std::string& pdfPath, const std::string& outputPath,
-                            const ConversionOptions& options, IConvertProgress& progress);
+// Opens, checks and converts one file, or one part of its pages, with Poppler in this
+// process. The checks concern the output's name; the bytes go to the job's write path,
+// which is replaced only once the document has passed its checks. A failed write leaves
+// no partial file behind. The outcome carries Poppler's error texts.
+SFileOutcome ConvertPdfFile(const SConvertJob& job, const ConversionOptions& options, IConvertProgress& progress);
 
 class CInProcessConverter : public IFileConverter {
 public:
-    SFileOutcome ConvertFile(const std::string& pdfPath, const std::string& outputPath,
-                             const ConversionOptions& options) override;
+    SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions& options) override;
 };
 
 } // namespace quillon

@@ -84,7 +84,9 @@ std::string EncodeRequest(const EngineRequest& request)
 {
     CWireWriter writer;
     if (const auto* pConvert = std::get_if<SConvertRequest>(&request)) {
-        writer.U8(kConvertRequest).Bytes(pConvert->strPdfPath).Bytes(pConvert->strOutputPath);
+        const SConvertJob& job = pConvert->job;
+        writer.U8(kConvertRequest).Bytes(job.strPdfPath).Bytes(job.strOutputPath).Bytes(job.strWritePath);
+        writer.I32(job.nPart).I32(job.nParts);
         WriteOptions(writer, pConvert->options);
     } else {
         writer.U8(kFactsRequest).Bytes(std::get<SFactsRequest>(request).strPath);
@@ -98,9 +100,16 @@ std::optional<EngineRequest> DecodeRequest(std::string_view payload)
     switch (reader.U8()) {
     case kConvertRequest: {
         SConvertRequest request;
-        request.strPdfPath = reader.Bytes();
-        request.strOutputPath = reader.Bytes();
+        SConvertJob& job = request.job;
+        job.strPdfPath = reader.Bytes();
+        job.strOutputPath = reader.Bytes();
+        job.strWritePath = reader.Bytes();
+        job.nPart = reader.I32();
+        job.nParts = reader.I32();
         request.options = ReadOptions(reader);
+        if (job.nParts < 1 || job.nPart < 0 || job.nPart >= job.nParts) {
+            return std::nullopt;
+        }
         return IfClean<EngineRequest>(reader, request);
     }
     case kFactsRequest:

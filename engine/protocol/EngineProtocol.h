@@ -15,8 +15,7 @@
 namespace quillon {
 
 struct SConvertRequest {
-    std::string strPdfPath;
-    std::string strOutputPath;
+    SConvertJob job;
     ConversionOptions options; // passwords included: they travel only over this channel
 };
 

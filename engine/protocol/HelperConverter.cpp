@@ -44,11 +44,10 @@ CHelperConverter::CHelperConverter(const std::string& helperPath, const SEngineL
 
 CHelperConverter::~CHelperConverter() = default;
 
-SFileOutcome CHelperConverter::ConvertFile(const std::string& pdfPath, const std::string& outputPath,
-                                           const ConversionOptions& options)
+SFileOutcome CHelperConverter::ConvertFile(const SConvertJob& job, const ConversionOptions& options)
 {
-    WatchOutput(outputPath);
-    if (!m_process.Send(SConvertRequest{pdfPath, outputPath, options})) {
+    WatchOutput(job.strWritePath);
+    if (!m_process.Send(SConvertRequest{job, options})) {
         return GiveUp(CEngineProcess::EEnd::Failed);
     }
     for (;;) {

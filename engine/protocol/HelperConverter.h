@@ -19,14 +19,13 @@ public:
     // A file on which the helper hangs, runs out of memory or crashes ends with
     // NoProgress, OutOfMemory or EngineFailed, its unfinished output removed; the
     // next file gets a new helper. Worker thread.
-    SFileOutcome ConvertFile(const std::string& pdfPath, const std::string& outputPath,
-                             const ConversionOptions& options) override;
+    SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions& options) override;
 
     // Starts the helper ahead of the first file, so its start-up overlaps the caller's work.
-    void Prepare() { m_process.Prepare(); }
+    void Prepare() override { m_process.Prepare(); }
 
     // Ends the helper at once and removes the output it had begun; any thread.
-    void Abort();
+    void Abort() override;
 
     // The running helper's process id, 0 when none runs.
     pid_t HelperProcessId() const { return m_process.ProcessId(); }

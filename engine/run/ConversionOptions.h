@@ -22,6 +22,7 @@ struct ConversionOptions {
     int m_nRawMode = 1;    // 0 keeps content-stream order
     int m_nEndOfLine = 0;  // 1 Unix, 2 Mac, anything else DOS
     int m_nPageBreaks = 0; // 0 ends each page with a form feed
+    int m_nParallelConversions = 0; // 0 as many as there are processors, otherwise 1 to 64 files at once
     std::string m_strOwnerPassword;
     std::string m_strUserPassword;
 

@@ -2,6 +2,8 @@
 // program, the console of quillon-cli, or a recorder in tests.
 #pragma once
 
+#include "engine/run/FileConverter.h"
+
 #include <atomic>
 #include <string>
 
@@ -16,7 +18,7 @@ class IConvertHost {
 public:
     virtual ~IConvertHost() = default;
 
-    // The next five may be called from the run's worker thread. A host that owns
+    // The next six may be called from the run's worker thread. A host that owns
     // windows carries each out on its own thread and returns once it is done.
     virtual void SetStatusText(const std::string& text) = 0;
     // Start, Clear All Selected, Import Directory, Open File and Remove, in that order.
@@ -25,6 +27,8 @@ public:
     // A message about the run-list file pdfPath; returns when the user has closed it.
     virtual void ShowMessage(const std::string& pdfPath, const std::string& text) = 0;
     virtual void ShellExecute(const std::string& target, EShellVerb verb) = 0;
+    // What became of a run-list file, told when its turn comes, before any message about it.
+    virtual void OnFileDone(const std::string& /*pdfPath*/, const SFileOutcome& /*outcome*/) {}
 
     // On the front end's thread: keeps the front end live until bEnded is true.
     virtual void WaitForWorker(const std::atomic<bool>& bEnded) = 0;

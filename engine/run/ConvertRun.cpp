@@ -1,10 +1,12 @@
 #include "engine/run/ConvertRun.h"
 
 #include "engine/run/Messages.h"
+#include "engine/run/PartFiles.h"
 #include "engine/run/RunRules.h"
 #include "platform/FileSystem.h"
 #include "util/FilePathInfo.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace quillon {
@@ -14,12 +16,16 @@ namespace quillon {
 struct CConvertRun::SWorker {
     std::vector<std::string> arrRunFiles;
     ConversionOptions options;
+    std::unique_ptr<CLaneScheduler> pScheduler;
     std::thread thread;
     std::atomic<bool> bEnded{false};
     SRunSummary summary;
 };
 
-CConvertRun::CConvertRun(IConvertHost& host, IFileConverter& converter) : m_host(host), m_converter(converter)
+CConvertRun::CConvertRun(IConvertHost& host, CConverterLanes& lanes) : m_host(host), m_lanes(lanes) {}
+
+CConvertRun::CConvertRun(IConvertHost& host, IFileConverter& converter)
+    : m_host(host), m_pOnlyLane(std::make_unique<CConverterLanes>(converter)), m_lanes(*m_pOnlyLane)
 {
 }
 
@@ -27,6 +33,7 @@ CConvertRun::~CConvertRun()
 {
     if (m_pWorker) {
         m_bStop = true;
+        m_pWorker->pScheduler->DiscardAhead();
         WaitAndJoin(m_pWorker);
     }
 }
@@ -47,16 +54,19 @@ SRunSummary CConvertRun::OnStartConvert(std::vector<std::string> runFiles, const
     pWorker->summary.nFiles = static_cast<int>(pWorker->arrRunFiles.size());
     m_bStop = false;
     try {
+        const int nLanes = std::min({ParallelConversions(options), m_lanes.MaxLanes(), pWorker->summary.nFiles});
+        pWorker->pScheduler =
+            std::make_unique<CLaneScheduler>(m_lanes, nLanes, pWorker->arrRunFiles, pWorker->options);
         pWorker->thread = std::thread([this, pWorker] { ConvertThreadProc(*pWorker); });
     } catch (const std::system_error&) {
         // The panel keeps its running state until Stop, as it would with no worker at all.
         return pWorker->summary;
     }
-    m_pWorker = pWorker;
+    SetWorker(pWorker);
     WaitAndJoin(pWorker);
     // A Start made while this one waited may have taken the slot over already.
     if (m_pWorker == pWorker) {
-        m_pWorker.reset();
+        SetWorker(nullptr);
     }
     return pWorker->summary;
 }
@@ -67,10 +77,29 @@ void CConvertRun::OnStopConvert()
     m_host.SetConverting(false);
     m_host.SetStatusText(kStatusStopped);
     m_bStop = true;
+    if (m_pWorker) {
+        m_pWorker->pScheduler->DiscardAhead();
+    }
     if (m_pWaitingStartCancelled) {
         *m_pWaitingStartCancelled = true;
         m_pWaitingStartCancelled = nullptr;
     }
+}
+
+void CConvertRun::AbortRun()
+{
+    const std::lock_guard<std::mutex> lock(m_workerMutex);
+    m_bStop = true;
+    if (m_pWorker) {
+        m_pWorker->pScheduler->DiscardAll();
+    }
+    m_lanes.AbortAll();
+}
+
+void CConvertRun::SetWorker(std::shared_ptr<SWorker> pWorker)
+{
+    const std::lock_guard<std::mutex> lock(m_workerMutex);
+    m_pWorker = std::move(pWorker);
 }
 
 void CConvertRun::LockForRun()
@@ -88,7 +117,7 @@ bool CConvertRun::WaitForStoppedWorker()
     const std::shared_ptr<SWorker> pPrevious = m_pWorker;
     WaitAndJoin(pPrevious);
     if (m_pWorker == pPrevious) {
-        m_pWorker.reset();
+        SetWorker(nullptr);
     }
     if (bCancelled) {
         return false;
@@ -112,12 +141,17 @@ void CConvertRun::ConvertThreadProc(SWorker& worker)
     const int nCount = worker.summary.nFiles;
     bool bFinished = true;
     for (int index = 0; index < nCount && bFinished; ++index) {
-        if (m_bStop) {
+        std::optional<SConvertedFile> file;
+        if (!m_bStop) {
+            file = worker.pScheduler->WaitFor(index);
+        }
+        if (!file) {
             worker.summary.bEndedEarly = true;
             break;
         }
-        bFinished = ConvertOne(worker, index);
+        bFinished = ReportOne(worker, index, std::move(*file));
     }
+    worker.pScheduler->Finish();
     if (nCount == 0 || !bFinished) {
         m_host.EnableLockedButtons(true);
         m_host.SetConverting(false);
@@ -128,12 +162,16 @@ void CConvertRun::ConvertThreadProc(SWorker& worker)
     m_host.WakeFromWorker();
 }
 
-// Converts run-list entry index; false when the run must end here.
-bool CConvertRun::ConvertOne(SWorker& worker, int index)
+// Reports run-list entry index, its output renamed onto its name; false when the run must end here.
+bool CConvertRun::ReportOne(SWorker& worker, int index, SConvertedFile file)
 {
-    const std::string& pdfPath = worker.arrRunFiles[static_cast<std::size_t>(index)];
-    const std::string outputPath = MakeOutputPath(pdfPath, worker.options);
-    const SFileOutcome outcome = m_converter.ConvertFile(pdfPath, outputPath, worker.options);
+    const std::string& pdfPath = file.job.strPdfPath;
+    const std::string& outputPath = file.job.strOutputPath;
+    SFileOutcome& outcome = file.outcome;
+    if (outcome.eResult == EFileResult::Converted && !CommitPartFile(file.job)) {
+        outcome.eResult = EFileResult::OutputNotWritable;
+    }
+    m_host.OnFileDone(pdfPath, outcome);
     switch (outcome.eResult) {
     case EFileResult::Converted:
         ++worker.summary.nConverted;

@@ -1,13 +1,17 @@
-// A batch conversion run: the start, the worker that converts file after file,
-// the stop between files, and the result opened at the end.
+// A batch conversion run: the start, the worker that reports file after file in
+// list order while the lanes convert ahead of it, the stop between files, and the
+// result opened at the end.
 #pragma once
 
 #include "engine/run/ConversionOptions.h"
 #include "engine/run/ConvertHost.h"
+#include "engine/run/ConverterLanes.h"
 #include "engine/run/FileConverter.h"
+#include "engine/run/LaneScheduler.h"
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +27,9 @@ struct SRunSummary {
 
 class CConvertRun {
 public:
+    // Converts with up to the options' number of lanes at once.
+    CConvertRun(IConvertHost& host, CConverterLanes& lanes);
+    // Converts one file at a time with the converter.
     CConvertRun(IConvertHost& host, IFileConverter& converter);
     // Waits for a worker still finishing its file.
     ~CConvertRun();
@@ -37,9 +44,13 @@ public:
     // converted nothing. Front end's thread only.
     SRunSummary OnStartConvert(std::vector<std::string> runFiles, const ConversionOptions& options);
 
-    // Asks the worker to stop before its next file and cancels a waiting start; front
-    // end's thread only.
+    // Asks the worker to stop before its next file, discards the files converted ahead
+    // and cancels a waiting start; front end's thread only.
     void OnStopConvert();
+
+    // Ends the run at once from any thread, for a process about to end: nothing more is
+    // reported, every lane's file ends, and no part file is left behind.
+    void AbortRun();
 
     // True while a start waits for the worker of a stopped run; front end's thread only.
     bool IsStartWaiting() const { return m_pWaitingStartCancelled != nullptr; }
@@ -50,14 +61,17 @@ private:
     void LockForRun();
     bool WaitForStoppedWorker();
     void ConvertThreadProc(SWorker& worker);
-    bool ConvertOne(SWorker& worker, int index);
+    bool ReportOne(SWorker& worker, int index, SConvertedFile file);
     void FinishRun(SWorker& worker);
     void OpenResult(const SWorker& worker);
     void WaitAndJoin(const std::shared_ptr<SWorker>& pWorker);
+    void SetWorker(std::shared_ptr<SWorker> pWorker);
 
     IConvertHost& m_host;
-    IFileConverter& m_converter;
+    std::unique_ptr<CConverterLanes> m_pOnlyLane;
+    CConverterLanes& m_lanes;
     std::atomic<bool> m_bStop{false};
+    std::mutex m_workerMutex; // guards m_pWorker's changes against AbortRun on another thread
     std::shared_ptr<SWorker> m_pWorker;
     bool* m_pWaitingStartCancelled = nullptr; // the waiting start's flag, set by OnStopConvert
 };

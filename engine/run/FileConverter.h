@@ -27,12 +27,33 @@ struct SFileOutcome {
     std::vector<std::string> arrDiagnostics = {}; // the PDF engine's own error texts for the file
 };
 
+// One conversion as a run asks for it.
+struct SConvertJob {
+    std::string strPdfPath;
+    std::string strOutputPath; // the output's name: what the checks and messages are about
+    std::string strWritePath;  // where the bytes go: the output itself, or a part file renamed onto it
+    int nPart = 0;             // of a document converted in nParts page ranges, this one
+    int nParts = 1;
+
+    // The whole document written straight into its output.
+    static SConvertJob InPlace(const std::string& pdfPath, const std::string& outputPath)
+    {
+        return {pdfPath, outputPath, outputPath};
+    }
+
+    bool operator==(const SConvertJob&) const = default;
+};
+
+// Converts one file at a time; a run with several lanes has one converter per lane.
 class IFileConverter {
 public:
     virtual ~IFileConverter() = default;
-    // Converts pdfPath into outputPath with the options; called on the run's worker thread.
-    virtual SFileOutcome ConvertFile(const std::string& pdfPath, const std::string& outputPath,
-                                     const ConversionOptions& options) = 0;
+    // Converts the job with the options; called on a worker thread of the run.
+    virtual SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions& options) = 0;
+    // Gets ready for a first file ahead of it, so that start-up overlaps the caller's work.
+    virtual void Prepare() {}
+    // Ends the file in work at once: it ends failed and leaves no output. Any thread.
+    virtual void Abort() {}
 };
 
 } // namespace quillon

@@ -3,7 +3,9 @@
 #include "platform/FileSystem.h"
 #include "util/FilePathInfo.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 
 namespace quillon {
 
@@ -14,6 +16,21 @@ SPageSpan ComputePageSpan(const ConversionOptions& options, int nPages)
     }
     return {options.m_nStartPage >= 1 ? options.m_nStartPage : 1,
             options.m_nEndPage <= nPages ? options.m_nEndPage : nPages};
+}
+
+SPageSpan PartOfSpan(SPageSpan span, int nPart, int nParts)
+{
+    const long long nPages = span.IsEmpty() ? 0 : span.nLast - span.nFirst + 1;
+    const auto start = [&](int part) { return span.nFirst + static_cast<int>(nPages * part / nParts); };
+    return {start(nPart), start(nPart + 1) - 1};
+}
+
+int ParallelConversions(const ConversionOptions& options)
+{
+    if (options.m_nParallelConversions >= 1 && options.m_nParallelConversions <= kMaxParallelConversions) {
+        return options.m_nParallelConversions;
+    }
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxParallelConversions);
 }
 
 STextSettings TextSettingsFrom(const ConversionOptions& options)

@@ -18,6 +18,15 @@ struct SPageSpan {
 // selected range clipped to the document.
 SPageSpan ComputePageSpan(const ConversionOptions& options, int nPages);
 
+// Part nPart of span cut into nParts runs of pages, the later ones a page longer where
+// the pages do not divide evenly; empty when there are fewer pages than parts.
+SPageSpan PartOfSpan(SPageSpan span, int nPart, int nParts);
+
+inline constexpr int kMaxParallelConversions = 64;
+
+// How many files a run converts at once: the option, or the number of processors for 0.
+int ParallelConversions(const ConversionOptions& options);
+
 // The text device settings the options ask for.
 STextSettings TextSettingsFrom(const ConversionOptions& options);
 

@@ -16,9 +16,9 @@ class CGatedConverter : public IFileConverter {
 public:
     explicit CGatedConverter(std::string gatedFile) : m_strGatedFile(std::move(gatedFile)) {}
 
-    SFileOutcome ConvertFile(const std::string& pdfPath, const std::string&,
-                             const ConversionOptions&) override
+    SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions&) override
     {
+        const std::string& pdfPath = job.strPdfPath;
         std::unique_lock<std::mutex> lock(m_mutex);
         m_arrCalls.push_back(pdfPath);
         m_nMaxActive = std::max(m_nMaxActive, ++m_nActive);

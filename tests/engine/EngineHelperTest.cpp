@@ -122,7 +122,7 @@ TEST_F(EngineHelperTest, MemoryLimitEndsTheHelper)
     const std::string textBomb = WriteTextBomb(m_dir.File("textbomb.pdf"), 4000);
     CHelperConverter converter(QUILLON_ENGINE_PATH, SEngineLimits{60, 512});
     const SFileOutcome outcome =
-        converter.ConvertFile(textBomb, m_dir.File("textbomb.txt"), ConversionOptions());
+        converter.ConvertFile(SConvertJob::InPlace(textBomb, m_dir.File("textbomb.txt")), ConversionOptions());
     EXPECT_EQ(outcome.eResult, EFileResult::OutOfMemory);
     EXPECT_EQ(outcome.nLimit, 512);
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("textbomb.txt")));
@@ -160,7 +160,7 @@ TEST_F(EngineHelperTest, AnEarlierOutputStaysWhenTheHelperFailsBeforeReplacingIt
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     WriteFile(m_dir.File("x.txt"), "last week's text");
     CHelperConverter converter(QUILLON_ENGINE_PATH, SEngineLimits{1, 2048});
-    EXPECT_EQ(converter.ConvertFile(fifo, m_dir.File("x.txt"), ConversionOptions()).eResult,
+    EXPECT_EQ(converter.ConvertFile(SConvertJob::InPlace(fifo, m_dir.File("x.txt")), ConversionOptions()).eResult,
               EFileResult::NoProgress);
     EXPECT_EQ(ReadFile(m_dir.File("x.txt")), "last week's text");
 }
@@ -178,7 +178,7 @@ TEST_F(EngineHelperTest, StopDuringAFileStillFinishesIt)
     run.OnStartConvert({big, next}, ConversionOptions());
 
     IConvertProgress progress;
-    ConvertPdfFile(big, m_dir.File("reference.txt"), ConversionOptions(), progress);
+    ConvertPdfFile(SConvertJob::InPlace(big, m_dir.File("reference.txt")), ConversionOptions(), progress);
     EXPECT_EQ(ReadFile(m_dir.File("big.txt")), ReadFile(m_dir.File("reference.txt")));
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("next.txt")));
     EXPECT_EQ(m_host.Events().back(), "status:File 1 of 2, 50%");
@@ -192,7 +192,7 @@ TEST_F(EngineHelperTest, AbortEndsTheHelperAtOnceAndRemovesTheUnfinishedOutput)
         ASSERT_TRUE(WaitForFile(m_dir.File("big.txt")));
         converter.Abort();
     });
-    const SFileOutcome outcome = converter.ConvertFile(big, m_dir.File("big.txt"), ConversionOptions());
+    const SFileOutcome outcome = converter.ConvertFile(SConvertJob::InPlace(big, m_dir.File("big.txt")), ConversionOptions());
     closing.join();
     EXPECT_EQ(outcome.eResult, EFileResult::EngineFailed);
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("big.txt")));
@@ -220,7 +220,7 @@ TEST_F(EngineHelperTest, PasswordsNeverReachTheHelperEnvironment)
     setenv("QUILLON_USER_PASSWORD", "visible-secret", 1);
     CHelperConverter converter(QUILLON_ENGINE_PATH, m_limits);
     const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(1));
-    EXPECT_EQ(converter.ConvertFile(pdf, m_dir.File("doc.txt"), ConversionOptions()).eResult,
+    EXPECT_EQ(converter.ConvertFile(SConvertJob::InPlace(pdf, m_dir.File("doc.txt")), ConversionOptions()).eResult,
               EFileResult::Converted);
     const std::string environment =
         ReadFile("/proc/" + std::to_string(converter.HelperProcessId()) + "/environ");

@@ -28,13 +28,18 @@ TEST(EngineProtocol, RequestsSurviveTheRoundTrip)
     options.m_nEndOfLine = -7;
     options.m_strOutputDir = "/out dir";
     options.m_strOwnerPassword = std::string("p\0w\xff", 4);
-    const std::string frame = EncodeRequest(SConvertRequest{"/a b.pdf", "/a b.txt", options});
+    const SConvertJob job{"/a b.pdf", "/a b.txt", "/.a b.txt.7-3-1.quillon-part", 1, 3};
+    const std::string frame = EncodeRequest(SConvertRequest{job, options});
     const auto decoded = DecodeRequest(Payload(frame));
     ASSERT_TRUE(decoded.has_value());
     const auto& request = std::get<SConvertRequest>(*decoded);
-    EXPECT_EQ(request.strPdfPath, "/a b.pdf");
-    EXPECT_EQ(request.strOutputPath, "/a b.txt");
+    EXPECT_EQ(request.job, job);
     EXPECT_EQ(request.options, options);
+    // A part outside its document's parts is no request.
+    for (const auto& [nPart, nParts] : {std::pair{0, 0}, {3, 3}, {-1, 2}}) {
+        const SConvertJob wrong{"/a.pdf", "/a.txt", "/a.txt", nPart, nParts};
+        EXPECT_FALSE(DecodeRequest(Payload(EncodeRequest(SConvertRequest{wrong, options})))) << nPart << "/" << nParts;
+    }
     EXPECT_EQ(
         std::get<SFactsRequest>(*DecodeRequest(Payload(EncodeRequest(SFactsRequest{"/x.pdf"})))).strPath,
         "/x.pdf");
@@ -43,7 +48,7 @@ TEST(EngineProtocol, RequestsSurviveTheRoundTrip)
 TEST(EngineProtocol, EveryOptionCrossesWithItsOwnValue)
 {
     const ConversionOptions options = EveryOptionChanged();
-    const auto decoded = DecodeRequest(Payload(EncodeRequest(SConvertRequest{"/a.pdf", "/a.txt", options})));
+    const auto decoded = DecodeRequest(Payload(EncodeRequest(SConvertRequest{SConvertJob::InPlace("/a.pdf", "/a.txt"), options})));
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(std::get<SConvertRequest>(*decoded).options, options);
 }
@@ -78,7 +83,7 @@ TEST(EngineProtocol, RepliesSurviveTheRoundTrip)
 TEST(EngineProtocol, DamagedPayloadsAreRefused)
 {
     const std::string convert =
-        Payload(EncodeRequest(SConvertRequest{"/a.pdf", "/a.txt", ConversionOptions()}));
+        Payload(EncodeRequest(SConvertRequest{SConvertJob::InPlace("/a.pdf", "/a.txt"), ConversionOptions()}));
     const std::string outcome = Payload(EncodeReply(SFileOutcome{EFileResult::Converted, 1, 0}));
     std::string badResult = outcome;
     badResult[1] = 99; // no such result
@@ -104,7 +109,7 @@ TEST(EngineProtocol, ServerConvertsWithSignsOfLifeAndStopsOnNonsense)
     std::thread server([&] { ServeEngineRequests(fds[1], fds[1]); });
 
     ASSERT_TRUE(
-        SendAll(fds[0], EncodeRequest(SConvertRequest{pdf, dir.File("doc.txt"), ConversionOptions()})));
+        SendAll(fds[0], EncodeRequest(SConvertRequest{SConvertJob::InPlace(pdf, dir.File("doc.txt")), ConversionOptions()})));
     std::vector<std::string> replies;
     std::string payload;
     CFrameReader reader(fds[0]);
@@ -171,7 +176,7 @@ TEST(EngineProtocol, ServerRemovesItsUnfinishedOutputWhenTheProgramGoesAway)
     std::thread server([&] { ServeEngineRequests(fds[1], fds[1]); });
 
     ASSERT_TRUE(
-        SendAll(fds[0], EncodeRequest(SConvertRequest{pdf, dir.File("big.txt"), ConversionOptions()})));
+        SendAll(fds[0], EncodeRequest(SConvertRequest{SConvertJob::InPlace(pdf, dir.File("big.txt")), ConversionOptions()})));
     ASSERT_TRUE(WaitForFile(dir.File("big.txt")));
     close(fds[0]);
     server.join();

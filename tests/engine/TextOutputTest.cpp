@@ -71,7 +71,7 @@ TEST(TextOutput, MatchesPdftotextForEveryOptionSet)
             }
             IConvertProgress progress;
             const SFileOutcome outcome =
-                ConvertPdfFile(CorpusDir() + document, dir.File("ours.txt"), options, progress);
+                ConvertPdfFile(SConvertJob::InPlace(CorpusDir() + document, dir.File("ours.txt")), options, progress);
             ASSERT_EQ(outcome.eResult, EFileResult::Converted);
 
             std::vector<std::string> argv = {"pdftotext", "-q", "-enc", "Latin1"};

@@ -6,6 +6,7 @@
 
 #include "engine/run/ConversionOptions.h"
 #include "engine/run/ConvertRun.h"
+#include "engine/run/ConverterLanes.h"
 #include "engine/run/DocumentFacts.h"
 #include "ui/kit/CheckListCtrl.h"
 #include "ui/panel/ColorLabel.h"
@@ -37,11 +38,9 @@ struct SUiServices {
     IDialogService& dialogs;
 };
 
-// What converts the run's files, how a closing window ends the file being converted, and
-// where the summary reads a document's facts.
+// What converts the run's files, and where the summary reads a document's facts.
 struct SRunEngine {
-    IFileConverter& converter;
-    std::function<void()> fnAbortFile;
+    CConverterLanes& lanes;
     std::function<SDocumentFacts(const std::string& path)> fnReadFacts;
 };
 
@@ -145,7 +144,6 @@ private:
     IShellService& m_shell;
     IDialogService& m_dialogs;
     ConversionOptions& m_options;
-    std::function<void()> m_fnAbortFile;
     std::function<void()> m_fnReadOptions;
     std::function<SDocumentFacts(const std::string&)> m_fnReadFacts;
     std::function<void(int)> m_fnSummaryPages;

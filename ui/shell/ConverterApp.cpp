@@ -1,6 +1,7 @@
 #include "ui/shell/ConverterApp.h"
 
 #include "engine/protocol/EngineLimits.h"
+#include "engine/run/RunRules.h"
 #include "generated/Version.h"
 #include "platform/FileSystem.h"
 #include "platform/SettingsLocation.h"
@@ -90,7 +91,9 @@ void CConverterApp::StartHelpers()
 {
     const std::string enginePath = m_strAppDir + "quillon-engine";
     const SEngineLimits limits = LoadEngineLimits(m_strSettingsPath);
-    m_pConverter = std::make_unique<CHelperConverter>(enginePath, limits);
+    m_pLanes = std::make_unique<CConverterLanes>(
+        [enginePath, limits] { return std::make_unique<CHelperConverter>(enginePath, limits); },
+        kMaxParallelConversions);
     m_pFacts = std::make_unique<CHelperFacts>(enginePath, limits);
 }
 
@@ -99,8 +102,7 @@ void CConverterApp::CreateMainWindow()
     SFrameContext context{
         {m_messages, m_shell, m_dialogs},
         m_options,
-        {*m_pConverter, [this] { m_pConverter->Abort(); },
-         [this](const std::string& path) { return m_pFacts->Read(path); }},
+        {*m_pLanes, [this](const std::string& path) { return m_pFacts->Read(path); }},
         m_strAppDir,
         m_links,
         [this] { ShowTipDialog(); },

@@ -6,6 +6,7 @@
 #include "engine/protocol/HelperConverter.h"
 #include "engine/protocol/HelperFacts.h"
 #include "engine/run/ConversionOptions.h"
+#include "engine/run/ConverterLanes.h"
 #include "ui/kit/DesktopShell.h"
 #include "ui/kit/QtMessageBox.h"
 #include "ui/kit/SingleInstance.h"
@@ -78,7 +79,7 @@ private:
     CQtMessageBox m_messages;
     CDesktopShell m_shell;
     CPanelDialogs m_dialogs{m_messages};
-    std::unique_ptr<CHelperConverter> m_pConverter;
+    std::unique_ptr<CConverterLanes> m_pLanes;
     std::unique_ptr<CHelperFacts> m_pFacts; // a helper of its own, so a summary never waits for a run's file
     std::unique_ptr<CMainFrame> m_pMainWnd;
 };

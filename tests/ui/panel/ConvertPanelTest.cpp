@@ -39,11 +39,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_pPanel = std::make_unique<CConvertPanel>(SUiServices{m_messages, m_shell, m_dialogs}, m_options,
-                                                   SRunEngine{m_converter,
-                                                              [this] {
-                                                                  ++m_nAborts;
-                                                                  m_converter.Abort();
-                                                              },
+                                                   SRunEngine{m_lanes,
                                                               [this](const std::string& path) {
                                                                   m_arrFactsAsked.push_back(path);
                                                                   return m_facts;
@@ -125,8 +121,8 @@ protected:
     CRecordingShell m_shell;
     CRecordingDialogs m_dialogs;
     CGatedConverter m_converter;
+    CConverterLanes m_lanes{m_converter};
     ConversionOptions m_options;
-    int m_nAborts = 0;
     SDocumentFacts m_facts; // what every document reads as
     std::vector<std::string> m_arrFactsAsked;
     std::unique_ptr<CConvertPanel> m_pPanel;
@@ -567,7 +563,7 @@ TEST_F(ConvertPanelTest, ClosingDuringARunEndsTheFileAndShowsNothingMore)
     m_converter.CloseGate();
     DuringRun([&] { m_pPanel->AbortForClose(); });
     m_pPanel->OnStartConvert();
-    EXPECT_EQ(m_nAborts, 1);
+    EXPECT_EQ(m_converter.Aborts(), 1);
     EXPECT_TRUE(m_converter.ConvertedFiles().empty());
     EXPECT_TRUE(m_messages.Messages().empty()) << "the failed file's message is not shown after the close";
     EXPECT_TRUE(m_shell.Calls().isEmpty());
@@ -598,7 +594,7 @@ TEST_F(ConvertPanelTest, ClosingWhileAStartWaitsConvertsAndWritesNoMoreFiles)
     m_pPanel->OnStartConvert();
 
     EXPECT_FALSE(m_pPanel->IsRunActive());
-    EXPECT_EQ(m_nAborts, 1);
+    EXPECT_EQ(m_converter.Aborts(), 1);
     EXPECT_TRUE(m_converter.ConvertedFiles().empty());
     EXPECT_FALSE(QFile::exists(m_dir.filePath("a.txt")));
     EXPECT_FALSE(QFile::exists(m_dir.filePath("b.txt")));

@@ -58,8 +58,7 @@ protected:
         SFrameContext context{
             {m_messages, m_shell, m_dialogs},
             m_options,
-            {m_converter, [this] { m_converter.Abort(); },
-             [](const std::string&) { return SDocumentFacts(); }},
+            {m_lanes, [](const std::string&) { return SDocumentFacts(); }},
             "/opt/quillon/",
             SHelpLinks{},
             [this] { ++m_nTipDialogs; },
@@ -104,6 +103,7 @@ protected:
     CRecordingShell m_shell;
     CRecordingDialogs m_dialogs;
     CGatedConverter m_converter;
+    CConverterLanes m_lanes{m_converter};
     ConversionOptions m_options;
     int m_nTipDialogs = 0;
     int m_nAboutBoxes = 0;

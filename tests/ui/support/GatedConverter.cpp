@@ -25,8 +25,15 @@ void CGatedConverter::Abort()
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_bAborted = m_bHeld;
+        ++m_nAborts;
     }
     m_changed.notify_all();
+}
+
+int CGatedConverter::Aborts() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_nAborts;
 }
 
 void CGatedConverter::WaitUntilHeld()
@@ -41,8 +48,7 @@ std::vector<std::string> CGatedConverter::ConvertedFiles() const
     return m_arrConverted;
 }
 
-SFileOutcome CGatedConverter::ConvertFile(const std::string& pdfPath, const std::string& outputPath,
-                                          const ConversionOptions&)
+SFileOutcome CGatedConverter::ConvertFile(const SConvertJob& job, const ConversionOptions&)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_bHeld = !m_bGateOpen;
@@ -52,8 +58,8 @@ SFileOutcome CGatedConverter::ConvertFile(const std::string& pdfPath, const std:
     if (std::exchange(m_bAborted, false)) {
         return {EFileResult::EngineFailed};
     }
-    std::ofstream(outputPath) << "text of " << pdfPath;
-    m_arrConverted.push_back(pdfPath);
+    std::ofstream(job.strWritePath) << "text of " << job.strPdfPath;
+    m_arrConverted.push_back(job.strPdfPath);
     return {EFileResult::Converted, 1};
 }
 

@@ -18,15 +18,15 @@ public:
     void OpenGate();
     // Ends the file held at the gate at once, as the helper's end does: it is reported
     // failed. Like a new helper, the next file is converted as usual.
-    void Abort();
+    void Abort() override;
+    int Aborts() const;
 
     // Blocks until a file is waiting at the closed gate.
     void WaitUntilHeld();
 
     std::vector<std::string> ConvertedFiles() const;
 
-    SFileOutcome ConvertFile(const std::string& pdfPath, const std::string& outputPath,
-                             const ConversionOptions& options) override;
+    SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions& options) override;
 
 private:
     mutable std::mutex m_mutex;
@@ -34,6 +34,7 @@ private:
     bool m_bGateOpen = true;
     bool m_bAborted = false;
     bool m_bHeld = false;
+    int m_nAborts = 0;
     std::vector<std::string> m_arrConverted;
 };
 

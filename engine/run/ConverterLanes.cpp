@@ -1,0 +1,40 @@
+#include "engine/run/ConverterLanes.h"
+
+#include <algorithm>
+
+namespace quillon {
+
+CConverterLanes::CConverterLanes(MakeConverter make, int nMaxLanes)
+    : m_make(std::move(make)), m_nMaxLanes(std::max(nMaxLanes, 1))
+{
+}
+
+CConverterLanes::CConverterLanes(IFileConverter& only) : m_nMaxLanes(1), m_arrLanes{&only} {}
+
+IFileConverter& CConverterLanes::Lane(int index)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    const auto slot = static_cast<std::size_t>(index);
+    while (m_arrLanes.size() <= slot) {
+        m_arrOwned.push_back(m_make());
+        m_arrLanes.push_back(m_arrOwned.back().get());
+    }
+    return *m_arrLanes[slot];
+}
+
+void CConverterLanes::Prepare(int nLanes)
+{
+    for (int index = 0; index < std::min(nLanes, m_nMaxLanes); ++index) {
+        Lane(index).Prepare();
+    }
+}
+
+void CConverterLanes::AbortAll()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    for (IFileConverter* pLane : m_arrLanes) {
+        pLane->Abort();
+    }
+}
+
+} // namespace quillon

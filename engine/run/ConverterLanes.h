@@ -1,0 +1,39 @@
+// The converters of a run's lanes: each lane converts one file at a time, and
+// the lanes work at once.
+#pragma once
+
+#include "engine/run/FileConverter.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace quillon {
+
+class CConverterLanes {
+public:
+    using MakeConverter = std::function<std::unique_ptr<IFileConverter>()>;
+
+    // Up to nMaxLanes lanes, each with a converter made when the lane is first used.
+    CConverterLanes(MakeConverter make, int nMaxLanes);
+    // One lane converting with the given converter.
+    explicit CConverterLanes(IFileConverter& only);
+
+    int MaxLanes() const { return m_nMaxLanes; }
+    // The converter of lane index, 0 <= index < MaxLanes(); any thread.
+    IFileConverter& Lane(int index);
+    // Gets the first nLanes lanes ready, so their start-up overlaps the caller's work.
+    void Prepare(int nLanes);
+    // Ends the file in work in every lane at once; any thread.
+    void AbortAll();
+
+private:
+    MakeConverter m_make;
+    int m_nMaxLanes;
+    std::mutex m_mutex; // guards m_arrLanes, which lanes of other threads grow
+    std::vector<std::unique_ptr<IFileConverter>> m_arrOwned;
+    std::vector<IFileConverter*> m_arrLanes;
+};
+
+} // namespace quillon
