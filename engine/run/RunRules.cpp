@@ -3,7 +3,9 @@
 #include "platform/FileSystem.h"
 #include "util/FilePathInfo.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 
 namespace quillon {
 
@@ -47,6 +49,17 @@ std::string ProgressText(int index, int nCount)
     std::snprintf(text, sizeof text, "File %d of %d, %d%%", index + 1, nCount,
                   static_cast<int>((100LL * (index + 1)) / nCount));
     return text;
+}
+
+int ParallelConversions(const ConversionOptions& options)
+{
+    const int nChosen = options.m_nParallelConversions;
+    if (nChosen >= 1 && nChosen <= kMaxParallelConversions) {
+        return nChosen;
+    }
+    // hardware_concurrency() gives 0 when it cannot tell.
+    const unsigned nProcessors = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(nProcessors, 1u, static_cast<unsigned>(kMaxParallelConversions)));
 }
 
 } // namespace quillon
