@@ -53,7 +53,8 @@ const SOptionRow* ValueFlagRow(const std::string& name)
     return nullptr;
 }
 
-std::optional<int> ParsePageNumber(std::string_view text)
+// The whole of text as a decimal number, or none.
+std::optional<int> ParseNumber(std::string_view text)
 {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -69,8 +70,8 @@ std::optional<Change> ParsePages(const std::string& text)
     if (dash == std::string::npos) {
         return std::nullopt;
     }
-    const auto first = ParsePageNumber(std::string_view(text).substr(0, dash));
-    const auto last = ParsePageNumber(std::string_view(text).substr(dash + 1));
+    const auto first = ParseNumber(std::string_view(text).substr(0, dash));
+    const auto last = ParseNumber(std::string_view(text).substr(dash + 1));
     if (!first || !last) {
         return std::nullopt;
     }
@@ -94,6 +95,12 @@ std::optional<Change> ParseFlagValue(const SOptionRow& row, const std::string& v
         return [field = row.pstrField, value](ConversionOptions& options) { options.*field = value; };
     case EFlagKind::PageSpan:
         return ParsePages(value);
+    case EFlagKind::Number:
+        if (const std::optional<int> number = ParseNumber(value);
+            number && *number >= row.nMin && *number <= row.nMax) {
+            return SetField(row.pnField, *number);
+        }
+        return std::nullopt;
     case EFlagKind::None:
     case EFlagKind::Switches:
         break;
@@ -156,6 +163,15 @@ bool ApplyValueOption(SCliCommand& command, const SOptionRow* pRow, const std::s
     return change.has_value();
 }
 
+// What a number flag takes, for its error text; empty for other options.
+std::string ValuesTaken(const SOptionRow* pRow)
+{
+    if (pRow == nullptr || pRow->eFlag != EFlagKind::Number) {
+        return {};
+    }
+    return ": a number from " + std::to_string(pRow->nMin) + " to " + std::to_string(pRow->nMax);
+}
+
 // Handles the option at args[index], moving index past a separate value; returns an error text or empty.
 std::string ParseOption(SCliCommand& command, const std::vector<std::string>& args, std::size_t& index)
 {
@@ -182,7 +198,7 @@ std::string ParseOption(SCliCommand& command, const std::vector<std::string>& ar
         return name + " needs a value";
     }
     if (!ApplyValueOption(command, pRow, name, value ? *value : args[++index])) {
-        return "invalid value for " + name;
+        return "invalid value for " + name + ValuesTaken(pRow);
     }
     return {};
 }

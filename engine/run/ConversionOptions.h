@@ -17,11 +17,11 @@ struct ConversionOptions {
     int m_nOpenResult = 0; // 0 opens the result at the end of a run
     int m_nOutputMode = 0; // 0 text file, otherwise simple HTML file
     std::string m_strOutputDir;
-    int m_nHtmlMeta = 0;   // 0 writes title and meta lines
-    int m_nLayout = 0;     // 0 keeps the physical layout
-    int m_nRawMode = 1;    // 0 keeps content-stream order
-    int m_nEndOfLine = 0;  // 1 Unix, 2 Mac, anything else DOS
-    int m_nPageBreaks = 0; // 0 ends each page with a form feed
+    int m_nHtmlMeta = 0;            // 0 writes title and meta lines
+    int m_nLayout = 0;              // 0 keeps the physical layout
+    int m_nRawMode = 1;             // 0 keeps content-stream order
+    int m_nEndOfLine = 0;           // 1 Unix, 2 Mac, anything else DOS
+    int m_nPageBreaks = 0;          // 0 ends each page with a form feed
     int m_nParallelConversions = 0; // 0 as many as there are processors, otherwise 1 to 64 files at once
     std::string m_strOwnerPassword;
     std::string m_strUserPassword;
@@ -29,12 +29,13 @@ struct ConversionOptions {
     bool operator==(const ConversionOptions&) const = default;
 };
 
-// Reads the ten stored options from the settings file into options; missing
-// file, section or key give the first-start default. The output folder and the
-// passwords are never stored and are left as they are.
+// Reads the stored options from the settings file into options; missing file,
+// section or key give the first-start default, and other values are kept as
+// stored. The output folder and the passwords are never stored and are left as
+// they are.
 void LoadSettings(ConversionOptions& options, const std::string& settingsPath);
 
-// Writes the ten stored options back, keeping every other line and section of
+// Writes the stored options back, keeping every other line and section of
 // the file. Failures are ignored: the next start reads whatever the file holds.
 void SaveSettings(const ConversionOptions& options, const std::string& settingsPath);
 

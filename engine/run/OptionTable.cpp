@@ -1,10 +1,13 @@
 #include "engine/run/OptionTable.h"
 
+#include "engine/run/RunRules.h"
+
 namespace quillon {
 namespace {
 
 constexpr const char* kGeneral = "Output General";
 constexpr const char* kOptions = "Output Options";
+constexpr const char* kBatch = "Batch Options";
 
 constexpr const char* kPageRangeSwitches[] = {"--all-pages", nullptr}; // --pages selects pages
 constexpr const char* kOutputModeSwitches[] = {"--text", "--html"};
@@ -76,6 +79,15 @@ constexpr SOptionRow kRows[] = {
      .eFlag = F::Switches,
      .arrNames = kPageBreaksSwitches,
      .szHelp = "end each page with a form feed, or not"},
+    {.pnField = &O::m_nParallelConversions,
+     .szSection = kBatch,
+     .szKey = "Parallel Conversions",
+     .eFlag = F::Number,
+     .szFlag = "--jobs",
+     .szValueName = "N",
+     .nMin = 0,
+     .nMax = kMaxParallelConversions,
+     .szHelp = "convert N files at once (0: as many as there are processors)"},
     // Passwords never come from the argument list, which other users can see; quillon-cli reads
     // them from files or the environment.
     {.pstrField = &O::m_strOwnerPassword},
@@ -87,14 +99,17 @@ constexpr bool EveryRowIsWellFormed()
     for (const SOptionRow& row : kRows) {
         const bool bOneField = (row.pnField == nullptr) != (row.pstrField == nullptr);
         const bool bStoredAsNumber = !row.IsStored() || (row.pnField != nullptr && row.szKey != nullptr);
-        if (!bOneField || !bStoredAsNumber) {
+        const bool bNumberHasRange =
+            row.eFlag != EFlagKind::Number || (row.pnField != nullptr && row.nMin <= row.nMax);
+        if (!bOneField || !bStoredAsNumber || !bNumberHasRange) {
             return false;
         }
     }
     return true;
 }
 
-static_assert(EveryRowIsWellFormed(), "one field per row, and Settings.ini stores only numbers");
+static_assert(EveryRowIsWellFormed(),
+              "one field per row, Settings.ini stores only numbers, and a number flag has a range");
 
 } // namespace
 

@@ -17,6 +17,7 @@ enum class EFlagKind {
     Choice,   // szFlag NAME sets the index of NAME in arrNames
     Text,     // szFlag VALUE sets the text as given
     PageSpan, // szFlag FIRST-LAST selects the pages FIRST to LAST
+    Number,   // szFlag N sets the number N, from nMin to nMax
 };
 
 struct SOptionRow {
@@ -30,6 +31,8 @@ struct SOptionRow {
     const char* szFlag = nullptr; // the flag that takes a value
     std::span<const char* const> arrNames = {};
     const char* szValueName = nullptr; // the value as --help names it
+    int nMin = 0;                      // the numbers a Number flag takes
+    int nMax = 0;
     const char* szHelp = nullptr;
 
     constexpr bool IsStored() const { return szSection != nullptr; }

@@ -25,14 +25,6 @@ SPageSpan PartOfSpan(SPageSpan span, int nPart, int nParts)
     return {start(nPart), start(nPart + 1) - 1};
 }
 
-int ParallelConversions(const ConversionOptions& options)
-{
-    if (options.m_nParallelConversions >= 1 && options.m_nParallelConversions <= kMaxParallelConversions) {
-        return options.m_nParallelConversions;
-    }
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxParallelConversions);
-}
-
 STextSettings TextSettingsFrom(const ConversionOptions& options)
 {
     STextSettings settings;
@@ -64,6 +56,17 @@ std::string ProgressText(int index, int nCount)
     std::snprintf(text, sizeof text, "File %d of %d, %d%%", index + 1, nCount,
                   static_cast<int>((100LL * (index + 1)) / nCount));
     return text;
+}
+
+int ParallelConversions(const ConversionOptions& options)
+{
+    const int nChosen = options.m_nParallelConversions;
+    if (nChosen >= 1 && nChosen <= kMaxParallelConversions) {
+        return nChosen;
+    }
+    // hardware_concurrency() gives 0 when it cannot tell.
+    const unsigned nProcessors = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(nProcessors, 1u, static_cast<unsigned>(kMaxParallelConversions)));
 }
 
 } // namespace quillon

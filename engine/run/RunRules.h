@@ -1,4 +1,5 @@
-// The pure rules of a conversion run: which pages, which output file, which text settings, which status text.
+// The pure rules of a conversion run: which pages, which output file, which text settings, which status text,
+// how many files at once.
 #pragma once
 
 #include "engine/run/ConversionOptions.h"
@@ -7,6 +8,9 @@
 #include <string>
 
 namespace quillon {
+
+// The most files a run converts at once, each in a helper process of its own.
+constexpr int kMaxParallelConversions = 64;
 
 struct SPageSpan {
     int nFirst = 1;
@@ -22,11 +26,6 @@ SPageSpan ComputePageSpan(const ConversionOptions& options, int nPages);
 // the pages do not divide evenly; empty when there are fewer pages than parts.
 SPageSpan PartOfSpan(SPageSpan span, int nPart, int nParts);
 
-inline constexpr int kMaxParallelConversions = 64;
-
-// How many files a run converts at once: the option, or the number of processors for 0.
-int ParallelConversions(const ConversionOptions& options);
-
 // The text device settings the options ask for.
 STextSettings TextSettingsFrom(const ConversionOptions& options);
 
@@ -36,5 +35,8 @@ std::string MakeOutputPath(const std::string& pdfPath, const ConversionOptions& 
 
 // "File %d of %d, %d%%" after file index (from 0) of nCount files has been written.
 std::string ProgressText(int index, int nCount);
+
+// How many files a run converts at once: the option, or the number of processors for 0.
+int ParallelConversions(const ConversionOptions& options);
 
 } // namespace quillon

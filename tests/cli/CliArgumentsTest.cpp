@@ -45,6 +45,9 @@ TEST(CliArguments, EachOptionChangesItsField)
          [](const O& o) { return o.m_nPageRange * 10000 + o.m_nStartPage * 100 + o.m_nEndPage; },
          10309},
         {{"--pages=3-9", "--all-pages"}, [](const O& o) { return o.m_nPageRange; }, 0},
+        {{"--jobs", "8"}, [](const O& o) { return o.m_nParallelConversions; }, 8},
+        {{"--jobs=64"}, [](const O& o) { return o.m_nParallelConversions; }, 64},
+        {{"--jobs", "5", "--jobs", "0"}, [](const O& o) { return o.m_nParallelConversions; }, 0},
     };
     for (const SCase& c : cases) {
         std::vector<std::string> args = c.args;
@@ -81,6 +84,12 @@ TEST(CliArguments, EveryFlagOfTheOptionTableSetsItsOwnField)
             SCase c{{row.szFlag, "/some dir"}, before};
             c.expected.*row.pstrField = "/some dir";
             cases.push_back(c);
+        } else if (row.eFlag == EFlagKind::Number) {
+            for (const int nValue : {row.nMin, row.nMax}) {
+                SCase c{{row.szFlag, std::to_string(nValue)}, before};
+                c.expected.*row.pnField = nValue;
+                cases.push_back(c);
+            }
         } else if (row.eFlag == EFlagKind::PageSpan) {
             SCase c{{row.szFlag, "3-9"}, before};
             c.expected.m_nPageRange = 1;
@@ -122,6 +131,14 @@ TEST(CliArguments, RefusedCommandLines)
         {"--settings", "Settings.ini", "--summary", "a.pdf"},
         {"--summary=yes", "a.pdf"},
         {"--verbose=1", "a.pdf"},
+        {"--jobs", "65", "a.pdf"},
+        {"--jobs", "-1", "a.pdf"},
+        {"--jobs", "two", "a.pdf"},
+        {"--jobs", "4x", "a.pdf"},
+        {"--jobs", "", "a.pdf"},
+        {"--jobs=+4", "a.pdf"},
+        {"--jobs", "99999999999", "a.pdf"},
+        {"a.pdf", "--jobs"},
     };
     for (const auto& args : refused) {
         EXPECT_EQ(ParseCliArguments(args).eAction, SCliCommand::UsageError) << testing::PrintToString(args);
@@ -138,6 +155,26 @@ TEST(CliArguments, RefusedCommandLines)
     EXPECT_EQ(summary.arrPaths, (std::vector<std::string>{"a.pdf", "dir"}));
     EXPECT_TRUE(ParseCliArguments({"--verbose", "--html", "a.pdf"}).bVerbose);
     EXPECT_FALSE(ParseCliArguments({"a.pdf"}).bVerbose);
+}
+
+TEST(CliArguments, NumberOutsideItsRangeIsAUsageErrorThatNamesTheRange)
+{
+    for (const char* szValue : {"65", "many"}) {
+        const SCliCommand command = ParseCliArguments({"--jobs", szValue, "a.pdf"});
+        EXPECT_EQ(command.eAction, SCliCommand::UsageError);
+        EXPECT_EQ(command.strError, "invalid value for --jobs: a number from 0 to 64") << szValue;
+    }
+    EXPECT_EQ(ParseCliArguments({"--eol", "windows", "a.pdf"}).strError, "invalid value for --eol");
+}
+
+// The help line of each flag comes from its row of the option table.
+TEST(CliArguments, UsageListsFilesAtOnce)
+{
+    EXPECT_NE(
+        CliUsage().find("\n  --jobs N                   convert N files at once (0: as many as there are "
+                        "processors)\n"),
+        std::string::npos)
+        << CliUsage();
 }
 
 TEST(CliArguments, RunFilesFromFoldersAndFilesEachOnce)

@@ -106,6 +106,16 @@ TEST_F(CliRunTest, UsageErrorsAndHelp)
     const SProcessResult help = Cli({"--help"});
     EXPECT_EQ(help.nExitCode, 0);
     EXPECT_NE(help.strOut.find("--page-breaks"), std::string::npos);
+    EXPECT_NE(help.strOut.find("--jobs N"), std::string::npos);
+    const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(1));
+    const SProcessResult tooMany = Cli({"--jobs", "65", pdf});
+    EXPECT_EQ(tooMany.nExitCode, 2);
+    EXPECT_EQ(tooMany.strOut, "");
+    EXPECT_EQ(tooMany.strErr.rfind("quillon-cli: invalid value for --jobs: a number from 0 to 64\n", 0), 0u)
+        << tooMany.strErr;
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("doc.txt")));
+    EXPECT_EQ(Cli({"--jobs", "2", pdf}).nExitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(m_dir.File("doc.txt")));
     EXPECT_EQ(Cli({"--version"}).strOut, "quillon-cli 2.1\n");
     EXPECT_EQ(Cli({"--user-password-file", m_dir.File("none"), "x.pdf"}).nExitCode, 2);
 }

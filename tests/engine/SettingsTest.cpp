@@ -1,4 +1,4 @@
-// The ten stored options in Settings.ini: defaults, reading, the written file, and what stays out of it.
+// The stored options in Settings.ini: defaults, reading, the written file, and what stays out of it.
 #include "engine/protocol/EngineLimits.h"
 #include "engine/run/ConversionOptions.h"
 #include "platform/Profile.h"
@@ -12,11 +12,12 @@ namespace {
 
 std::vector<int> StoredFields(const ConversionOptions& o)
 {
-    return {o.m_nPageRange,  o.m_nStartPage, o.m_nEndPage, o.m_nOpenResult, o.m_nHtmlMeta,
-            o.m_nOutputMode, o.m_nLayout,    o.m_nRawMode, o.m_nEndOfLine,  o.m_nPageBreaks};
+    return {o.m_nPageRange,          o.m_nStartPage, o.m_nEndPage, o.m_nOpenResult, o.m_nHtmlMeta,
+            o.m_nOutputMode,         o.m_nLayout,    o.m_nRawMode, o.m_nEndOfLine,  o.m_nPageBreaks,
+            o.m_nParallelConversions};
 }
 
-const std::vector<int> kDefaults = {0, 1, 1000, 0, 0, 0, 0, 1, 0, 0};
+const std::vector<int> kDefaults = {0, 1, 1000, 0, 0, 0, 0, 1, 0, 0, 0};
 
 TEST(Settings, ReadingTable)
 {
@@ -28,16 +29,19 @@ TEST(Settings, ReadingTable)
     };
     const SCase cases[] = {
         {"no file", "<none>", kDefaults},
-        {"only Raw Mode", "[Output Options]\nRaw Mode=0\n", {0, 1, 1000, 0, 0, 0, 0, 0, 0, 0}},
+        {"only Raw Mode", "[Output Options]\nRaw Mode=0\n", {0, 1, 1000, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"odd values kept as stored",
-         "[output options]\nEND-OF-LINE = 7\nOutput Mode=3\n",
-         {0, 1, 1000, 0, 0, 3, 0, 1, 7, 0}},
+         "[output options]\nEND-OF-LINE = 7\nOutput Mode=3\n[batch options]\nparallel conversions=65\n",
+         {0, 1, 1000, 0, 0, 3, 0, 1, 7, 0, 65}},
         {"text without digits reads 0",
-         "[Output General]\nEnd Page=lots\nStart Page=-4x\n",
-         {0, -4, 0, 0, 0, 0, 0, 1, 0, 0}},
+         "[Output General]\nEnd Page=lots\nStart Page=-4x\n[Batch Options]\nParallel Conversions=all\n",
+         {0, -4, 0, 0, 0, 0, 0, 1, 0, 0, 0}},
+        {"files at once",
+         "[Batch Options]\nParallel Conversions=12\n",
+         {0, 1, 1000, 0, 0, 0, 0, 1, 0, 0, 12}},
         {"byte-order mark before the first section",
          "\xEF\xBB\xBF[Output General]\nPage Range=1\n",
-         {1, 1, 1000, 0, 0, 0, 0, 1, 0, 0}},
+         {1, 1, 1000, 0, 0, 0, 0, 1, 0, 0, 0}},
         {"binary junk", "\0\xff[\x01]\n==\n[Output General\nPage Range"s, kDefaults},
     };
     for (const SCase& c : cases) {
@@ -73,6 +77,7 @@ const SKeyPin kKeyPins[] = {
     {"Output Options", "End-of-Line", &ConversionOptions::m_nEndOfLine, 18},
     {"Output Options", "Page Breaks", &ConversionOptions::m_nPageBreaks, 19},
     {"Output Options", "Html Meta", &ConversionOptions::m_nHtmlMeta, 20},
+    {"Batch Options", "Parallel Conversions", &ConversionOptions::m_nParallelConversions, 21},
 };
 
 TEST(Settings, EachKeyBelongsToItsOwnOption)
@@ -127,7 +132,8 @@ TEST(Settings, EveryStoredOptionComesBackAndNoOtherIsWritten)
     }
 }
 
-TEST(Settings, FirstSaveWritesBothSectionsInOrderWithoutSecrets)
+// The ten keys of earlier releases keep their sections and order; files at once come after them.
+TEST(Settings, FirstSaveWritesEverySectionInOrderWithoutSecrets)
 {
     const CTempDir dir;
     const std::string path = dir.File("Settings.ini");
@@ -141,7 +147,7 @@ TEST(Settings, FirstSaveWritesBothSectionsInOrderWithoutSecrets)
     const std::string content = ReadFile(path);
     EXPECT_EQ(content, "[Output General]\nPage Range=0\nStart Page=1\nEnd Page=-12\nOpen Result=0\n"
                        "[Output Options]\nOutput Mode=0\nLayout=0\nRaw Mode=1\nEnd-of-Line=0\nPage Breaks=0\n"
-                       "Html Meta=0\n");
+                       "Html Meta=0\n[Batch Options]\nParallel Conversions=0\n");
     ConversionOptions reread;
     LoadSettings(reread, path);
     EXPECT_EQ(StoredFields(reread), StoredFields(options));

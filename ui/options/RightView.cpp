@@ -1,5 +1,6 @@
 #include "ui/options/RightView.h"
 
+#include "engine/run/RunRules.h"
 #include "ui/kit/NativePath.h"
 
 #include <QVBoxLayout>
@@ -20,6 +21,7 @@ const char* const kPageRanges[] = {"All Pages", "Selected Pages"};
 const char* const kYesNo[] = {"Yes", "No"};
 const char* const kOutputModes[] = {"Text File", "Simple HTML File"};
 const char* const kEndOfLines[] = {"DOS(Windows)", "Unix", "Mac"};
+const char* const kAutomatic[] = {"Automatic"}; // then the numbers of files at once
 
 const char* const kFolderPrompt =
     "Please select a folder to save result files. All the output files will be saved to this folder.";
@@ -33,7 +35,8 @@ struct SItemRow {
     std::span<const char* const> arrChoices = {};
     int ConversionOptions::*pnField = nullptr;
     std::string ConversionOptions::*pstrField = nullptr;
-    int nReadOnlyRule = 0; // read-only while this item's field is 0
+    int nReadOnlyRule = 0;    // read-only while this item's field is 0
+    int nNumberedChoices = 0; // the numbers 1 to this one follow arrChoices
 };
 
 using O = ConversionOptions;
@@ -81,6 +84,10 @@ const SItemRow kRows[kItemCount] = {
      {},
      nullptr,
      &O::m_strUserPassword},
+    {0, "Batch Options", "Batch options.", K::Category},
+    {kItemBatchOptions, "Parallel Conversions",
+     "Number of files converted at the same time, each in its own process. Automatic for one per processor.",
+     K::DropDown, kAutomatic, &O::m_nParallelConversions, nullptr, 0, kMaxParallelConversions},
 };
 
 const SItemRow& RowOf(int nItem)
@@ -115,6 +122,9 @@ void CRightView::BuildTree()
             auto* pItem = m_pTree->InsertItem<COptionDropDown>(pParent, strLabel, strDescription);
             for (const char* szChoice : row.arrChoices) {
                 pItem->AddChoice(QString::fromLatin1(szChoice));
+            }
+            for (int nNumber = 1; nNumber <= row.nNumberedChoices; ++nNumber) {
+                pItem->AddChoice(QString::number(nNumber));
             }
             pItem->SetChoice(m_options.*row.pnField);
             break;

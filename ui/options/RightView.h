@@ -30,7 +30,9 @@ enum EOptionItem : int {
     kItemSecurityOptions,
     kItemOwnerPassword,
     kItemUserPassword,
-    kItemCount = kItemUserPassword
+    kItemBatchOptions,
+    kItemParallelConversions,
+    kItemCount = kItemParallelConversions
 };
 
 class CRightView : public QWidget {

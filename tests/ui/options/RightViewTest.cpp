@@ -1,4 +1,4 @@
-// The options view on the offscreen platform: the sixteen items built from the options record,
+// The options view on the offscreen platform: the eighteen items built from the options record,
 // edits reaching the record when committed or when the tree is read, the read-only rules, the
 // passwords and the output folder, with a recorder in place of the folder browser.
 #include "ui/options/RightView.h"
@@ -121,6 +121,10 @@ TEST_F(RightViewTest, DefaultOptionsShowEveryItemInOrder)
         QStringList arrChoices;
     };
     const QStringList arrYesNo{"Yes", "No"};
+    QStringList arrFilesAtOnce{"Automatic"};
+    for (int nFiles = 1; nFiles <= 64; ++nFiles) {
+        arrFilesAtOnce.push_back(QString::number(nFiles));
+    }
     const SRow arrRows[] = {
         {0, "Output General Options", "General output options.", "", false, {}},
         {1, "Page Range", "Output page range.", "All Pages", false, {"All Pages", "Selected Pages"}},
@@ -156,6 +160,11 @@ TEST_F(RightViewTest, DefaultOptionsShowEveryItemInOrder)
         {0, "PDF Security Options", "PDF security options.", "", false, {}},
         {14, "Owner Password", "PDF file owner password. Blank for null.", "", false, {}},
         {14, "User Password", "PDF file user password. Blank for null.", "", false, {}},
+        {0, "Batch Options", "Batch options.", "", false, {}},
+        {17, "Parallel Conversions",
+         "Number of files converted at the same time, each in its own process. Automatic for one per "
+         "processor.",
+         "Automatic", false, arrFilesAtOnce},
     };
     ASSERT_EQ(std::size(arrRows), static_cast<size_t>(kItemCount));
     for (int nItem = 1; nItem <= kItemCount; ++nItem) {
@@ -232,10 +241,12 @@ TEST_F(RightViewTest, UnreportedChoiceReachesTheRecordWhenTheTreeIsRead)
     const struct {
         int nItem;
         int O::*pnField;
-    } arrDropDowns[] = {{kItemPageRange, &O::m_nPageRange},   {kItemOpenResults, &O::m_nOpenResult},
-                        {kItemHtmlMeta, &O::m_nHtmlMeta},     {kItemTextLayout, &O::m_nLayout},
-                        {kItemRawMode, &O::m_nRawMode},       {kItemEndOfLine, &O::m_nEndOfLine},
-                        {kItemPageBreaks, &O::m_nPageBreaks}, {kItemOutputMode, &O::m_nOutputMode}};
+    } arrDropDowns[] = {
+        {kItemPageRange, &O::m_nPageRange},   {kItemOpenResults, &O::m_nOpenResult},
+        {kItemHtmlMeta, &O::m_nHtmlMeta},     {kItemTextLayout, &O::m_nLayout},
+        {kItemRawMode, &O::m_nRawMode},       {kItemEndOfLine, &O::m_nEndOfLine},
+        {kItemPageBreaks, &O::m_nPageBreaks}, {kItemParallelConversions, &O::m_nParallelConversions},
+        {kItemOutputMode, &O::m_nOutputMode}};
     for (const auto& d : arrDropDowns) {
         const auto& dropDown = static_cast<const COptionDropDown&>(Item(d.nItem));
         const int nBefore = m_options.*d.pnField;
@@ -283,6 +294,36 @@ TEST_F(RightViewTest, StoredChoiceOutsideTheListShowsNoneAndStoresMinusOne)
     m_pView->ReadOptionsFromTree();
     EXPECT_EQ(m_options.m_nEndOfLine, -1);
     EXPECT_EQ(m_options.m_nOpenResult, -1);
+}
+
+TEST_F(RightViewTest, FilesAtOnceAreChosenByNumberAndShownAsStored)
+{
+    m_options.m_nParallelConversions = 12;
+    Build();
+    EXPECT_EQ(Item(kItemParallelConversions).GetValueText(), "12");
+    const struct {
+        int nChoice;
+        const char* szShown;
+    } arrChoices[] = {{0, "Automatic"}, {1, "1"}, {64, "64"}, {37, "37"}};
+    for (const auto& c : arrChoices) {
+        m_pSpyChanged->clear();
+        Choose(kItemParallelConversions, c.nChoice);
+        EXPECT_EQ(Reported(), std::vector<int>{kItemParallelConversions});
+        EXPECT_EQ(m_options.m_nParallelConversions, c.nChoice);
+        EXPECT_EQ(Item(kItemParallelConversions).GetValueText(), c.szShown);
+    }
+
+    // A record from Settings.ini, shown by a new view; a number outside the list shows none.
+    const struct {
+        int nStored;
+        const char* szShown;
+    } arrStored[] = {{0, "Automatic"}, {1, "1"}, {7, "7"}, {64, "64"}, {65, ""}};
+    for (const auto& c : arrStored) {
+        ConversionOptions options;
+        options.m_nParallelConversions = c.nStored;
+        CRightView view(options, m_dialogs);
+        EXPECT_EQ(view.Tree().FindItem(kItemParallelConversions)->GetValueText(), c.szShown) << c.nStored;
+    }
 }
 
 TEST_F(RightViewTest, PasswordsAreMaskedReachTheRecordAndAreNeverSaved)
