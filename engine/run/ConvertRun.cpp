@@ -32,7 +32,6 @@ CConvertRun::CConvertRun(IConvertHost& host, IFileConverter& converter)
 CConvertRun::~CConvertRun()
 {
     if (m_pWorker) {
-        m_bStop = true;
         m_pWorker->pScheduler->DiscardAhead();
         WaitAndJoin(m_pWorker);
     }
@@ -52,7 +51,6 @@ SRunSummary CConvertRun::OnStartConvert(std::vector<std::string> runFiles, const
     pWorker->arrRunFiles = std::move(runFiles);
     pWorker->options = options;
     pWorker->summary.nFiles = static_cast<int>(pWorker->arrRunFiles.size());
-    m_bStop = false;
     try {
         const int nLanes = std::min({ParallelConversions(options), m_lanes.MaxLanes(), pWorker->summary.nFiles});
         pWorker->pScheduler =
@@ -76,7 +74,6 @@ void CConvertRun::OnStopConvert()
     m_host.EnableLockedButtons(true);
     m_host.SetConverting(false);
     m_host.SetStatusText(kStatusStopped);
-    m_bStop = true;
     if (m_pWorker) {
         m_pWorker->pScheduler->DiscardAhead();
     }
@@ -89,11 +86,9 @@ void CConvertRun::OnStopConvert()
 void CConvertRun::AbortRun()
 {
     const std::lock_guard<std::mutex> lock(m_workerMutex);
-    m_bStop = true;
     if (m_pWorker) {
         m_pWorker->pScheduler->DiscardAll();
     }
-    m_lanes.AbortAll();
 }
 
 void CConvertRun::SetWorker(std::shared_ptr<SWorker> pWorker)
@@ -141,10 +136,8 @@ void CConvertRun::ConvertThreadProc(SWorker& worker)
     const int nCount = worker.summary.nFiles;
     bool bFinished = true;
     for (int index = 0; index < nCount && bFinished; ++index) {
-        std::optional<SConvertedFile> file;
-        if (!m_bStop) {
-            file = worker.pScheduler->WaitFor(index);
-        }
+        // A stop discards the files after the one awaited: the file in work finishes.
+        std::optional<SConvertedFile> file = worker.pScheduler->WaitFor(index);
         if (!file) {
             worker.summary.bEndedEarly = true;
             break;

@@ -70,7 +70,6 @@ private:
     IConvertHost& m_host;
     std::unique_ptr<CConverterLanes> m_pOnlyLane;
     CConverterLanes& m_lanes;
-    std::atomic<bool> m_bStop{false};
     std::mutex m_workerMutex; // guards m_pWorker's changes against AbortRun on another thread
     std::shared_ptr<SWorker> m_pWorker;
     bool* m_pWaitingStartCancelled = nullptr; // the waiting start's flag, set by OnStopConvert

@@ -29,12 +29,4 @@ void CConverterLanes::Prepare(int nLanes)
     }
 }
 
-void CConverterLanes::AbortAll()
-{
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    for (IFileConverter* pLane : m_arrLanes) {
-        pLane->Abort();
-    }
-}
-
 } // namespace quillon

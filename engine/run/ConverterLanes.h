@@ -25,8 +25,6 @@ public:
     IFileConverter& Lane(int index);
     // Gets the first nLanes lanes ready, so their start-up overlaps the caller's work.
     void Prepare(int nLanes);
-    // Ends the file in work in every lane at once; any thread.
-    void AbortAll();
 
 private:
     MakeConverter m_make;

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -172,23 +173,21 @@ TEST_F(CliRunTest, OpenHandsTheResultToTheDesktopOnlyWhenAsked)
     EXPECT_EQ(ReadFile(m_dir.File("opened.log.signals")), "SigBlk:\t0000000000000000\n");
 }
 
-// Kills quillon-cli with the signal once ready(helper) holds for its helper process;
-// returns the exit status and the helper.
-std::pair<int, pid_t> KillWhen(const std::vector<std::string>& args, const std::function<bool()>& ready,
-                               int signal)
+// Kills quillon-cli with the signal once it has nHelpers helper processes and ready() holds;
+// returns the exit status and the helpers.
+std::pair<int, std::vector<pid_t>> KillWhen(const std::vector<std::string>& args, const std::function<bool()>& ready,
+                                            int signal, std::size_t nHelpers = 1)
 {
-    pid_t helper = 0;
+    std::vector<pid_t> helpers;
     std::vector<std::string> argv = args;
     argv.insert(argv.begin(), QUILLON_CLI_PATH);
     const SProcessResult result = RunProcess(argv, {}, [&](pid_t cli) {
-        std::vector<pid_t> children;
-        while ((children = ChildProcesses(cli)).size() != 1 || !ready()) {
+        while ((helpers = ChildProcesses(cli)).size() != nHelpers || !ready()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        helper = children[0];
         kill(cli, signal);
     });
-    return {result.nExitCode, helper};
+    return {result.nExitCode, helpers};
 }
 
 // Whether the process ends (and is collected by its new parent) within five seconds.
@@ -200,27 +199,43 @@ bool Ends(pid_t pid)
     return !std::filesystem::exists("/proc/" + std::to_string(pid));
 }
 
-TEST_F(CliRunTest, InterruptEndsTheHelperAndRemovesTheUnfinishedOutput)
+bool AllEnd(const std::vector<pid_t>& processes)
 {
-    const std::string big = WritePdf(m_dir.File("big.pdf"), SimpleDoc(3000));
-    const auto [nExitCode, helper] = KillWhen(
-        {big}, [&] { return std::filesystem::exists(m_dir.File("big.txt")); }, SIGINT);
-    EXPECT_EQ(nExitCode, 130);
-    EXPECT_FALSE(std::filesystem::exists(m_dir.File("big.txt")));
-    ASSERT_NE(helper, 0);
-    EXPECT_TRUE(Ends(helper));
+    return std::all_of(processes.begin(), processes.end(), Ends);
 }
 
-TEST_F(CliRunTest, HelperDoesNotOutliveAKilledProgram)
+TEST_F(CliRunTest, InterruptEndsTheHelpersAndLeavesNoOutputBehind)
 {
-    // The helper blocks for ever opening a named pipe that nobody writes.
+    // The small file is converted ahead while the big one is in work: neither is kept.
+    const std::string big = WritePdf(m_dir.File("big.pdf"), SimpleDoc(3000));
+    const std::string small = WritePdf(m_dir.File("small.pdf"), SimpleDoc(1));
+    WriteFile(m_dir.File("small.txt"), "last week's text");
+    const auto [nExitCode, helpers] = KillWhen(
+        {"--jobs", "2", big, small}, [&] { return PartFilesIn(m_dir.Path()).size() == 2; }, SIGINT, 2);
+    EXPECT_EQ(nExitCode, 130);
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("big.txt")));
+    EXPECT_EQ(ReadFile(m_dir.File("small.txt")), "last week's text");
+    EXPECT_EQ(PartFilesIn(m_dir.Path()), std::vector<std::string>());
+    EXPECT_TRUE(AllEnd(helpers));
+}
+
+TEST_F(CliRunTest, HelpersDoNotOutliveAKilledProgramAndTheNextRunRemovesItsLeftovers)
+{
+    // One helper blocks for ever opening a named pipe that nobody writes; the other converts ahead.
     const std::string fifo = m_dir.File("hang.pdf");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const auto [nExitCode, helper] = KillWhen(
-        {fifo}, [] { return true; }, SIGKILL);
+    const std::string small = WritePdf(m_dir.File("small.pdf"), SimpleDoc(1));
+    const auto [nExitCode, helpers] = KillWhen(
+        {"--jobs", "2", fifo, small}, [&] { return !PartFilesIn(m_dir.Path()).empty(); }, SIGKILL, 2);
     EXPECT_EQ(nExitCode, -1);
-    ASSERT_NE(helper, 0);
-    EXPECT_TRUE(Ends(helper));
+    EXPECT_TRUE(AllEnd(helpers));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("small.txt")));
+    EXPECT_EQ(PartFilesIn(m_dir.Path()).size(), 1u) << "the file converted ahead is left in its part file";
+
+    // A live run's part file, named with this test's process, is not a leftover.
+    const std::string live = WriteFile(m_dir.File(".other.txt." + std::to_string(getpid()) + "-0.quillon-part"), "");
+    ASSERT_EQ(Cli({WritePdf(m_dir.File("next.pdf"), SimpleDoc(1))}).nExitCode, 0);
+    EXPECT_EQ(PartFilesIn(m_dir.Path()), std::vector<std::string>{live});
 }
 
 // A PDF cut off before its cross-reference table: Poppler complains and cannot open it.

@@ -137,7 +137,7 @@ TEST_F(EngineHelperTest, CrashedHelperIsReplacedAndTheRunGoesOn)
     pid_t crashed = 0;
     // The fault: the helper dies of a segmentation fault once it has begun the output.
     std::thread fault([&] {
-        ASSERT_TRUE(WaitForFile(m_dir.File("big.txt")));
+        ASSERT_FALSE(WaitForPartFile(m_dir.File("big.txt")).empty());
         crashed = converter.HelperProcessId();
         kill(crashed, SIGSEGV);
     });
@@ -151,6 +151,7 @@ TEST_F(EngineHelperTest, CrashedHelperIsReplacedAndTheRunGoesOn)
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("big.txt")));
     EXPECT_NE(ReadFile(m_dir.File("good.txt")).find("Page 1 line one"), std::string::npos);
     EXPECT_NE(converter.HelperProcessId(), crashed);
+    EXPECT_EQ(PartFilesIn(m_dir.Path()), std::vector<std::string>());
 }
 
 TEST_F(EngineHelperTest, AnEarlierOutputStaysWhenTheHelperFailsBeforeReplacingIt)
@@ -172,7 +173,7 @@ TEST_F(EngineHelperTest, StopDuringAFileStillFinishesIt)
     CHelperConverter converter(QUILLON_ENGINE_PATH, m_limits);
     CConvertRun run(m_host, converter);
     m_host.m_onWaiting = [&] {
-        ASSERT_TRUE(WaitForFile(m_dir.File("big.txt")));
+        ASSERT_FALSE(WaitForPartFile(m_dir.File("big.txt")).empty());
         run.OnStopConvert();
     };
     run.OnStartConvert({big, next}, ConversionOptions());
@@ -182,6 +183,7 @@ TEST_F(EngineHelperTest, StopDuringAFileStillFinishesIt)
     EXPECT_EQ(ReadFile(m_dir.File("big.txt")), ReadFile(m_dir.File("reference.txt")));
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("next.txt")));
     EXPECT_EQ(m_host.Events().back(), "status:File 1 of 2, 50%");
+    EXPECT_EQ(PartFilesIn(m_dir.Path()), std::vector<std::string>());
 }
 
 TEST_F(EngineHelperTest, AbortEndsTheHelperAtOnceAndRemovesTheUnfinishedOutput)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
@@ -52,12 +53,50 @@ std::string WriteFile(const std::string& path, const std::string& bytes)
     return path;
 }
 
+namespace {
+
+// Polls until found gives a path, for at most 30 seconds; the last answer.
+std::string PollFor(const std::function<std::string()>& found)
+{
+    std::string path = found();
+    for (int i = 0; i < 30000 && path.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        path = found();
+    }
+    return path;
+}
+
+} // namespace
+
 bool WaitForFile(const std::string& path)
 {
-    for (int i = 0; i < 30000 && !std::filesystem::exists(path); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return !PollFor([&] { return std::filesystem::exists(path) ? path : std::string(); }).empty();
+}
+
+std::vector<std::string> PartFilesIn(const std::string& folder)
+{
+    std::vector<std::string> parts;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().string().ends_with(".quillon-part")) {
+            parts.push_back(entry.path().string());
+        }
     }
-    return std::filesystem::exists(path);
+    return parts;
+}
+
+std::string WaitForPartFile(const std::string& outputPath)
+{
+    const std::filesystem::path output(outputPath);
+    const std::string prefix = "." + output.filename().string() + ".";
+    return PollFor([&] {
+        for (const std::string& part : PartFilesIn(output.parent_path().string())) {
+            if (std::filesystem::path(part).filename().string().starts_with(prefix)) {
+                return part;
+            }
+        }
+        return std::string();
+    });
 }
 
 std::string ReadFile(const std::string& path)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace quillon::test {
 
@@ -38,6 +39,11 @@ private:
 std::string WriteFile(const std::string& path, const std::string& bytes);
 // Waits until a file of that path exists, for at most 30 seconds; whether it does.
 bool WaitForFile(const std::string& path);
+// The hidden part files in folder that runs write outputs into before renaming them.
+std::vector<std::string> PartFilesIn(const std::string& folder);
+// Waits until a run writes the output at outputPath into a part file, for at most 30 seconds;
+// the part file's path, empty when none came.
+std::string WaitForPartFile(const std::string& outputPath);
 
 // The whole content of a regular file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
