@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <zlib.h>
@@ -151,6 +152,60 @@ TEST_F(EngineHelperTest, CrashedHelperIsReplacedAndTheRunGoesOn)
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("big.txt")));
     EXPECT_NE(ReadFile(m_dir.File("good.txt")).find("Page 1 line one"), std::string::npos);
     EXPECT_NE(converter.HelperProcessId(), crashed);
+    EXPECT_EQ(PartFilesIn(m_dir.Path()), std::vector<std::string>());
+}
+
+// Whether process pid holds a file open whose path contains text.
+bool HoldsFileOpen(pid_t pid, const std::string& text)
+{
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        if (std::filesystem::read_symlink(entry.path(), ec).string().find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(EngineHelperTest, AHelperKilledMidFileCostsOnlyItsFileWhileTheOtherLanesWork)
+{
+    const std::string big = WritePdf(m_dir.File("big.pdf"), SimpleDoc(3000));
+    std::vector<std::string> files = {big};
+    for (const char* name : {"a", "b", "c", "d"}) {
+        files.push_back(WritePdf(m_dir.File(std::string(name) + ".pdf"), SimpleDoc(2)));
+    }
+    std::mutex helpersMutex;
+    std::vector<CHelperConverter*> helpers;
+    CConverterLanes lanes(
+        [&] {
+            auto pHelper = std::make_unique<CHelperConverter>(QUILLON_ENGINE_PATH, m_limits);
+            const std::lock_guard<std::mutex> lock(helpersMutex);
+            helpers.push_back(pHelper.get());
+            return pHelper;
+        },
+        2);
+    CConvertRun run(m_host, lanes);
+    std::thread fault([&] {
+        const std::string part = WaitForPartFile(m_dir.File("big.txt"));
+        ASSERT_FALSE(part.empty());
+        const std::lock_guard<std::mutex> lock(helpersMutex);
+        for (CHelperConverter* pHelper : helpers) {
+            if (HoldsFileOpen(pHelper->HelperProcessId(), ".big.txt.")) {
+                kill(pHelper->HelperProcessId(), SIGKILL);
+            }
+        }
+    });
+    ConversionOptions options;
+    options.m_nParallelConversions = 2;
+    const SRunSummary summary = run.OnStartConvert(files, options);
+    fault.join();
+
+    EXPECT_EQ(m_host.MessageFiles(), std::vector<std::string>{big});
+    EXPECT_EQ(summary.nConverted, 4);
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("big.txt")));
+    for (const char* name : {"a", "b", "c", "d"}) {
+        EXPECT_NE(ReadFile(m_dir.File(std::string(name) + ".txt")).find("Page 2 line one"), std::string::npos);
+    }
     EXPECT_EQ(PartFilesIn(m_dir.Path()), std::vector<std::string>());
 }
 

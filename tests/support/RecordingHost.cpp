@@ -34,6 +34,9 @@ void CRecordingHost::ShowMessage(const std::string& pdfPath, const std::string& 
         m_arrMessageFiles.push_back(pdfPath);
     }
     Record("message:" + text);
+    if (m_onMessage) {
+        m_onMessage(pdfPath);
+    }
 }
 
 void CRecordingHost::WaitForWorker(const std::atomic<bool>& bEnded)

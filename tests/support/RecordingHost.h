@@ -23,6 +23,9 @@ public:
     // Called on the front end's thread when it starts to wait for a worker, as a
     // user's clicks arrive while a window waits; WaitForWorker then blocks.
     std::function<void()> m_onWaiting;
+    // Called on the worker's thread while a message is shown, as a user who reads it: the
+    // message returns once this does.
+    std::function<void(const std::string& pdfPath)> m_onMessage;
 
     void SetStatusText(const std::string& text) override { Record("status:" + text); }
     void EnableLockedButtons(bool bEnable) override { Record(bEnable ? "buttons:on" : "buttons:off"); }

@@ -1,0 +1,293 @@
+// A run converting in several lanes: reported in list order whatever order the lanes finish
+// in, never more than twice the lanes ahead, and files converted ahead of a stop or of the
+// page-range end discarded with the old outputs untouched.
+#include "engine/run/ConvertRun.h"
+#include "engine/run/Messages.h"
+#include "support/RecordingHost.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
+
+namespace quillon::test {
+namespace {
+
+// What every lane converts by: each file's outcome, files held until released, and a record
+// of the files started and finished. A converted file's output holds "new <pdf>".
+class CScript {
+public:
+    void SetOutcome(const std::string& pdfPath, EFileResult eResult) { m_outcomes[pdfPath] = eResult; }
+
+    void Hold(const std::string& pdfPath)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_held.insert(pdfPath);
+    }
+
+    void Release(const std::string& pdfPath)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_held.erase(pdfPath);
+        m_changed.notify_all();
+    }
+
+    // Waits until every one of the files has finished.
+    void WaitUntilFinished(const std::vector<std::string>& files)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] {
+            return std::all_of(files.begin(), files.end(), [&](const std::string& f) { return m_finished.count(f); });
+        });
+    }
+
+    void WaitUntilStarted(const std::string& pdfPath)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return std::count(m_arrStarted.begin(), m_arrStarted.end(), pdfPath) > 0; });
+    }
+
+    std::vector<std::string> Started()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_arrStarted;
+    }
+
+    std::vector<SConvertJob> Jobs()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_arrJobs;
+    }
+
+    SFileOutcome Convert(const SConvertJob& job, const bool& bAborted)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_arrStarted.push_back(job.strPdfPath);
+        m_arrJobs.push_back(job);
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return !m_held.count(job.strPdfPath) || bAborted; });
+        const EFileResult eResult = bAborted ? EFileResult::EngineFailed : Outcome(job.strPdfPath);
+        if (eResult == EFileResult::Converted) {
+            WriteFile(job.strWritePath, "new " + job.strPdfPath);
+        }
+        m_finished.insert(job.strPdfPath);
+        m_changed.notify_all();
+        return {eResult, 3};
+    }
+
+    void Abort(bool& bAborted)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        bAborted = true;
+        m_changed.notify_all();
+    }
+
+private:
+    EFileResult Outcome(const std::string& pdfPath) const
+    {
+        const auto found = m_outcomes.find(pdfPath);
+        return found != m_outcomes.end() ? found->second : EFileResult::Converted;
+    }
+
+    std::map<std::string, EFileResult> m_outcomes; // set before the run
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::set<std::string> m_held;
+    std::set<std::string> m_finished;
+    std::vector<std::string> m_arrStarted;
+    std::vector<SConvertJob> m_arrJobs;
+};
+
+class CScriptLane : public IFileConverter {
+public:
+    explicit CScriptLane(CScript& script) : m_script(script) {}
+    SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions&) override
+    {
+        m_bAborted = false;
+        return m_script.Convert(job, m_bAborted);
+    }
+    void Abort() override { m_script.Abort(m_bAborted); }
+
+private:
+    CScript& m_script;
+    bool m_bAborted = false; // guarded by the script's lock
+};
+
+class ConvertRunLanesTest : public testing::Test {
+protected:
+    ConvertRunLanesTest()
+    {
+        m_options.m_nParallelConversions = 2;
+    }
+
+    // n run files f1.pdf ... in the temporary folder; the PDF files themselves need not exist.
+    std::vector<std::string> Files(int n)
+    {
+        std::vector<std::string> files;
+        for (int i = 1; i <= n; ++i) {
+            files.push_back(m_dir.File("f" + std::to_string(i) + ".pdf"));
+        }
+        return files;
+    }
+
+    std::string Output(int n) { return m_dir.File("f" + std::to_string(n) + ".txt"); }
+
+    SRunSummary Run(const std::vector<std::string>& files)
+    {
+        CConvertRun run(m_host, m_lanes);
+        m_pRun = &run;
+        const SRunSummary summary = run.OnStartConvert(files, m_options);
+        m_pRun = nullptr;
+        return summary;
+    }
+
+    CTempDir m_dir;
+    CRecordingHost m_host;
+    CScript m_script;
+    CConverterLanes m_lanes{[this] { return std::make_unique<CScriptLane>(m_script); }, 8};
+    ConversionOptions m_options;
+    CConvertRun* m_pRun = nullptr;
+};
+
+TEST_F(ConvertRunLanesTest, LanesFinishingOutOfOrderAreReportedInListOrder)
+{
+    m_options.m_nParallelConversions = 3;
+    const std::vector<std::string> files = Files(4);
+    m_script.SetOutcome(files[1], EFileResult::NotValidPdf);
+    m_script.SetOutcome(files[2], EFileResult::CopyNotAllowed);
+    // The first file finishes last, the third before the second.
+    m_script.Hold(files[0]);
+    m_script.Hold(files[1]);
+    m_host.m_onWaiting = [&] {
+        m_script.WaitUntilFinished({files[2], files[3]});
+        m_script.Release(files[1]);
+        m_script.WaitUntilFinished({files[1]});
+        m_script.Release(files[0]);
+    };
+    const SRunSummary summary = Run(files);
+
+    const std::vector<std::string> expected = {
+        "buttons:off",
+        "converting:1",
+        "status:Converting.....",
+        "status:File 1 of 4, 25%",
+        std::string("message:") + kMsgNotValidPdf,
+        std::string("message:") + kMsgCopyNotAllowed,
+        "status:File 4 of 4, 100%",
+        "buttons:on",
+        "converting:0",
+        "status:Convert Finished",
+        "explore:" + m_dir.Path(),
+    };
+    EXPECT_EQ(m_host.Events(), expected);
+    EXPECT_EQ(m_host.MessageFiles(), (std::vector<std::string>{files[1], files[2]}));
+    EXPECT_EQ(summary.nConverted, 2);
+    EXPECT_EQ(ReadFile(Output(1)), "new " + files[0]);
+    EXPECT_EQ(ReadFile(Output(4)), "new " + files[3]);
+    EXPECT_EQ(PartFilesIn(m_dir.Path()), std::vector<std::string>());
+}
+
+TEST_F(ConvertRunLanesTest, AMessageHoldsTheReportingWhileTheLanesWorkAtMostTwiceTheirNumberAhead)
+{
+    const std::vector<std::string> files = Files(10);
+    m_script.SetOutcome(files[0], EFileResult::NotValidPdf);
+    std::vector<std::string> startedWhileShown;
+    m_host.m_onMessage = [&](const std::string& pdfPath) {
+        if (pdfPath == files[0]) {
+            // Two lanes: the four files after the one reported are converted, no more.
+            m_script.WaitUntilFinished({files[1], files[2], files[3], files[4]});
+            startedWhileShown = m_script.Started();
+        }
+    };
+    const SRunSummary summary = Run(files);
+
+    EXPECT_EQ(std::set<std::string>(startedWhileShown.begin(), startedWhileShown.end()),
+              std::set<std::string>(files.begin(), files.begin() + 5));
+    EXPECT_EQ(summary.nConverted, 9);
+    EXPECT_EQ(m_host.EventsStartingWith("status:File").back(), "status:File 10 of 10, 100%");
+}
+
+// The user presses Stop, or the page range ends the run, while the first file is in work and
+// the next four are converted ahead: they keep their old outputs, and no part file is left.
+TEST_F(ConvertRunLanesTest, FilesConvertedAheadOfTheRunsEndAreDiscarded)
+{
+    for (const bool bPageRangeEnds : {false, true}) {
+        SCOPED_TRACE(bPageRangeEnds ? "page range ends the run" : "stop");
+        CRecordingHost host;
+        CScript script;
+        CConverterLanes lanes([&] { return std::make_unique<CScriptLane>(script); }, 8);
+        CConvertRun run(host, lanes);
+        const std::vector<std::string> files = Files(6);
+        for (int n = 1; n <= 6; ++n) {
+            WriteFile(Output(n), "old");
+        }
+        ConversionOptions options = m_options;
+        if (bPageRangeEnds) {
+            options.m_nPageRange = 1;
+            script.SetOutcome(files[0], EFileResult::EmptyPageRange);
+        }
+        script.Hold(files[0]);
+        host.m_onWaiting = [&] {
+            script.WaitUntilFinished({files[1], files[2], files[3], files[4]});
+            EXPECT_EQ(PartFilesIn(m_dir.Path()).size(), 4u);
+            if (!bPageRangeEnds) {
+                run.OnStopConvert();
+            }
+            script.Release(files[0]);
+        };
+        const SRunSummary summary = run.OnStartConvert(files, options);
+
+        EXPECT_TRUE(summary.bEndedEarly);
+        EXPECT_EQ(ReadFile(Output(1)), bPageRangeEnds ? "old" : "new " + files[0]);
+        for (int n = 2; n <= 6; ++n) {
+            EXPECT_EQ(ReadFile(Output(n)), "old") << n;
+        }
+        EXPECT_EQ(PartFilesIn(m_dir.Path()), std::vector<std::string>());
+        EXPECT_EQ(host.EventsStartingWith("status:File"),
+                  bPageRangeEnds ? std::vector<std::string>() : std::vector<std::string>{"status:File 1 of 6, 16%"});
+    }
+}
+
+TEST_F(ConvertRunLanesTest, OutputsThatCannotTakeAPartFileAreWrittenInPlaceAtTheirTurn)
+{
+    // A link is written through, as a program writing the file itself would.
+    m_options.m_nParallelConversions = 3;
+    const std::string target = WriteFile(m_dir.File("target.txt"), "old");
+    std::filesystem::create_symlink(target, Output(2));
+    const std::vector<std::string> files = Files(3);
+    m_script.Hold(files[0]);
+    m_host.m_onWaiting = [&] {
+        m_script.WaitUntilFinished({files[2]});
+        const std::vector<std::string> started = m_script.Started();
+        EXPECT_EQ(std::count(started.begin(), started.end(), files[1]), 0) << "the link waits for its turn";
+        m_script.Release(files[0]);
+    };
+    EXPECT_EQ(Run(files).nConverted, 3);
+
+    EXPECT_TRUE(std::filesystem::is_symlink(Output(2)));
+    EXPECT_EQ(ReadFile(target), "new " + files[1]);
+    for (const SConvertJob& job : m_script.Jobs()) {
+        EXPECT_EQ(job.strWritePath == job.strOutputPath, job.strPdfPath == files[1]) << job.strWritePath;
+    }
+}
+
+TEST_F(ConvertRunLanesTest, AnOutputThatCannotTakeItsNameIsReportedAndItsPartFileRemoved)
+{
+    // A folder of the output's name: the part file is written, the rename fails.
+    std::filesystem::create_directories(Output(1) + "/inside");
+    const std::vector<std::string> files = Files(2);
+    const SRunSummary summary = Run(files);
+
+    EXPECT_EQ(m_host.EventsStartingWith("message:"),
+              std::vector<std::string>{"message:" + CannotCreateMessage(Output(1))});
+    EXPECT_EQ(summary.nConverted, 1);
+    EXPECT_EQ(PartFilesIn(m_dir.Path()), std::vector<std::string>());
+}
+
+} // namespace
+} // namespace quillon::test
