@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +39,33 @@ bool DeleteFile(const std::string& path)
 {
     // unlink refuses folders, so a folder is never removed here.
     return unlink(path.c_str()) == 0;
+}
+
+bool AppendFile(const std::string& target, const std::string& source)
+{
+    const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = in < 0 ? -1 : open(target.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    bool bOk = in >= 0 && out >= 0;
+    std::vector<char> buffer(bOk ? 1 << 20 : 0);
+    while (bOk) {
+        const ssize_t nRead = read(in, buffer.data(), buffer.size());
+        if (nRead <= 0) {
+            bOk = nRead == 0;
+            break;
+        }
+        for (ssize_t nDone = 0; bOk && nDone < nRead;) {
+            const ssize_t nWritten = write(out, buffer.data() + nDone, static_cast<std::size_t>(nRead - nDone));
+            bOk = nWritten > 0;
+            nDone += nWritten;
+        }
+    }
+    if (out >= 0) {
+        bOk = close(out) == 0 && bOk;
+    }
+    if (in >= 0) {
+        close(in);
+    }
+    return bOk;
 }
 
 bool MakeSureDirectoryPathExists(const std::string& path)

@@ -15,6 +15,9 @@ bool IsDirectory(const std::string& path);
 // Removes a file; false when it could not be removed.
 bool DeleteFile(const std::string& path);
 
+// Appends the bytes of source to target; false when a read or write fails.
+bool AppendFile(const std::string& target, const std::string& source);
+
 // Creates the folder and every missing parent; true when the folder exists afterwards.
 bool MakeSureDirectoryPathExists(const std::string& path);
 

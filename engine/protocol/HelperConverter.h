@@ -21,6 +21,9 @@ public:
     // next file gets a new helper. Worker thread.
     SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions& options) override;
 
+    // The page count from the helper's facts of the document, within the file time limit.
+    int CountPages(const std::string& pdfPath) override;
+
     // Starts the helper ahead of the first file, so its start-up overlaps the caller's work.
     void Prepare() override { m_process.Prepare(); }
 

@@ -52,7 +52,8 @@ SRunSummary CConvertRun::OnStartConvert(std::vector<std::string> runFiles, const
     pWorker->options = options;
     pWorker->summary.nFiles = static_cast<int>(pWorker->arrRunFiles.size());
     try {
-        const int nLanes = std::min({ParallelConversions(options), m_lanes.MaxLanes(), pWorker->summary.nFiles});
+        // Even a short list takes every lane: a long document may be split among them.
+        const int nLanes = std::min(ParallelConversions(options), m_lanes.MaxLanes());
         pWorker->pScheduler =
             std::make_unique<CLaneScheduler>(m_lanes, nLanes, pWorker->arrRunFiles, pWorker->options);
         pWorker->thread = std::thread([this, pWorker] { ConvertThreadProc(*pWorker); });

@@ -50,6 +50,8 @@ public:
     virtual ~IFileConverter() = default;
     // Converts the job with the options; called on a worker thread of the run.
     virtual SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions& options) = 0;
+    // The document's page count when it opens without a password, read quickly; 0 when unknown.
+    virtual int CountPages(const std::string& /*pdfPath*/) { return 0; }
     // Gets ready for a first file ahead of it, so that start-up overlaps the caller's work.
     virtual void Prepare() {}
     // Ends the file in work at once: it ends failed and leaves no output. Any thread.

@@ -3,16 +3,63 @@
 #include "engine/run/RunRules.h"
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <climits>
 #include <system_error>
 
 namespace quillon {
+namespace {
+
+// Each part opens the document anew, so a part is worth a lane only from this many pages on.
+constexpr int kMinPagesPerPart = 32;
+
+void RemovePartFiles(const std::vector<SConvertJob>& parts)
+{
+    for (const SConvertJob& job : parts) {
+        if (job.strWritePath != job.strOutputPath) {
+            DeleteFile(job.strWritePath);
+        }
+    }
+}
+
+// The outcome of a document converted in parts: the parts' outputs joined in order into the
+// first part's file, or the first part's failure with no part file left.
+SFileOutcome JoinParts(const std::vector<SConvertJob>& parts, const std::vector<SFileOutcome>& outcomes)
+{
+    const auto failed = std::find_if(outcomes.begin(), outcomes.end(),
+                                     [](const SFileOutcome& o) { return o.eResult != EFileResult::Converted; });
+    if (failed != outcomes.end()) {
+        RemovePartFiles(parts);
+        return *failed;
+    }
+    SFileOutcome joined = outcomes.front();
+    for (std::size_t part = 1; part < parts.size(); ++part) {
+        if (!AppendFile(parts.front().strWritePath, parts[part].strWritePath)) {
+            RemovePartFiles(parts);
+            return {EFileResult::OutputNotWritable, joined.nPageCount};
+        }
+        DeleteFile(parts[part].strWritePath);
+        // Each part opened the document: its complaints about the whole file came once already.
+        for (const std::string& text : outcomes[part].arrDiagnostics) {
+            if (std::find(joined.arrDiagnostics.begin(), joined.arrDiagnostics.end(), text) ==
+                joined.arrDiagnostics.end()) {
+                joined.arrDiagnostics.push_back(text);
+            }
+        }
+    }
+    return joined;
+}
+
+} // namespace
 
 CLaneScheduler::CLaneScheduler(CConverterLanes& lanes, int nLanes, std::vector<std::string> runFiles,
                                const ConversionOptions& options)
     : m_lanes(lanes), m_arrRunFiles(std::move(runFiles)), m_options(options), m_nAhead(2 * std::max(nLanes, 1)),
-      m_arrEntries(m_arrRunFiles.size()), m_nKeepUpTo(INT_MAX)
+      m_arrEntries(m_arrRunFiles.size()), m_arrLaneEntry(static_cast<std::size_t>(std::max(nLanes, 1)), -1),
+      m_nKeepUpTo(INT_MAX)
 {
+    // The lanes wait for the lock until every thread is started, so they count each other right.
+    const std::lock_guard<std::mutex> lock(m_mutex);
     for (int nLane = 0; nLane < std::max(nLanes, 1); ++nLane) {
         try {
             m_arrThreads.emplace_back([this, nLane] { LaneProc(nLane); });
@@ -35,39 +82,19 @@ std::optional<SConvertedFile> CLaneScheduler::WaitFor(int index)
     std::unique_lock<std::mutex> lock(m_mutex);
     m_nAwaited = index;
     m_changed.notify_all();
-    SEntry& entry = m_arrEntries[static_cast<std::size_t>(index)];
+    SEntry& entry = Entry(index);
     m_changed.wait(lock, [&] { return entry.eState == EState::Done || IsDiscarded(index); });
     if (IsDiscarded(index)) {
         return std::nullopt;
     }
     m_nHandedOut = index;
-    return entry.file;
+    return SConvertedFile{entry.arrParts.front(), entry.outcome};
 }
 
 void CLaneScheduler::DiscardAhead()
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     DiscardAfter(m_nAwaited);
-}
-
-void CLaneScheduler::DiscardAfter(int nKeepUpTo)
-{
-    if (nKeepUpTo >= m_nKeepUpTo) {
-        return;
-    }
-    m_nKeepUpTo = nKeepUpTo;
-    for (std::size_t index = static_cast<std::size_t>(nKeepUpTo + 1); index < m_arrEntries.size(); ++index) {
-        SEntry& entry = m_arrEntries[index];
-        if (entry.eState == EState::Working) {
-            // A lane that cannot end its file at once writes on into a file no longer named.
-            m_lanes.Lane(entry.nLane).Abort();
-            RemovePartFile(entry.file.job);
-        } else if (entry.eState == EState::Done) {
-            RemovePartFile(entry.file.job);
-            entry.eState = EState::Discarded;
-        }
-    }
-    m_changed.notify_all();
 }
 
 void CLaneScheduler::DiscardAll()
@@ -86,77 +113,151 @@ void CLaneScheduler::Finish()
     }
 }
 
-void CLaneScheduler::LaneProc(int nLane)
+void CLaneScheduler::DiscardAfter(int nKeepUpTo)
 {
-    IFileConverter& converter = m_lanes.Lane(nLane);
-    for (;;) {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        const std::optional<int> next = TakeNext(lock);
-        if (!next) {
-            return;
-        }
-        const int index = *next;
-        SEntry& entry = m_arrEntries[static_cast<std::size_t>(index)];
-        entry.eState = EState::Working;
-        entry.nLane = nLane;
-        const std::string& pdfPath = m_arrRunFiles[static_cast<std::size_t>(index)];
-        lock.unlock();
-        const SConvertJob job = m_partFiles.PlanJob(pdfPath, MakeOutputPath(pdfPath, m_options), index);
-        lock.lock();
-        entry.file.job = job;
-        if (!WaitForTurn(lock, index)) {
-            entry.eState = EState::Discarded;
-            continue;
-        }
-        lock.unlock();
-        Complete(index, converter.ConvertFile(job, m_options));
-    }
-}
-
-// The next entry to convert, once the awaited one is near enough; none when the lanes end.
-std::optional<int> CLaneScheduler::TakeNext(std::unique_lock<std::mutex>& lock)
-{
-    const int nCount = static_cast<int>(m_arrEntries.size());
-    m_changed.wait(lock, [&] {
-        return IsDiscarded(m_nNextToStart) || m_nNextToStart >= nCount || m_nNextToStart <= m_nAwaited + m_nAhead;
-    });
-    if (IsDiscarded(m_nNextToStart) || m_nNextToStart >= nCount) {
-        return std::nullopt;
-    }
-    return m_nNextToStart++;
-}
-
-// An output written in place replaces the old one at once, so it waits until its turn; false
-// when the entry is discarded meanwhile.
-bool CLaneScheduler::WaitForTurn(std::unique_lock<std::mutex>& lock, int index)
-{
-    const SConvertJob& job = m_arrEntries[static_cast<std::size_t>(index)].file.job;
-    if (job.strWritePath != job.strOutputPath) {
-        return !IsDiscarded(index);
-    }
-    m_changed.wait(lock, [&] { return m_nAwaited >= index || IsDiscarded(index); });
-    return !IsDiscarded(index);
-}
-
-void CLaneScheduler::Complete(int index, const SFileOutcome& outcome)
-{
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    SEntry& entry = m_arrEntries[static_cast<std::size_t>(index)];
-    if (IsDiscarded(index)) {
-        RemovePartFile(entry.file.job);
-        entry.eState = EState::Discarded;
+    if (nKeepUpTo >= m_nKeepUpTo) {
         return;
     }
-    entry.file.outcome = outcome;
-    entry.eState = EState::Done;
+    m_nKeepUpTo = nKeepUpTo;
+    for (std::size_t nLane = 0; nLane < m_arrLaneEntry.size(); ++nLane) {
+        if (m_arrLaneEntry[nLane] > nKeepUpTo) {
+            m_lanes.Lane(static_cast<int>(nLane)).Abort();
+        }
+    }
+    for (std::size_t index = static_cast<std::size_t>(nKeepUpTo + 1); index < m_arrEntries.size(); ++index) {
+        SEntry& entry = m_arrEntries[index];
+        if (entry.eState == EState::Working) {
+            // A lane that cannot end its file at once writes on into a file no longer named.
+            RemovePartFiles(entry.arrParts);
+        } else if (entry.eState == EState::Done) {
+            DropEntry(entry);
+        }
+    }
     m_changed.notify_all();
 }
 
-void CLaneScheduler::RemovePartFile(const SConvertJob& job)
+void CLaneScheduler::DropEntry(SEntry& entry)
 {
-    if (job.strWritePath != job.strOutputPath) {
-        DeleteFile(job.strWritePath);
+    RemovePartFiles(entry.arrParts);
+    entry.eState = EState::Discarded;
+}
+
+void CLaneScheduler::LaneProc(int nLane)
+{
+    IFileConverter& converter = m_lanes.Lane(nLane);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (const std::optional<STask> task = TakeTask(lock)) {
+        m_arrLaneEntry[static_cast<std::size_t>(nLane)] = task->nIndex;
+        ++m_nBusyLanes;
+        if (task->nPart > 0 || StartEntry(lock, converter, task->nIndex)) {
+            const SConvertJob job = Entry(task->nIndex).arrParts[static_cast<std::size_t>(task->nPart)];
+            lock.unlock();
+            const SFileOutcome outcome = converter.ConvertFile(job, m_options);
+            lock.lock();
+            CompletePart(lock, *task, outcome);
+        }
+        m_arrLaneEntry[static_cast<std::size_t>(nLane)] = -1;
+        --m_nBusyLanes;
     }
+    ++m_nExitedLanes;
+}
+
+// The next part of a split document, else the next document once the awaited one is near
+// enough; none when the lanes end.
+std::optional<CLaneScheduler::STask> CLaneScheduler::TakeTask(std::unique_lock<std::mutex>& lock)
+{
+    const int nCount = static_cast<int>(m_arrEntries.size());
+    for (;;) {
+        while (!m_partTasks.empty()) {
+            const STask task = m_partTasks.front();
+            m_partTasks.pop_front();
+            if (!IsDiscarded(task.nIndex)) {
+                return task;
+            }
+            CompletePart(lock, task, {EFileResult::EngineFailed});
+        }
+        const bool bNoMoreFiles = IsDiscarded(m_nNextToStart) || m_nNextToStart >= nCount;
+        if (bNoMoreFiles && m_nStarting == 0) {
+            return std::nullopt;
+        }
+        if (!bNoMoreFiles && m_nNextToStart <= m_nAwaited + m_nAhead) {
+            ++m_nStarting;
+            return STask{m_nNextToStart++, 0};
+        }
+        m_changed.wait(lock);
+    }
+}
+
+// Plans the document's output and, when lanes are free, its page ranges; false when it was
+// discarded meanwhile. An output written in place replaces the old one at once, so it waits
+// until its turn.
+bool CLaneScheduler::StartEntry(std::unique_lock<std::mutex>& lock, IFileConverter& converter, int index)
+{
+    SEntry& entry = Entry(index);
+    entry.eState = EState::Working;
+    const std::string pdfPath = m_arrRunFiles[static_cast<std::size_t>(index)];
+    lock.unlock();
+    const SConvertJob job = m_partFiles.PlanJob(pdfPath, MakeOutputPath(pdfPath, m_options), index);
+    lock.lock();
+    entry.arrParts = {job};
+    if (job.strWritePath == job.strOutputPath) {
+        m_changed.wait(lock, [&] { return m_nAwaited >= index || IsDiscarded(index); });
+    }
+    const int nParts = IsDiscarded(index) ? 1 : CountParts(lock, converter, job);
+    --m_nStarting;
+    m_changed.notify_all();
+    if (IsDiscarded(index)) {
+        entry.eState = EState::Discarded;
+        return false;
+    }
+    for (int nPart = 1; nPart < nParts; ++nPart) {
+        entry.arrParts.push_back({job.strPdfPath, job.strOutputPath,
+                                  CPartFiles::PartPath(job.strOutputPath, index, nPart), nPart, nParts});
+        m_partTasks.push_back({index, nPart});
+    }
+    entry.arrParts.front().nParts = nParts;
+    entry.arrPartOutcomes.resize(static_cast<std::size_t>(nParts));
+    entry.nPartsLeft = nParts;
+    return true;
+}
+
+// Into how many page ranges the document goes: one, unless fewer files remain than lanes are
+// free and the document is long enough to give each free lane a fair share.
+int CLaneScheduler::CountParts(std::unique_lock<std::mutex>& lock, IFileConverter& converter,
+                               const SConvertJob& job)
+{
+    const int nRemaining = static_cast<int>(m_arrEntries.size()) - m_nNextToStart;
+    if (job.strWritePath == job.strOutputPath || !MaySplitDocuments(m_options) || nRemaining >= FreeLanes()) {
+        return 1;
+    }
+    lock.unlock();
+    const int nPages = converter.CountPages(job.strPdfPath);
+    lock.lock();
+    const SPageSpan span = ComputePageSpan(m_options, nPages);
+    const int nSpanPages = span.IsEmpty() ? 0 : span.nLast - span.nFirst + 1;
+    return std::max(1, std::min(FreeLanes() + 1, nSpanPages / kMinPagesPerPart));
+}
+
+void CLaneScheduler::CompletePart(std::unique_lock<std::mutex>& lock, STask task, const SFileOutcome& outcome)
+{
+    SEntry& entry = Entry(task.nIndex);
+    entry.arrPartOutcomes[static_cast<std::size_t>(task.nPart)] = outcome;
+    if (--entry.nPartsLeft > 0) {
+        return;
+    }
+    if (!IsDiscarded(task.nIndex)) {
+        // Nothing else writes the entry's parts now; a discard meanwhile only removes their files.
+        lock.unlock();
+        SFileOutcome joined = JoinParts(entry.arrParts, entry.arrPartOutcomes);
+        lock.lock();
+        entry.outcome = std::move(joined);
+    }
+    if (IsDiscarded(task.nIndex)) {
+        DropEntry(entry);
+        return;
+    }
+    entry.eState = EState::Done;
+    m_changed.notify_all();
 }
 
 } // namespace quillon

@@ -1,6 +1,8 @@
 // Converts a run's files in several lanes at once, ahead of the run's reporting,
 // which takes them in list order. Every output goes into a part file first, so a
-// file converted ahead and then discarded leaves the old output untouched.
+// file converted ahead and then discarded leaves the old output untouched. When
+// fewer files remain than lanes are free, a long document is converted in page
+// ranges by several lanes and the parts joined.
 #pragma once
 
 #include "engine/run/ConversionOptions.h"
@@ -9,6 +11,7 @@
 #include "engine/run/PartFiles.h"
 
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,8 +27,8 @@ struct SConvertedFile {
 
 class CLaneScheduler {
 public:
-    // Starts nLanes lanes (at least one) on the run files; they work at most 2 × nLanes
-    // files ahead of the file awaited. Throws std::system_error when no lane can start.
+    // Starts nLanes lanes (at least one) on the run files; they start files at most
+    // 2 × nLanes ahead of the file awaited. Throws std::system_error when no lane can start.
     CLaneScheduler(CConverterLanes& lanes, int nLanes, std::vector<std::string> runFiles,
                    const ConversionOptions& options);
     ~CLaneScheduler();
@@ -51,17 +54,27 @@ private:
 
     struct SEntry {
         EState eState = EState::Queued;
-        int nLane = -1;
-        SConvertedFile file;
+        std::vector<SConvertJob> arrParts;        // one job, or one per page range
+        std::vector<SFileOutcome> arrPartOutcomes;
+        int nPartsLeft = 0;
+        SFileOutcome outcome;
     };
 
-    void DiscardAfter(int nKeepUpTo);
+    struct STask {
+        int nIndex = 0;
+        int nPart = 0;
+    };
+
     void LaneProc(int nLane);
-    std::optional<int> TakeNext(std::unique_lock<std::mutex>& lock);
-    bool WaitForTurn(std::unique_lock<std::mutex>& lock, int index);
-    void Complete(int index, const SFileOutcome& outcome);
+    std::optional<STask> TakeTask(std::unique_lock<std::mutex>& lock);
+    bool StartEntry(std::unique_lock<std::mutex>& lock, IFileConverter& converter, int index);
+    int CountParts(std::unique_lock<std::mutex>& lock, IFileConverter& converter, const SConvertJob& job);
+    void CompletePart(std::unique_lock<std::mutex>& lock, STask task, const SFileOutcome& outcome);
+    int FreeLanes() const { return static_cast<int>(m_arrThreads.size()) - m_nBusyLanes - m_nExitedLanes; }
+    void DiscardAfter(int nKeepUpTo);
+    void DropEntry(SEntry& entry);
     bool IsDiscarded(int index) const { return index > m_nKeepUpTo; }
-    static void RemovePartFile(const SConvertJob& job);
+    SEntry& Entry(int index) { return m_arrEntries[static_cast<std::size_t>(index)]; }
 
     CConverterLanes& m_lanes;
     const std::vector<std::string> m_arrRunFiles;
@@ -72,6 +85,11 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<SEntry> m_arrEntries;
+    std::deque<STask> m_partTasks;  // page ranges of split documents, waiting for a lane
+    std::vector<int> m_arrLaneEntry; // the entry each lane works on, -1 for none
+    int m_nBusyLanes = 0;
+    int m_nExitedLanes = 0;
+    int m_nStarting = 0;    // lanes starting a document, which may yet split it into part tasks
     int m_nNextToStart = 0;
     int m_nAwaited = 0;
     int m_nHandedOut = -1; // the last entry WaitFor returned

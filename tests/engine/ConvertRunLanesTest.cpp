@@ -18,11 +18,21 @@
 namespace quillon::test {
 namespace {
 
-// What every lane converts by: each file's outcome, files held until released, and a record
-// of the files started and finished. A converted file's output holds "new <pdf>".
+// What every lane converts by: each file's outcome and page count, files held until released,
+// and a record of the files started and finished. A converted file's output holds "new <pdf>",
+// a part of a split one "<part>/<parts> ".
 class CScript {
 public:
     void SetOutcome(const std::string& pdfPath, EFileResult eResult) { m_outcomes[pdfPath] = eResult; }
+    void SetPages(const std::string& pdfPath, int nPages) { m_pages[pdfPath] = nPages; }
+    // A part that fails with the outcome.
+    void SetPartOutcome(int nPart, EFileResult eResult) { m_partOutcomes[nPart] = eResult; }
+
+    int CountPages(const std::string& pdfPath) const
+    {
+        const auto found = m_pages.find(pdfPath);
+        return found != m_pages.end() ? found->second : 0;
+    }
 
     void Hold(const std::string& pdfPath)
     {
@@ -71,9 +81,11 @@ public:
         m_arrJobs.push_back(job);
         m_changed.notify_all();
         m_changed.wait(lock, [&] { return !m_held.count(job.strPdfPath) || bAborted; });
-        const EFileResult eResult = bAborted ? EFileResult::EngineFailed : Outcome(job.strPdfPath);
+        const EFileResult eResult = bAborted ? EFileResult::EngineFailed : Outcome(job);
         if (eResult == EFileResult::Converted) {
-            WriteFile(job.strWritePath, "new " + job.strPdfPath);
+            WriteFile(job.strWritePath, job.nParts == 1 ? "new " + job.strPdfPath
+                                                         : std::to_string(job.nPart) + "/" +
+                                                               std::to_string(job.nParts) + " ");
         }
         m_finished.insert(job.strPdfPath);
         m_changed.notify_all();
@@ -88,13 +100,20 @@ public:
     }
 
 private:
-    EFileResult Outcome(const std::string& pdfPath) const
+    EFileResult Outcome(const SConvertJob& job) const
     {
-        const auto found = m_outcomes.find(pdfPath);
+        const auto part = m_partOutcomes.find(job.nPart);
+        if (job.nParts > 1 && part != m_partOutcomes.end()) {
+            return part->second;
+        }
+        const auto found = m_outcomes.find(job.strPdfPath);
         return found != m_outcomes.end() ? found->second : EFileResult::Converted;
     }
 
-    std::map<std::string, EFileResult> m_outcomes; // set before the run
+    // Set before the run.
+    std::map<std::string, EFileResult> m_outcomes;
+    std::map<std::string, int> m_pages;
+    std::map<int, EFileResult> m_partOutcomes;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::set<std::string> m_held;
@@ -112,6 +131,7 @@ public:
         return m_script.Convert(job, m_bAborted);
     }
     void Abort() override { m_script.Abort(m_bAborted); }
+    int CountPages(const std::string& pdfPath) override { return m_script.CountPages(pdfPath); }
 
 private:
     CScript& m_script;
@@ -287,6 +307,48 @@ TEST_F(ConvertRunLanesTest, AnOutputThatCannotTakeItsNameIsReportedAndItsPartFil
               std::vector<std::string>{"message:" + CannotCreateMessage(Output(1))});
     EXPECT_EQ(summary.nConverted, 1);
     EXPECT_EQ(PartFilesIn(m_dir.Path()), std::vector<std::string>());
+}
+
+// When fewer files remain than lanes are free, a long document goes to several lanes in page
+// ranges, and the parts are joined in order into its output.
+TEST_F(ConvertRunLanesTest, ALongLastDocumentIsSplitAmongTheFreeLanes)
+{
+    struct SCase {
+        int nLanes;
+        int nPages;
+        int nFailingPart; // -1: every part converts
+        std::string strOutput;
+    };
+    const SCase cases[] = {
+        {2, 100, -1, "0/2 1/2 "},
+        {4, 1000, -1, "0/4 1/4 2/4 3/4 "},
+        {4, 100, -1, "0/3 1/3 2/3 "}, // a part has at least 32 pages
+        {2, 40, -1, "new "},
+        {1, 1000, -1, "new "},
+        {3, 1000, 1, ""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nLanes) + " lanes, " + std::to_string(c.nPages) + " pages");
+        CTempDir dir;
+        CRecordingHost host;
+        CScript script;
+        CConverterLanes lanes([&] { return std::make_unique<CScriptLane>(script); }, 8);
+        const std::string pdf = dir.File("long.pdf");
+        script.SetPages(pdf, c.nPages);
+        if (c.nFailingPart >= 0) {
+            script.SetPartOutcome(c.nFailingPart, EFileResult::NoProgress);
+        }
+        ConversionOptions options;
+        options.m_nParallelConversions = c.nLanes;
+        CConvertRun run(host, lanes);
+        const SRunSummary summary = run.OnStartConvert({pdf}, options);
+
+        const std::string expected = c.strOutput == "new " ? "new " + pdf : c.strOutput;
+        EXPECT_EQ(ReadFile(dir.File("long.txt")), expected);
+        EXPECT_EQ(summary.nConverted, c.nFailingPart < 0 ? 1 : 0);
+        EXPECT_EQ(host.EventsStartingWith("message:").size(), c.nFailingPart < 0 ? 0u : 1u);
+        EXPECT_EQ(PartFilesIn(dir.Path()), std::vector<std::string>());
+    }
 }
 
 } // namespace
