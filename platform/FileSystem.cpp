@@ -54,7 +54,8 @@ bool AppendFile(const std::string& target, const std::string& source)
             break;
         }
         for (ssize_t nDone = 0; bOk && nDone < nRead;) {
-            const ssize_t nWritten = write(out, buffer.data() + nDone, static_cast<std::size_t>(nRead - nDone));
+            const ssize_t nWritten =
+                write(out, buffer.data() + nDone, static_cast<std::size_t>(nRead - nDone));
             bOk = nWritten > 0;
             nDone += nWritten;
         }

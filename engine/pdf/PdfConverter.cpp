@@ -53,7 +53,8 @@ bool WriteOutput(const CPdfDocument& doc, const SConvertJob& job, SPageSpan span
     return file.Close();
 }
 
-SFileOutcome ConvertChecked(const SConvertJob& job, const ConversionOptions& options, IConvertProgress& progress)
+SFileOutcome ConvertChecked(const SConvertJob& job, const ConversionOptions& options,
+                            IConvertProgress& progress)
 {
     const std::string& outputPath = job.strOutputPath;
     const CPdfDocument doc(job.strPdfPath, options.m_strOwnerPassword, options.m_strUserPassword);
@@ -82,7 +83,8 @@ SFileOutcome ConvertChecked(const SConvertJob& job, const ConversionOptions& opt
 
 } // namespace
 
-SFileOutcome ConvertPdfFile(const SConvertJob& job, const ConversionOptions& options, IConvertProgress& progress)
+SFileOutcome ConvertPdfFile(const SConvertJob& job, const ConversionOptions& options,
+                            IConvertProgress& progress)
 {
     const CDiagnosticsCapture diagnostics;
     SFileOutcome outcome = ConvertChecked(job, options, progress);

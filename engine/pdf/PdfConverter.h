@@ -22,7 +22,8 @@ public:
 // process. The checks concern the output's name; the bytes go to the job's write path,
 // which is replaced only once the document has passed its checks. A failed write leaves
 // no partial file behind. The outcome carries Poppler's error texts.
-SFileOutcome ConvertPdfFile(const SConvertJob& job, const ConversionOptions& options, IConvertProgress& progress);
+SFileOutcome ConvertPdfFile(const SConvertJob& job, const ConversionOptions& options,
+                            IConvertProgress& progress);
 
 class CInProcessConverter : public IFileConverter {
 public:

@@ -26,8 +26,9 @@ void RemovePartFiles(const std::vector<SConvertJob>& parts)
 // first part's file, or the first part's failure with no part file left.
 SFileOutcome JoinParts(const std::vector<SConvertJob>& parts, const std::vector<SFileOutcome>& outcomes)
 {
-    const auto failed = std::find_if(outcomes.begin(), outcomes.end(),
-                                     [](const SFileOutcome& o) { return o.eResult != EFileResult::Converted; });
+    const auto failed = std::find_if(outcomes.begin(), outcomes.end(), [](const SFileOutcome& o) {
+        return o.eResult != EFileResult::Converted;
+    });
     if (failed != outcomes.end()) {
         RemovePartFiles(parts);
         return *failed;
@@ -54,9 +55,9 @@ SFileOutcome JoinParts(const std::vector<SConvertJob>& parts, const std::vector<
 
 CLaneScheduler::CLaneScheduler(CConverterLanes& lanes, int nLanes, std::vector<std::string> runFiles,
                                const ConversionOptions& options)
-    : m_lanes(lanes), m_arrRunFiles(std::move(runFiles)), m_options(options), m_nAhead(2 * std::max(nLanes, 1)),
-      m_arrEntries(m_arrRunFiles.size()), m_arrLaneEntry(static_cast<std::size_t>(std::max(nLanes, 1)), -1),
-      m_nKeepUpTo(INT_MAX)
+    : m_lanes(lanes), m_arrRunFiles(std::move(runFiles)), m_options(options),
+      m_nAhead(2 * std::max(nLanes, 1)), m_arrEntries(m_arrRunFiles.size()),
+      m_arrLaneEntry(static_cast<std::size_t>(std::max(nLanes, 1)), -1), m_nKeepUpTo(INT_MAX)
 {
     // The lanes wait for the lock until every thread is started, so they count each other right.
     const std::lock_guard<std::mutex> lock(m_mutex);

@@ -54,7 +54,7 @@ private:
 
     struct SEntry {
         EState eState = EState::Queued;
-        std::vector<SConvertJob> arrParts;        // one job, or one per page range
+        std::vector<SConvertJob> arrParts; // one job, or one per page range
         std::vector<SFileOutcome> arrPartOutcomes;
         int nPartsLeft = 0;
         SFileOutcome outcome;
@@ -85,11 +85,11 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<SEntry> m_arrEntries;
-    std::deque<STask> m_partTasks;  // page ranges of split documents, waiting for a lane
+    std::deque<STask> m_partTasks;   // page ranges of split documents, waiting for a lane
     std::vector<int> m_arrLaneEntry; // the entry each lane works on, -1 for none
     int m_nBusyLanes = 0;
     int m_nExitedLanes = 0;
-    int m_nStarting = 0;    // lanes starting a document, which may yet split it into part tasks
+    int m_nStarting = 0; // lanes starting a document, which may yet split it into part tasks
     int m_nNextToStart = 0;
     int m_nAwaited = 0;
     int m_nHandedOut = -1; // the last entry WaitFor returned

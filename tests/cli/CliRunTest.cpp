@@ -175,8 +175,9 @@ TEST_F(CliRunTest, OpenHandsTheResultToTheDesktopOnlyWhenAsked)
 
 // Kills quillon-cli with the signal once it has nHelpers helper processes and ready() holds;
 // returns the exit status and the helpers.
-std::pair<int, std::vector<pid_t>> KillWhen(const std::vector<std::string>& args, const std::function<bool()>& ready,
-                                            int signal, std::size_t nHelpers = 1)
+std::pair<int, std::vector<pid_t>> KillWhen(const std::vector<std::string>& args,
+                                            const std::function<bool()>& ready, int signal,
+                                            std::size_t nHelpers = 1)
 {
     std::vector<pid_t> helpers;
     std::vector<std::string> argv = args;
@@ -233,7 +234,8 @@ TEST_F(CliRunTest, HelpersDoNotOutliveAKilledProgramAndTheNextRunRemovesItsLefto
     EXPECT_EQ(PartFilesIn(m_dir.Path()).size(), 1u) << "the file converted ahead is left in its part file";
 
     // A live run's part file, named with this test's process, is not a leftover.
-    const std::string live = WriteFile(m_dir.File(".other.txt." + std::to_string(getpid()) + "-0.quillon-part"), "");
+    const std::string live =
+        WriteFile(m_dir.File(".other.txt." + std::to_string(getpid()) + "-0.quillon-part"), "");
     ASSERT_EQ(Cli({WritePdf(m_dir.File("next.pdf"), SimpleDoc(1))}).nExitCode, 0);
     EXPECT_EQ(PartFilesIn(m_dir.Path()), std::vector<std::string>{live});
 }

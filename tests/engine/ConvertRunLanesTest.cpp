@@ -52,14 +52,16 @@ public:
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_changed.wait(lock, [&] {
-            return std::all_of(files.begin(), files.end(), [&](const std::string& f) { return m_finished.count(f); });
+            return std::all_of(files.begin(), files.end(),
+                               [&](const std::string& f) { return m_finished.count(f); });
         });
     }
 
     void WaitUntilStarted(const std::string& pdfPath)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [&] { return std::count(m_arrStarted.begin(), m_arrStarted.end(), pdfPath) > 0; });
+        m_changed.wait(lock,
+                       [&] { return std::count(m_arrStarted.begin(), m_arrStarted.end(), pdfPath) > 0; });
     }
 
     std::vector<std::string> Started()
@@ -83,9 +85,9 @@ public:
         m_changed.wait(lock, [&] { return !m_held.count(job.strPdfPath) || bAborted; });
         const EFileResult eResult = bAborted ? EFileResult::EngineFailed : Outcome(job);
         if (eResult == EFileResult::Converted) {
-            WriteFile(job.strWritePath, job.nParts == 1 ? "new " + job.strPdfPath
-                                                         : std::to_string(job.nPart) + "/" +
-                                                               std::to_string(job.nParts) + " ");
+            WriteFile(job.strWritePath,
+                      job.nParts == 1 ? "new " + job.strPdfPath
+                                      : std::to_string(job.nPart) + "/" + std::to_string(job.nParts) + " ");
         }
         m_finished.insert(job.strPdfPath);
         m_changed.notify_all();
@@ -140,10 +142,7 @@ private:
 
 class ConvertRunLanesTest : public testing::Test {
 protected:
-    ConvertRunLanesTest()
-    {
-        m_options.m_nParallelConversions = 2;
-    }
+    ConvertRunLanesTest() { m_options.m_nParallelConversions = 2; }
 
     // n run files f1.pdf ... in the temporary folder; the PDF files themselves need not exist.
     std::vector<std::string> Files(int n)
@@ -269,7 +268,8 @@ TEST_F(ConvertRunLanesTest, FilesConvertedAheadOfTheRunsEndAreDiscarded)
         }
         EXPECT_EQ(PartFilesIn(m_dir.Path()), std::vector<std::string>());
         EXPECT_EQ(host.EventsStartingWith("status:File"),
-                  bPageRangeEnds ? std::vector<std::string>() : std::vector<std::string>{"status:File 1 of 6, 16%"});
+                  bPageRangeEnds ? std::vector<std::string>()
+                                 : std::vector<std::string>{"status:File 1 of 6, 16%"});
     }
 }
 

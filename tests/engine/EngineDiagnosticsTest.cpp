@@ -37,7 +37,8 @@ protected:
     SFileOutcome ConvertInProcess(const std::string& pdf)
     {
         IConvertProgress progress;
-        return ConvertPdfFile(SConvertJob::InPlace(pdf, m_dir.File("out.txt")), ConversionOptions(), progress);
+        return ConvertPdfFile(SConvertJob::InPlace(pdf, m_dir.File("out.txt")), ConversionOptions(),
+                              progress);
     }
 
     CTempDir m_dir;
@@ -74,7 +75,8 @@ TEST_F(EngineDiagnosticsTest, TheHelperSendsThemBackWithTheOutcomeAndTheFacts)
 
     for (const std::string& pdf : {truncated, unknown}) {
         SCOPED_TRACE(pdf);
-        const SFileOutcome inHelper = converter.ConvertFile(SConvertJob::InPlace(pdf, m_dir.File("out.txt")), ConversionOptions());
+        const SFileOutcome inHelper =
+            converter.ConvertFile(SConvertJob::InPlace(pdf, m_dir.File("out.txt")), ConversionOptions());
         const SFileOutcome inProcess = ConvertInProcess(pdf);
         EXPECT_FALSE(inHelper.arrDiagnostics.empty());
         EXPECT_EQ(inHelper.arrDiagnostics, inProcess.arrDiagnostics);

@@ -122,8 +122,8 @@ TEST_F(EngineHelperTest, MemoryLimitEndsTheHelper)
 #endif
     const std::string textBomb = WriteTextBomb(m_dir.File("textbomb.pdf"), 4000);
     CHelperConverter converter(QUILLON_ENGINE_PATH, SEngineLimits{60, 512});
-    const SFileOutcome outcome =
-        converter.ConvertFile(SConvertJob::InPlace(textBomb, m_dir.File("textbomb.txt")), ConversionOptions());
+    const SFileOutcome outcome = converter.ConvertFile(
+        SConvertJob::InPlace(textBomb, m_dir.File("textbomb.txt")), ConversionOptions());
     EXPECT_EQ(outcome.eResult, EFileResult::OutOfMemory);
     EXPECT_EQ(outcome.nLimit, 512);
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("textbomb.txt")));
@@ -159,7 +159,8 @@ TEST_F(EngineHelperTest, CrashedHelperIsReplacedAndTheRunGoesOn)
 bool HoldsFileOpen(pid_t pid, const std::string& text)
 {
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
         if (std::filesystem::read_symlink(entry.path(), ec).string().find(text) != std::string::npos) {
             return true;
         }
@@ -204,7 +205,8 @@ TEST_F(EngineHelperTest, AHelperKilledMidFileCostsOnlyItsFileWhileTheOtherLanesW
     EXPECT_EQ(summary.nConverted, 4);
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("big.txt")));
     for (const char* name : {"a", "b", "c", "d"}) {
-        EXPECT_NE(ReadFile(m_dir.File(std::string(name) + ".txt")).find("Page 2 line one"), std::string::npos);
+        EXPECT_NE(ReadFile(m_dir.File(std::string(name) + ".txt")).find("Page 2 line one"),
+                  std::string::npos);
     }
     EXPECT_EQ(PartFilesIn(m_dir.Path()), std::vector<std::string>());
 }
@@ -216,8 +218,9 @@ TEST_F(EngineHelperTest, AnEarlierOutputStaysWhenTheHelperFailsBeforeReplacingIt
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     WriteFile(m_dir.File("x.txt"), "last week's text");
     CHelperConverter converter(QUILLON_ENGINE_PATH, SEngineLimits{1, 2048});
-    EXPECT_EQ(converter.ConvertFile(SConvertJob::InPlace(fifo, m_dir.File("x.txt")), ConversionOptions()).eResult,
-              EFileResult::NoProgress);
+    EXPECT_EQ(
+        converter.ConvertFile(SConvertJob::InPlace(fifo, m_dir.File("x.txt")), ConversionOptions()).eResult,
+        EFileResult::NoProgress);
     EXPECT_EQ(ReadFile(m_dir.File("x.txt")), "last week's text");
 }
 
@@ -249,7 +252,8 @@ TEST_F(EngineHelperTest, AbortEndsTheHelperAtOnceAndRemovesTheUnfinishedOutput)
         ASSERT_TRUE(WaitForFile(m_dir.File("big.txt")));
         converter.Abort();
     });
-    const SFileOutcome outcome = converter.ConvertFile(SConvertJob::InPlace(big, m_dir.File("big.txt")), ConversionOptions());
+    const SFileOutcome outcome =
+        converter.ConvertFile(SConvertJob::InPlace(big, m_dir.File("big.txt")), ConversionOptions());
     closing.join();
     EXPECT_EQ(outcome.eResult, EFileResult::EngineFailed);
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("big.txt")));
@@ -277,8 +281,9 @@ TEST_F(EngineHelperTest, PasswordsNeverReachTheHelperEnvironment)
     setenv("QUILLON_USER_PASSWORD", "visible-secret", 1);
     CHelperConverter converter(QUILLON_ENGINE_PATH, m_limits);
     const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(1));
-    EXPECT_EQ(converter.ConvertFile(SConvertJob::InPlace(pdf, m_dir.File("doc.txt")), ConversionOptions()).eResult,
-              EFileResult::Converted);
+    EXPECT_EQ(
+        converter.ConvertFile(SConvertJob::InPlace(pdf, m_dir.File("doc.txt")), ConversionOptions()).eResult,
+        EFileResult::Converted);
     const std::string environment =
         ReadFile("/proc/" + std::to_string(converter.HelperProcessId()) + "/environ");
     unsetenv("QUILLON_USER_PASSWORD");

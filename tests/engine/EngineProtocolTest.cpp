@@ -38,7 +38,8 @@ TEST(EngineProtocol, RequestsSurviveTheRoundTrip)
     // A part outside its document's parts is no request.
     for (const auto& [nPart, nParts] : {std::pair{0, 0}, {3, 3}, {-1, 2}}) {
         const SConvertJob wrong{"/a.pdf", "/a.txt", "/a.txt", nPart, nParts};
-        EXPECT_FALSE(DecodeRequest(Payload(EncodeRequest(SConvertRequest{wrong, options})))) << nPart << "/" << nParts;
+        EXPECT_FALSE(DecodeRequest(Payload(EncodeRequest(SConvertRequest{wrong, options}))))
+            << nPart << "/" << nParts;
     }
     EXPECT_EQ(
         std::get<SFactsRequest>(*DecodeRequest(Payload(EncodeRequest(SFactsRequest{"/x.pdf"})))).strPath,
@@ -48,7 +49,8 @@ TEST(EngineProtocol, RequestsSurviveTheRoundTrip)
 TEST(EngineProtocol, EveryOptionCrossesWithItsOwnValue)
 {
     const ConversionOptions options = EveryOptionChanged();
-    const auto decoded = DecodeRequest(Payload(EncodeRequest(SConvertRequest{SConvertJob::InPlace("/a.pdf", "/a.txt"), options})));
+    const auto decoded = DecodeRequest(
+        Payload(EncodeRequest(SConvertRequest{SConvertJob::InPlace("/a.pdf", "/a.txt"), options})));
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(std::get<SConvertRequest>(*decoded).options, options);
 }
@@ -82,8 +84,8 @@ TEST(EngineProtocol, RepliesSurviveTheRoundTrip)
 
 TEST(EngineProtocol, DamagedPayloadsAreRefused)
 {
-    const std::string convert =
-        Payload(EncodeRequest(SConvertRequest{SConvertJob::InPlace("/a.pdf", "/a.txt"), ConversionOptions()}));
+    const std::string convert = Payload(
+        EncodeRequest(SConvertRequest{SConvertJob::InPlace("/a.pdf", "/a.txt"), ConversionOptions()}));
     const std::string outcome = Payload(EncodeReply(SFileOutcome{EFileResult::Converted, 1, 0}));
     std::string badResult = outcome;
     badResult[1] = 99; // no such result
@@ -108,8 +110,8 @@ TEST(EngineProtocol, ServerConvertsWithSignsOfLifeAndStopsOnNonsense)
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
     std::thread server([&] { ServeEngineRequests(fds[1], fds[1]); });
 
-    ASSERT_TRUE(
-        SendAll(fds[0], EncodeRequest(SConvertRequest{SConvertJob::InPlace(pdf, dir.File("doc.txt")), ConversionOptions()})));
+    ASSERT_TRUE(SendAll(fds[0], EncodeRequest(SConvertRequest{SConvertJob::InPlace(pdf, dir.File("doc.txt")),
+                                                              ConversionOptions()})));
     std::vector<std::string> replies;
     std::string payload;
     CFrameReader reader(fds[0]);
@@ -175,8 +177,8 @@ TEST(EngineProtocol, ServerRemovesItsUnfinishedOutputWhenTheProgramGoesAway)
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
     std::thread server([&] { ServeEngineRequests(fds[1], fds[1]); });
 
-    ASSERT_TRUE(
-        SendAll(fds[0], EncodeRequest(SConvertRequest{SConvertJob::InPlace(pdf, dir.File("big.txt")), ConversionOptions()})));
+    ASSERT_TRUE(SendAll(fds[0], EncodeRequest(SConvertRequest{SConvertJob::InPlace(pdf, dir.File("big.txt")),
+                                                              ConversionOptions()})));
     ASSERT_TRUE(WaitForFile(dir.File("big.txt")));
     close(fds[0]);
     server.join();

@@ -35,7 +35,8 @@ std::string Convert(const CTempDir& dir, const SPdfSpec& doc, const ConversionOp
 {
     const std::string pdf = WritePdf(dir.File("doc.pdf"), doc);
     IConvertProgress progress;
-    EXPECT_EQ(ConvertPdfFile(SConvertJob::InPlace(pdf, dir.File("doc.htm")), options, progress).eResult, EFileResult::Converted);
+    EXPECT_EQ(ConvertPdfFile(SConvertJob::InPlace(pdf, dir.File("doc.htm")), options, progress).eResult,
+              EFileResult::Converted);
     return ReadFile(dir.File("doc.htm"));
 }
 
@@ -117,7 +118,8 @@ TEST(HtmlOutput, TextModeWritesNoWrapperWhateverTheMetaChoice)
     options.m_nHtmlMeta = 0;
     const std::string pdf = WritePdf(dir.File("doc.pdf"), EveryInfoKey());
     IConvertProgress progress;
-    ASSERT_EQ(ConvertPdfFile(SConvertJob::InPlace(pdf, dir.File("doc.txt")), options, progress).eResult, EFileResult::Converted);
+    ASSERT_EQ(ConvertPdfFile(SConvertJob::InPlace(pdf, dir.File("doc.txt")), options, progress).eResult,
+              EFileResult::Converted);
     const std::string text = ReadFile(dir.File("doc.txt"));
     EXPECT_EQ(text.find("<html>"), std::string::npos);
     EXPECT_NE(text.find("a<b & \"c\" > d"), std::string::npos);

@@ -38,12 +38,16 @@ TEST(Passwords, CorpusDocumentsOpenWithTheirDocumentedPasswords)
         (c.bOwner ? options.m_strOwnerPassword : options.m_strUserPassword) =
             c.bOwner ? entry.strOwnerPassword : entry.strUserPassword;
         IConvertProgress progress;
-        EXPECT_EQ(ConvertPdfFile(SConvertJob::InPlace(CorpusDir() + c.file, dir.File("out.txt")), options, progress).eResult,
-                  c.eExpected);
+        EXPECT_EQ(
+            ConvertPdfFile(SConvertJob::InPlace(CorpusDir() + c.file, dir.File("out.txt")), options, progress)
+                .eResult,
+            c.eExpected);
         ConversionOptions wrong;
         wrong.m_strUserPassword = "not the password";
-        EXPECT_EQ(ConvertPdfFile(SConvertJob::InPlace(CorpusDir() + c.file, dir.File("out.txt")), wrong, progress).eResult,
-                  EFileResult::NotValidPdf);
+        EXPECT_EQ(
+            ConvertPdfFile(SConvertJob::InPlace(CorpusDir() + c.file, dir.File("out.txt")), wrong, progress)
+                .eResult,
+            EFileResult::NotValidPdf);
     }
 }
 
@@ -72,7 +76,8 @@ TEST(Passwords, NonAsciiOwnerPasswordLiftsTheRestrictionOfADocumentWithoutUserPa
         const auto convert = [&](const std::string& owner) {
             ConversionOptions options;
             options.m_strOwnerPassword = owner;
-            return ConvertPdfFile(SConvertJob::InPlace(locked, dir.File("locked.txt")), options, progress).eResult;
+            return ConvertPdfFile(SConvertJob::InPlace(locked, dir.File("locked.txt")), options, progress)
+                .eResult;
         };
         EXPECT_EQ(convert(""), EFileResult::CopyNotAllowed);
         EXPECT_EQ(convert("wrong \xC3\xA2ge"), EFileResult::CopyNotAllowed);

@@ -70,8 +70,8 @@ TEST(TextOutput, MatchesPdftotextForEveryOptionSet)
                 options.m_strUserPassword = entry.strUserPassword;
             }
             IConvertProgress progress;
-            const SFileOutcome outcome =
-                ConvertPdfFile(SConvertJob::InPlace(CorpusDir() + document, dir.File("ours.txt")), options, progress);
+            const SFileOutcome outcome = ConvertPdfFile(
+                SConvertJob::InPlace(CorpusDir() + document, dir.File("ours.txt")), options, progress);
             ASSERT_EQ(outcome.eResult, EFileResult::Converted);
 
             std::vector<std::string> argv = {"pdftotext", "-q", "-enc", "Latin1"};

@@ -68,8 +68,8 @@ bool IsCtrlA(const QKeyEvent& keyEvent)
 CConvertPanel::CConvertPanel(const SUiServices& services, ConversionOptions& options,
                              const SRunEngine& engine, QWidget* pParent)
     : QWidget(pParent), m_messages(services.messages), m_shell(services.shell), m_dialogs(services.dialogs),
-      m_options(options), m_fnReadFacts(engine.fnReadFacts),
-      m_host(*this, services.messages, services.shell), m_run(m_host, engine.lanes)
+      m_options(options), m_fnReadFacts(engine.fnReadFacts), m_host(*this, services.messages, services.shell),
+      m_run(m_host, engine.lanes)
 {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, ThemeColor());

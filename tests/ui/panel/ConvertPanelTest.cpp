@@ -39,8 +39,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_pPanel = std::make_unique<CConvertPanel>(SUiServices{m_messages, m_shell, m_dialogs}, m_options,
-                                                   SRunEngine{m_lanes,
-                                                              [this](const std::string& path) {
+                                                   SRunEngine{m_lanes, [this](const std::string& path) {
                                                                   m_arrFactsAsked.push_back(path);
                                                                   return m_facts;
                                                               }});
