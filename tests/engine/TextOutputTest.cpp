@@ -63,12 +63,7 @@ TEST(TextOutput, MatchesPdftotextForEveryOptionSet)
             SCOPED_TRACE(std::string(document) + " / " + set.name);
             ConversionOptions options;
             set.change(options);
-            // Like pdftotext below, the owner password alone when both are known.
-            if (!entry.strOwnerPassword.empty()) {
-                options.m_strOwnerPassword = entry.strOwnerPassword;
-            } else {
-                options.m_strUserPassword = entry.strUserPassword;
-            }
+            GiveManifestPassword(entry, options); // as PasswordFlags gives it to pdftotext below
             IConvertProgress progress;
             const SFileOutcome outcome = ConvertPdfFile(
                 SConvertJob::InPlace(CorpusDir() + document, dir.File("ours.txt")), options, progress);

@@ -59,4 +59,13 @@ SCorpusFile ManifestEntry(const std::string& file)
     return {file, {}, {}};
 }
 
+void GiveManifestPassword(const SCorpusFile& entry, ConversionOptions& options)
+{
+    if (!entry.strOwnerPassword.empty()) {
+        options.m_strOwnerPassword = entry.strOwnerPassword;
+    } else {
+        options.m_strUserPassword = entry.strUserPassword;
+    }
+}
+
 } // namespace quillon::test

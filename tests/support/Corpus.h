@@ -1,6 +1,8 @@
 // The shared corpus of real-world PDF files and its manifest.
 #pragma once
 
+#include "engine/run/ConversionOptions.h"
+
 #include <string>
 #include <vector>
 
@@ -21,6 +23,10 @@ std::vector<SCorpusFile> LoadManifest();
 
 // The manifest row of a file; a row with empty passwords when it is not listed.
 SCorpusFile ManifestEntry(const std::string& file);
+
+// Gives options the one password pdftotext gets for the file in the corpus checks: the
+// owner password when the manifest knows one, else the user password.
+void GiveManifestPassword(const SCorpusFile& entry, ConversionOptions& options);
 
 } // namespace quillon::test
 
