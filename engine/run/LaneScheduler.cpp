@@ -228,7 +228,8 @@ int CLaneScheduler::CountParts(std::unique_lock<std::mutex>& lock, IFileConverte
                                const SConvertJob& job)
 {
     const int nRemaining = static_cast<int>(m_arrEntries.size()) - m_nNextToStart;
-    if (job.strWritePath == job.strOutputPath || !MaySplitDocuments(m_options) || nRemaining >= FreeLanes()) {
+    // Every option set joins to the same bytes as the whole (bench/split-check.sh).
+    if (job.strWritePath == job.strOutputPath || nRemaining >= FreeLanes()) {
         return 1;
     }
     lock.unlock();

@@ -58,11 +58,6 @@ std::string ProgressText(int index, int nCount)
     return text;
 }
 
-bool MaySplitDocuments(const ConversionOptions& /*options*/)
-{
-    return true;
-}
-
 int ParallelConversions(const ConversionOptions& options)
 {
     const int nChosen = options.m_nParallelConversions;

@@ -36,10 +36,6 @@ std::string MakeOutputPath(const std::string& pdfPath, const ConversionOptions& 
 // "File %d of %d, %d%%" after file index (from 0) of nCount files has been written.
 std::string ProgressText(int index, int nCount);
 
-// Whether a long document may be converted in page ranges joined afterwards: the joined text
-// is the same as the whole document's under these options.
-bool MaySplitDocuments(const ConversionOptions& options);
-
 // How many files a run converts at once: the option, or the number of processors for 0.
 int ParallelConversions(const ConversionOptions& options);
 
