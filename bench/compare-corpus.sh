@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Compares the text quillon-cli writes with what `pdftotext -enc Latin1` writes
-# for every corpus PDF, under several option sets, byte for byte.
+# Compares the text quillon-cli writes with what pdftotext writes with the same
+# options (pdftotext_options in common.sh) for every corpus PDF, under several
+# option sets, byte for byte.
 #
 # Usage: bench/compare-corpus.sh
 #   QUILLON_CLI         the program (default build/bin/quillon-cli of this repository)
@@ -19,15 +20,15 @@ TIMEOUT=60
 # Each tool gets at most this much address space, so a runaway file cannot take the machine down.
 MEMORY_KB=$((4 * 1024 * 1024))
 
-# Option sets: name | quillon-cli options | the pdftotext options that must give the same text.
-# The first one passes no option, so it checks the program's own defaults.
+# Option sets: name | quillon-cli options. The first one passes no option, so it
+# checks the program's own defaults.
 OPTION_SETS=(
-  "default||-layout -eol dos"
-  "raw|--raw --no-layout|-raw -eol dos"
-  "no-layout|--no-layout|-eol dos"
-  "eol-unix|--eol unix|-layout -eol unix"
-  "eol-mac|--eol mac|-layout -eol mac"
-  "no-page-breaks|--no-page-breaks|-layout -eol dos -nopgbrk"
+  "default|"
+  "raw|--raw --no-layout"
+  "no-layout|--no-layout"
+  "eol-unix|--eol unix"
+  "eol-mac|--eol mac"
+  "no-page-breaks|--no-page-breaks"
 )
 CATEGORIES=("match" "differ" "copy forbidden" "quillon-cli failed" "pdftotext could not open" "neither converted")
 
@@ -73,13 +74,15 @@ while IFS=$'\t' read -r file _ _ _ _ _ _ upw opw _; do
   elif [ "$upw" != "-" ]; then pt_pw=(-upw "$upw"); cli_pw+=("QUILLON_USER_PASSWORD=$upw"); fi
 
   for entry in "${OPTION_SETS[@]}"; do
-    IFS='|' read -r name cli_opts pt_opts <<<"$entry"
+    IFS='|' read -r name cli_opts <<<"$entry"
+    # shellcheck disable=SC2086  # the option strings are meant to split into words
+    pt_opts=$(pdftotext_options $cli_opts)
     dir=$WORK/$n_docs/$name
     mkdir -p "$dir/quillon"
     # The two tools run side by side; the machine has more than one core.
     prc=0 qrc=0
     # shellcheck disable=SC2086  # the option strings are meant to split into words
-    (ulimit -v $MEMORY_KB; exec timeout -k 5 $TIMEOUT pdftotext -q -enc Latin1 $pt_opts "${pt_pw[@]}" \
+    (ulimit -v $MEMORY_KB; exec timeout -k 5 $TIMEOUT pdftotext -q $pt_opts "${pt_pw[@]}" \
       "$pdf" "$dir/pdftotext.txt") &
     ppid=$!
     # The outer 2>/dev/null hides the shell's own "Aborted" notice when quillon-cli dies of a
@@ -123,7 +126,7 @@ while IFS=$'\t' read -r file _ _ _ _ _ _ upw opw _; do
 done <"$CORPUS/MANIFEST.tsv"
 
 echo
-echo "quillon-cli ($CLI) against pdftotext -q -enc Latin1, byte for byte"
+echo "quillon-cli ($CLI) against pdftotext -q with the same options, byte for byte"
 echo "$n_docs documents of $CORPUS; skipped ${#skipped[@]} that hang Poppler: ${skipped[*]}"
 echo
 printf '%-15s' "option set"
@@ -139,8 +142,9 @@ done
 echo
 echo "Option sets (quillon-cli options = pdftotext options):"
 for entry in "${OPTION_SETS[@]}"; do
-  IFS="|" read -r name cli_opts pt_opts <<<"$entry"
-  printf '  %-15s %-22s = %s\n' "$name" "${cli_opts:-(none)}" "$pt_opts"
+  IFS="|" read -r name cli_opts <<<"$entry"
+  # shellcheck disable=SC2086
+  printf '  %-15s %-22s = %s\n' "$name" "${cli_opts:-(none)}" "$(pdftotext_options $cli_opts)"
 done
 
 all_sets=""

@@ -19,13 +19,12 @@ set -euo pipefail
 export LC_ALL=C  # decimal points in printf and awk
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-# A one-page English text document of 11 KB: small, but real text on a real page.
-BENCH_DOC=${BENCH_DOC:-text/pypdf-crazyones.pdf}
+BENCH_DOC=${BENCH_DOC:-$SMALL_DOC}
 COPIES=${COPIES:-500}
 RUNS=${RUNS:-5}
 N_LARGE=10
 CHECK_TIMEOUT=60
-PDFTOTEXT_OPTS=(-layout -eol dos -enc Latin1)  # what quillon-cli does with its default options
+read -ra PDFTOTEXT_OPTS <<<"$(pdftotext_options)"  # what quillon-cli does with its default options
 
 for tool in pdftotext hyperfine jq; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (apt-get install it)" >&2; exit 2; }

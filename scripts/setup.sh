@@ -9,6 +9,7 @@ QUILLON_BUILD=${QUILLON_BUILD:-$QUILLON_ROOT/build}
 QUILLON_PACKAGES=(
   g++ cmake ninja-build pkg-config git clang-format
   libpoppler-private-dev poppler-utils
+  libmimalloc-dev
   libgtest-dev libgmock-dev
   qpdf libqpdf-dev
   locales

@@ -8,9 +8,12 @@
 #include <TextOutputDev.h>
 #include <goo/GooString.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <string_view>
+#include <sys/resource.h>
 
 namespace quillon {
 namespace {
@@ -46,9 +49,29 @@ std::optional<GooString> ToGoo(const std::optional<std::string>& text)
     return text ? std::optional<GooString>(GooString(text->substr(0, kMaxPasswordBytes))) : std::nullopt;
 }
 
-std::unique_ptr<PDFDoc> OpenDocument(const std::string& path, const std::optional<std::string>& owner,
+// The largest file read from a memory map. The map takes address space that the
+// conversion may need, so a file larger than a quarter of the process's limit is read
+// from the file as it goes; Poppler's memory stream also counts its position in an int.
+std::size_t MaxMappedBytes()
+{
+    std::size_t nMax = std::numeric_limits<int>::max();
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        nMax = std::min<std::size_t>(nMax, limit.rlim_cur / 4);
+    }
+    return nMax;
+}
+
+std::unique_ptr<PDFDoc> OpenDocument(const CMappedFile& file, const std::string& path,
+                                     const std::optional<std::string>& owner,
                                      const std::optional<std::string>& user)
 {
+    if (file.IsMapped()) {
+        // The document owns the stream; the stream reads the map, which outlives the document.
+        auto* pStream = new MemStream(file.Data(), 0, static_cast<Goffset>(file.Size()), Object(objNull));
+        return std::make_unique<PDFDoc>(pStream, ToGoo(owner), ToGoo(user));
+    }
+    // What cannot be mapped, Poppler opens and reads itself, with its own messages.
     return std::make_unique<PDFDoc>(std::make_unique<GooString>(path), ToGoo(owner), ToGoo(user));
 }
 
@@ -99,7 +122,7 @@ void ForwardText(void* stream, const char* text, int length)
 
 CPdfDocument::CPdfDocument(const std::string& path, const std::optional<std::string>& ownerPassword,
                            const std::optional<std::string>& userPassword)
-    : m_pDoc(OpenDocument(path, ownerPassword, userPassword))
+    : m_file(path, MaxMappedBytes()), m_pDoc(OpenDocument(m_file, path, ownerPassword, userPassword))
 {
     const std::optional<std::string> owner = Latin1Form(ownerPassword);
     const std::optional<std::string> user = Latin1Form(userPassword);
@@ -108,10 +131,10 @@ CPdfDocument::CPdfDocument(const std::string& path, const std::optional<std::str
         // With an empty user password the document opens whatever the owner password: a wrong one shows
         // only as missing rights.
         if (owner && IsRestricted()) {
-            pRetry = OpenDocument(path, owner, userPassword);
+            pRetry = OpenDocument(m_file, path, owner, userPassword);
         }
     } else if (m_pDoc->getErrorCode() == errEncrypted && (owner || user)) {
-        pRetry = OpenDocument(path, owner ? owner : ownerPassword, user ? user : userPassword);
+        pRetry = OpenDocument(m_file, path, owner ? owner : ownerPassword, user ? user : userPassword);
     }
     // A wrong Latin-1 owner password leaves the user password to open the document as before.
     if (pRetry && pRetry->isOk()) {

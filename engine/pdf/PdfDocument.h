@@ -3,6 +3,7 @@
 // instance lives. An instance belongs to one thread at a time.
 #pragma once
 
+#include "engine/pdf/MappedFile.h"
 #include "engine/run/DocumentFacts.h"
 #include "engine/run/TextSettings.h"
 
@@ -60,6 +61,9 @@ private:
     // True when one of the permissions above is refused.
     bool IsRestricted() const;
 
+    // The file's bytes when they could be mapped, for every PDFDoc opened on them: declared
+    // first, so that it outlives the document.
+    const CMappedFile m_file;
     std::unique_ptr<PDFDoc> m_pDoc;
 };
 

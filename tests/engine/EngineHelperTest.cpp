@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
@@ -23,10 +24,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// One page whose Flate content stream fills the page with text nBlocks times over,
-// 7,000 characters each time: a few hundred kilobytes on disk, gigabytes in the
-// text device, which keeps every character that lands on the page.
-std::string WriteTextBomb(const std::string& path, int nBlocks)
+// The bytes of a one-page document whose Flate content stream fills the page with text
+// nBlocks times over, 7,000 characters each time: with thousands of blocks a few hundred
+// kilobytes on disk, gigabytes in the text device, which keeps every character that
+// lands on the page.
+std::string BuildTextBomb(int nBlocks)
 {
     std::string block;
     for (int line = 0; line < 70; ++line) {
@@ -65,7 +67,24 @@ std::string WriteTextBomb(const std::string& path, int nBlocks)
         pdf += entry;
     }
     pdf += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-    return WriteFile(path, pdf);
+    return pdf;
+}
+
+std::string WriteTextBomb(const std::string& path, int nBlocks)
+{
+    return WriteFile(path, BuildTextBomb(nBlocks));
+}
+
+// The document pdf made nBytes long: its objects take the first bytes, its last line
+// points back to them, and the rest is a hole that takes no disk space.
+std::string WriteSparsePdf(const std::string& path, const std::string& pdf, std::uintmax_t nBytes)
+{
+    const std::size_t xref = pdf.rfind("startxref\n") + 10;
+    const std::string tail = "\nstartxref\n" + pdf.substr(xref, pdf.find('\n', xref) - xref) + "\n%%EOF\n";
+    WriteFile(path, pdf);
+    std::filesystem::resize_file(path, nBytes - tail.size());
+    std::ofstream(path, std::ios::binary | std::ios::app) << tail;
+    return path;
 }
 
 class EngineHelperTest : public testing::Test {
@@ -127,6 +146,30 @@ TEST_F(EngineHelperTest, MemoryLimitEndsTheHelper)
     EXPECT_EQ(outcome.eResult, EFileResult::OutOfMemory);
     EXPECT_EQ(outcome.nLimit, 512);
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("textbomb.txt")));
+}
+
+TEST_F(EngineHelperTest, FilesNearOrBeyondTheMemoryLimitConvertAsSmallOnesDo)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer builds run the helper without the memory limit";
+#endif
+    constexpr std::uintmax_t kLimitMb = 512;
+    // About 100 MB in the text device: a conversion that needs room of its own.
+    const std::string pdf = BuildTextBomb(200);
+    const std::string reference = m_dir.File("reference.txt");
+    IConvertProgress progress;
+    ConvertPdfFile(WriteFile(m_dir.File("small.pdf"), pdf), reference, ConversionOptions(), progress);
+    CHelperConverter converter(QUILLON_ENGINE_PATH, SEngineLimits{60, static_cast<int>(kLimitMb)});
+    // A file of seven eighths of the limit would fit into a fresh helper's address space, but
+    // would leave the conversion too little room; one larger than the limit would not fit at all.
+    for (const std::uintmax_t nMb : {kLimitMb * 7 / 8, kLimitMb * 3 / 2}) {
+        SCOPED_TRACE(std::to_string(nMb) + " MB");
+        const std::string large = WriteSparsePdf(m_dir.File("large.pdf"), pdf, nMb * 1024 * 1024);
+        const SFileOutcome outcome =
+            converter.ConvertFile(large, m_dir.File("large.txt"), ConversionOptions());
+        EXPECT_EQ(outcome.eResult, EFileResult::Converted);
+        EXPECT_TRUE(ReadFile(m_dir.File("large.txt")) == ReadFile(reference)) << "the texts differ";
+    }
 }
 
 TEST_F(EngineHelperTest, CrashedHelperIsReplacedAndTheRunGoesOn)
