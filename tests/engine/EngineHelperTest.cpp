@@ -158,7 +158,8 @@ TEST_F(EngineHelperTest, FilesNearOrBeyondTheMemoryLimitConvertAsSmallOnesDo)
     const std::string pdf = BuildTextBomb(200);
     const std::string reference = m_dir.File("reference.txt");
     IConvertProgress progress;
-    ConvertPdfFile(WriteFile(m_dir.File("small.pdf"), pdf), reference, ConversionOptions(), progress);
+    ConvertPdfFile(SConvertJob::InPlace(WriteFile(m_dir.File("small.pdf"), pdf), reference),
+                   ConversionOptions(), progress);
     CHelperConverter converter(QUILLON_ENGINE_PATH, SEngineLimits{60, static_cast<int>(kLimitMb)});
     // A file of seven eighths of the limit would fit into a fresh helper's address space, but
     // would leave the conversion too little room; one larger than the limit would not fit at all.
@@ -166,7 +167,7 @@ TEST_F(EngineHelperTest, FilesNearOrBeyondTheMemoryLimitConvertAsSmallOnesDo)
         SCOPED_TRACE(std::to_string(nMb) + " MB");
         const std::string large = WriteSparsePdf(m_dir.File("large.pdf"), pdf, nMb * 1024 * 1024);
         const SFileOutcome outcome =
-            converter.ConvertFile(large, m_dir.File("large.txt"), ConversionOptions());
+            converter.ConvertFile(SConvertJob::InPlace(large, m_dir.File("large.txt")), ConversionOptions());
         EXPECT_EQ(outcome.eResult, EFileResult::Converted);
         EXPECT_TRUE(ReadFile(m_dir.File("large.txt")) == ReadFile(reference)) << "the texts differ";
     }
