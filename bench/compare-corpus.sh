@@ -3,7 +3,7 @@
 # options (pdftotext_options in common.sh) for every corpus PDF, under several
 # option sets, byte for byte.
 #
-# Usage: bench/compare-corpus.sh
+# Usage: bench/compare-corpus.sh [quillon-cli options...]   (e.g. --jobs 1; they go to every run)
 #   QUILLON_CLI         the program (default build/bin/quillon-cli of this repository)
 #   QUILLON_CORPUS_DIR  the corpus (default ../shared/corpus beside the repository; only read)
 #   KEEP_OUTPUT=1       keep the temporary folder with both outputs of every run
@@ -16,6 +16,7 @@
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+CLI_ARGS=("$@")
 TIMEOUT=60
 # Each tool gets at most this much address space, so a runaway file cannot take the machine down.
 MEMORY_KB=$((4 * 1024 * 1024))
@@ -88,7 +89,7 @@ while IFS=$'\t' read -r file _ _ _ _ _ _ upw opw _; do
     # The outer 2>/dev/null hides the shell's own "Aborted" notice when quillon-cli dies of a
     # signal; the exit code (128 + signal) still tells.
     # shellcheck disable=SC2086
-    { (ulimit -v $MEMORY_KB; exec env "${cli_pw[@]}" timeout -k 5 $TIMEOUT "$CLI" --output-dir "$dir/quillon" \
+    { (ulimit -v $MEMORY_KB; exec env "${cli_pw[@]}" timeout -k 5 $TIMEOUT "$CLI" "${CLI_ARGS[@]}" --output-dir "$dir/quillon" \
       $cli_opts "$pdf" >/dev/null 2>"$dir/quillon.err"); } 2>/dev/null || qrc=$?
     wait "$ppid" || prc=$?
 
