@@ -41,11 +41,11 @@ void CConsoleHost::ShowMessage(const std::string& pdfPath, const std::string& te
     m_err << line << std::endl;
 }
 
-void CConsoleHost::OnFileDone(const std::string& pdfPath, const SFileOutcome& outcome)
+void CConsoleHost::OnFileReported(int /*index*/, const SFileReport& report)
 {
     if (m_bVerbose) {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        PrintFileLines(m_err, pdfPath, outcome.arrDiagnostics);
+        PrintFileLines(m_err, report.strInput, report.arrDiagnostics);
     }
 }
 

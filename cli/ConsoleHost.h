@@ -27,7 +27,7 @@ public:
     void ShowMessage(const std::string& pdfPath, const std::string& text) override;
     void ShellExecute(const std::string& target, EShellVerb verb) override;
     // With --verbose: the engine's texts about the file, before the run's message about it.
-    void OnFileDone(const std::string& pdfPath, const SFileOutcome& outcome) override;
+    void OnFileReported(int index, const SFileReport& report) override;
     void WaitForWorker(const std::atomic<bool>& bEnded) override { m_wait.Wait(bEnded); }
     void WakeFromWorker() override { m_wait.Wake(); }
 

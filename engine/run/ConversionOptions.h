@@ -23,6 +23,8 @@ struct ConversionOptions {
     int m_nEndOfLine = 0;           // 1 Unix, 2 Mac, anything else DOS
     int m_nPageBreaks = 0;          // 0 ends each page with a form feed
     int m_nParallelConversions = 0; // 0 as many as there are processors, otherwise 1 to 64 files at once
+    int m_nReportProblems = 0;      // 0 in a message box, otherwise only in the file list and the report
+    int m_nSkipUpToDate = 1;        // 0 keeps outputs newer than their PDF files
     std::string m_strOwnerPassword;
     std::string m_strUserPassword;
 

@@ -2,7 +2,7 @@
 // program, the console of quillon-cli, or a recorder in tests.
 #pragma once
 
-#include "engine/run/FileConverter.h"
+#include "engine/run/FileReport.h"
 
 #include <atomic>
 #include <string>
@@ -27,8 +27,12 @@ public:
     // A message about the run-list file pdfPath; returns when the user has closed it.
     virtual void ShowMessage(const std::string& pdfPath, const std::string& text) = 0;
     virtual void ShellExecute(const std::string& target, EShellVerb verb) = 0;
-    // What became of a run-list file, told when its turn comes, before any message about it.
-    virtual void OnFileDone(const std::string& /*pdfPath*/, const SFileOutcome& /*outcome*/) {}
+    // What became of run-list entry index, told when its turn comes, before any message about
+    // it; for the entries a stopped run did not reach, told as the run ends.
+    virtual void OnFileReported(int /*index*/, const SFileReport& /*report*/) {}
+    // Page nPage of nPages of run-list entry index is done; told for the entry the run waits
+    // for, in the order of its pages.
+    virtual void OnFileProgress(int /*index*/, int /*nPage*/, int /*nPages*/) {}
 
     // On the front end's thread: keeps the front end live until bEnded is true.
     virtual void WaitForWorker(const std::atomic<bool>& bEnded) = 0;

@@ -10,6 +10,57 @@
 #include <system_error>
 
 namespace quillon {
+namespace {
+
+// The account of a file whose turn has come, with the message about it.
+SFileReport ReportOf(const SConvertedFile& file, const ConversionOptions& options)
+{
+    const SFileOutcome& outcome = file.outcome;
+    const std::string& pdfPath = file.job.strPdfPath;
+    SFileReport report{
+        pdfPath, {}, EReportOutcome::Converted, {}, 0, file.dSeconds, outcome.nLimit, outcome.arrDiagnostics};
+    switch (outcome.eResult) {
+    case EFileResult::Converted: {
+        const SPageSpan span = ComputePageSpan(options, outcome.nPageCount);
+        report.strOutput = file.job.strOutputPath;
+        report.nPages = span.nLast - span.nFirst + 1;
+        break;
+    }
+    case EFileResult::NotValidPdf:
+        report.eOutcome = EReportOutcome::NotPdf;
+        report.strMessage = kMsgNotValidPdf;
+        break;
+    case EFileResult::CopyNotAllowed:
+        report.eOutcome = EReportOutcome::CopyForbidden;
+        report.strMessage = kMsgCopyNotAllowed;
+        break;
+    case EFileResult::OutputNotWritable:
+        report.eOutcome = EReportOutcome::CannotWrite;
+        report.strMessage = CannotCreateMessage(file.job.strOutputPath);
+        break;
+    case EFileResult::NoProgress:
+    case EFileResult::OutOfMemory:
+    case EFileResult::EngineFailed:
+        report.eOutcome = outcome.eResult == EFileResult::NoProgress    ? EReportOutcome::NoProgress
+                          : outcome.eResult == EFileResult::OutOfMemory ? EReportOutcome::OutOfMemory
+                                                                        : EReportOutcome::EngineFailed;
+        report.strMessage = EngineSkipMessage(pdfPath, outcome.eResult, outcome.nLimit);
+        break;
+    case EFileResult::EmptyPageRange:
+        // Under All Pages only a document without pages gets here; no page range would help.
+        if (options.m_nPageRange == 0) {
+            report.eOutcome = EReportOutcome::NoPages;
+            report.strMessage = NoPagesMessage(pdfPath);
+        } else {
+            report.eOutcome = EReportOutcome::PageRange;
+            report.strMessage = PageRangeMessage(pdfPath, outcome.nPageCount);
+        }
+        break;
+    }
+    return report;
+}
+
+} // namespace
 
 // Everything one run's worker owns; the run list and the options copy are
 // written before the thread starts and only read afterwards.
@@ -136,7 +187,8 @@ void CConvertRun::ConvertThreadProc(SWorker& worker)
 {
     const int nCount = worker.summary.nFiles;
     bool bFinished = true;
-    for (int index = 0; index < nCount && bFinished; ++index) {
+    int index = 0;
+    for (; index < nCount && bFinished; ++index) {
         // A stop discards the files after the one awaited: the file in work finishes.
         std::optional<SConvertedFile> file = worker.pScheduler->WaitFor(index);
         if (!file) {
@@ -146,6 +198,7 @@ void CConvertRun::ConvertThreadProc(SWorker& worker)
         bFinished = ReportOne(worker, index, std::move(*file));
     }
     worker.pScheduler->Finish();
+    ReportStopped(worker, index);
     if (nCount == 0 || !bFinished) {
         m_host.EnableLockedButtons(true);
         m_host.SetConverting(false);
@@ -159,45 +212,34 @@ void CConvertRun::ConvertThreadProc(SWorker& worker)
 // Reports run-list entry index, its output renamed onto its name; false when the run must end here.
 bool CConvertRun::ReportOne(SWorker& worker, int index, SConvertedFile file)
 {
-    const std::string& pdfPath = file.job.strPdfPath;
-    const std::string& outputPath = file.job.strOutputPath;
-    SFileOutcome& outcome = file.outcome;
-    if (outcome.eResult == EFileResult::Converted && !CommitPartFile(file.job)) {
-        outcome.eResult = EFileResult::OutputNotWritable;
+    if (file.outcome.eResult == EFileResult::Converted && !CommitPartFile(file.job)) {
+        file.outcome.eResult = EFileResult::OutputNotWritable;
     }
-    m_host.OnFileDone(pdfPath, outcome);
-    switch (outcome.eResult) {
-    case EFileResult::Converted:
+    const SFileReport report = ReportOf(file, worker.options);
+    m_host.OnFileReported(index, report);
+    if (report.eOutcome == EReportOutcome::Converted) {
         ++worker.summary.nConverted;
         m_host.SetStatusText(ProgressText(index, worker.summary.nFiles));
         return true;
-    case EFileResult::NotValidPdf:
-        m_host.ShowMessage(pdfPath, kMsgNotValidPdf);
-        break;
-    case EFileResult::CopyNotAllowed:
-        m_host.ShowMessage(pdfPath, kMsgCopyNotAllowed);
-        break;
-    case EFileResult::OutputNotWritable:
-        m_host.ShowMessage(pdfPath, CannotCreateMessage(outputPath));
-        break;
-    case EFileResult::NoProgress:
-    case EFileResult::OutOfMemory:
-    case EFileResult::EngineFailed:
-        m_host.ShowMessage(pdfPath, EngineSkipMessage(pdfPath, outcome.eResult, outcome.nLimit));
-        break;
-    case EFileResult::EmptyPageRange:
-        if (worker.options.m_nPageRange == 0) {
-            // Under All Pages only a document without pages gets here; no page range would help.
-            m_host.ShowMessage(pdfPath, NoPagesMessage(pdfPath));
-            break;
-        }
-        ++worker.summary.nSkipped;
-        worker.summary.bEndedEarly = true;
-        m_host.ShowMessage(pdfPath, PageRangeMessage(pdfPath, outcome.nPageCount));
-        return false;
     }
     ++worker.summary.nSkipped;
+    m_host.ShowMessage(report.strInput, report.strMessage);
+    if (report.eOutcome == EReportOutcome::PageRange) {
+        worker.summary.bEndedEarly = true;
+        return false;
+    }
     return true;
+}
+
+// The entries from index on, which the run ends without reaching.
+void CConvertRun::ReportStopped(const SWorker& worker, int index)
+{
+    for (; index < worker.summary.nFiles; ++index) {
+        SFileReport report;
+        report.strInput = worker.arrRunFiles[static_cast<std::size_t>(index)];
+        report.eOutcome = EReportOutcome::Stopped;
+        m_host.OnFileReported(index, report);
+    }
 }
 
 void CConvertRun::FinishRun(SWorker& worker)

@@ -62,6 +62,7 @@ private:
     bool WaitForStoppedWorker();
     void ConvertThreadProc(SWorker& worker);
     bool ReportOne(SWorker& worker, int index, SConvertedFile file);
+    void ReportStopped(const SWorker& worker, int index);
     void FinishRun(SWorker& worker);
     void OpenResult(const SWorker& worker);
     void WaitAndJoin(const std::shared_ptr<SWorker>& pWorker);

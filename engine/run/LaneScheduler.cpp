@@ -89,7 +89,7 @@ std::optional<SConvertedFile> CLaneScheduler::WaitFor(int index)
         return std::nullopt;
     }
     m_nHandedOut = index;
-    return SConvertedFile{entry.arrParts.front(), entry.outcome};
+    return SConvertedFile{entry.arrParts.front(), entry.outcome, entry.dSeconds};
 }
 
 void CLaneScheduler::DiscardAhead()
@@ -196,6 +196,7 @@ bool CLaneScheduler::StartEntry(std::unique_lock<std::mutex>& lock, IFileConvert
 {
     SEntry& entry = Entry(index);
     entry.eState = EState::Working;
+    entry.started = std::chrono::steady_clock::now();
     const std::string pdfPath = m_arrRunFiles[static_cast<std::size_t>(index)];
     lock.unlock();
     const SConvertJob job = m_partFiles.PlanJob(pdfPath, MakeOutputPath(pdfPath, m_options), index);
@@ -259,6 +260,7 @@ void CLaneScheduler::CompletePart(std::unique_lock<std::mutex>& lock, STask task
         return;
     }
     entry.eState = EState::Done;
+    entry.dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - entry.started).count();
     m_changed.notify_all();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/run/FileConverter.h"
 #include "engine/run/PartFiles.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -23,6 +24,7 @@ namespace quillon {
 struct SConvertedFile {
     SConvertJob job;
     SFileOutcome outcome;
+    double dSeconds = 0; // from its start to its last part's end
 };
 
 class CLaneScheduler {
@@ -58,6 +60,8 @@ private:
         std::vector<SFileOutcome> arrPartOutcomes;
         int nPartsLeft = 0;
         SFileOutcome outcome;
+        std::chrono::steady_clock::time_point started;
+        double dSeconds = 0;
     };
 
     struct STask {

@@ -15,6 +15,7 @@ constexpr const char* kHtmlMetaSwitches[] = {"--meta", "--no-meta"};
 constexpr const char* kLayoutSwitches[] = {"--layout", "--no-layout"};
 constexpr const char* kRawModeSwitches[] = {"--raw", "--no-raw"};
 constexpr const char* kEndOfLineNames[] = {"dos", "unix", "mac"};
+constexpr const char* kSkipUpToDateSwitches[] = {"--skip-existing", "--no-skip-existing"};
 constexpr const char* kPageBreaksSwitches[] = {"--page-breaks", "--no-page-breaks"};
 
 using O = ConversionOptions;
@@ -88,6 +89,14 @@ constexpr SOptionRow kRows[] = {
      .nMin = 0,
      .nMax = kMaxParallelConversions,
      .szHelp = "convert N files at once (0: as many as there are processors)"},
+    // quillon-cli never shows message boxes: its messages go to standard error.
+    {.pnField = &O::m_nReportProblems, .szSection = kBatch, .szKey = "Report Problems"},
+    {.pnField = &O::m_nSkipUpToDate,
+     .szSection = kBatch,
+     .szKey = "Skip Up-to-date Files",
+     .eFlag = F::Switches,
+     .arrNames = kSkipUpToDateSwitches,
+     .szHelp = "leave files whose output is newer than the PDF file, whatever the options, or not"},
     // Passwords never come from the argument list, which other users can see; quillon-cli reads
     // them from files or the environment.
     {.pstrField = &O::m_strOwnerPassword},

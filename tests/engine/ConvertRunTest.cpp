@@ -53,6 +53,8 @@ TEST_F(ConvertRunTest, SkippedFilesCountButSetNoProgress)
     };
     EXPECT_EQ(m_host.Events(), expected);
     EXPECT_EQ(m_host.MessageFiles(), std::vector<std::string>{bad});
+    EXPECT_EQ(m_host.Reports(), (std::vector<std::string>{"0 Converted, 1 page", "1 Skipped: not a valid PDF",
+                                                          "2 Converted, 1 page"}));
     EXPECT_TRUE(std::filesystem::exists(m_dir.File("a.txt")));
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("bad.txt")));
     EXPECT_EQ(summary.nConverted, 2);
@@ -139,6 +141,8 @@ TEST_F(ConvertRunTest, EmptyPageRangeEndsTheRun)
     EXPECT_EQ(m_host.Events(), expected);
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("next.txt")));
     EXPECT_TRUE(summary.bEndedEarly);
+    EXPECT_EQ(m_host.Reports(), (std::vector<std::string>{"0 Skipped: no page in the page range",
+                                                          "1 Not converted (run stopped)"}));
 }
 
 TEST_F(ConvertRunTest, ZeroPageDocument)

@@ -78,6 +78,8 @@ const SKeyPin kKeyPins[] = {
     {"Output Options", "Page Breaks", &ConversionOptions::m_nPageBreaks, 19},
     {"Output Options", "Html Meta", &ConversionOptions::m_nHtmlMeta, 20},
     {"Batch Options", "Parallel Conversions", &ConversionOptions::m_nParallelConversions, 21},
+    {"Batch Options", "Report Problems", &ConversionOptions::m_nReportProblems, 22},
+    {"Batch Options", "Skip Up-to-date Files", &ConversionOptions::m_nSkipUpToDate, 23},
 };
 
 TEST(Settings, EachKeyBelongsToItsOwnOption)
@@ -147,7 +149,8 @@ TEST(Settings, FirstSaveWritesEverySectionInOrderWithoutSecrets)
     const std::string content = ReadFile(path);
     EXPECT_EQ(content, "[Output General]\nPage Range=0\nStart Page=1\nEnd Page=-12\nOpen Result=0\n"
                        "[Output Options]\nOutput Mode=0\nLayout=0\nRaw Mode=1\nEnd-of-Line=0\nPage Breaks=0\n"
-                       "Html Meta=0\n[Batch Options]\nParallel Conversions=0\n");
+                       "Html Meta=0\n[Batch Options]\nParallel Conversions=0\nReport Problems=0\n"
+                       "Skip Up-to-date Files=1\n");
     ConversionOptions reread;
     LoadSettings(reread, path);
     EXPECT_EQ(StoredFields(reread), StoredFields(options));

@@ -27,6 +27,18 @@ std::vector<std::string> CRecordingHost::MessageFiles() const
     return m_arrMessageFiles;
 }
 
+std::vector<std::string> CRecordingHost::Reports() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_arrReports;
+}
+
+void CRecordingHost::OnFileReported(int index, const SFileReport& report)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_arrReports.push_back(std::to_string(index) + " " + ResultText(report));
+}
+
 void CRecordingHost::ShowMessage(const std::string& pdfPath, const std::string& text)
 {
     {

@@ -19,6 +19,8 @@ public:
     std::vector<std::string> EventsStartingWith(const std::string& prefix) const;
     // The file each message was about, in order.
     std::vector<std::string> MessageFiles() const;
+    // Each file's report as "<index> <result text>", in the order told.
+    std::vector<std::string> Reports() const;
 
     // Called on the front end's thread when it starts to wait for a worker, as a
     // user's clicks arrive while a window waits; WaitForWorker then blocks.
@@ -34,6 +36,7 @@ public:
     void ShellExecute(const std::string& target, EShellVerb verb) override;
     void WaitForWorker(const std::atomic<bool>& bEnded) override;
     void WakeFromWorker() override { m_wait.Wake(); }
+    void OnFileReported(int index, const SFileReport& report) override;
 
 private:
     void Record(const std::string& event);
@@ -41,6 +44,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<std::string> m_arrEvents;
     std::vector<std::string> m_arrMessageFiles;
+    std::vector<std::string> m_arrReports;
     CWorkerWait m_wait;
 };
 

@@ -1,0 +1,61 @@
+// The account of one run-list file once its turn has come: what the window's Result
+// column shows and what a run report holds, one JSON object per file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quillon {
+
+// In the order of the report's outcome names.
+enum class EReportOutcome {
+    Converted,
+    UpToDate,      // the output is newer than the PDF file and was kept
+    NotPdf,        // not a PDF, or damaged beyond opening
+    NeedsPassword, // encrypted, and the passwords given do not open it
+    CopyForbidden,
+    NoPages,
+    PageRange, // the page range holds no page of the document: the run ends here
+    NoProgress,
+    OutOfMemory,
+    EngineFailed,
+    CannotWrite,
+    Stopped, // the run ended before the file's turn, or during it
+};
+
+struct SFileReport {
+    std::string strInput;  // the run-list path
+    std::string strOutput; // the output written; empty when none was
+    EReportOutcome eOutcome = EReportOutcome::Converted;
+    std::string strMessage; // the message about the file, shown or not; empty for none
+    int nPages = 0;         // pages converted
+    double dSeconds = 0;    // wall time of the file
+    int nLimit = 0;         // for NoProgress and OutOfMemory: the limit, in seconds or MB
+    std::vector<std::string> arrDiagnostics = {}; // the PDF engine's own texts; not in the report
+};
+
+// The Result column's words: "Converted, 12 pages", "Up to date", "Skipped: not a valid PDF", ...
+std::string ResultText(const SFileReport& report);
+
+// Whether the file was skipped: a second run may convert it.
+bool IsSkip(EReportOutcome eOutcome);
+
+// The report's name of the outcome: "converted", "up_to_date", ...
+const char* OutcomeKey(EReportOutcome eOutcome);
+
+// The file's line of the run report: one JSON object, without a line end. Bytes of the paths
+// and the message that are not UTF-8 become U+FFFD.
+std::string ReportLine(const SFileReport& report);
+
+// What a run did, in the words of its closing line.
+struct SRunTotals {
+    int nConverted = 0;
+    int nUpToDate = 0;
+    int nSkipped = 0;
+    double dSeconds = 0;
+};
+
+// "Converted 38, up to date 5, skipped 2, in 72.4 s"
+std::string ClosingLine(const SRunTotals& totals);
+
+} // namespace quillon

@@ -1,0 +1,68 @@
+// The words of a file's result, its line of the run report, and the run's closing line.
+#include "engine/run/FileReport.h"
+#include "support/NumericLocale.h"
+
+#include <gtest/gtest.h>
+
+namespace quillon::test {
+namespace {
+
+TEST(FileReport, EachOutcomeHasItsWordsItsNameAndItsKind)
+{
+    struct SCase {
+        EReportOutcome eOutcome;
+        const char* szResult;
+        const char* szKey;
+        bool bSkip;
+    };
+    // Every outcome once, in order: the table also checks that none is missing.
+    const SCase cases[] = {
+        {EReportOutcome::Converted, "Converted, 12 pages", "converted", false},
+        {EReportOutcome::UpToDate, "Up to date", "up_to_date", false},
+        {EReportOutcome::NotPdf, "Skipped: not a valid PDF", "not_pdf", true},
+        {EReportOutcome::NeedsPassword, "Skipped: needs a password", "needs_password", true},
+        {EReportOutcome::CopyForbidden, "Skipped: copying not allowed", "copy_forbidden", true},
+        {EReportOutcome::NoPages, "Skipped: no pages", "no_pages", true},
+        {EReportOutcome::PageRange, "Skipped: no page in the page range", "page_range", true},
+        {EReportOutcome::NoProgress, "Skipped: no progress for 30 seconds", "no_progress", true},
+        {EReportOutcome::OutOfMemory, "Skipped: more than 30 MB of memory", "out_of_memory", true},
+        {EReportOutcome::EngineFailed, "Skipped: the PDF engine failed", "engine_failed", true},
+        {EReportOutcome::CannotWrite, "Skipped: cannot write the output", "cannot_write", true},
+        {EReportOutcome::Stopped, "Not converted (run stopped)", "stopped", false},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const SCase& c = cases[i];
+        ASSERT_EQ(static_cast<std::size_t>(c.eOutcome), i);
+        SFileReport report;
+        report.eOutcome = c.eOutcome;
+        report.nPages = 12;
+        report.nLimit = 30;
+        EXPECT_EQ(ResultText(report), c.szResult);
+        EXPECT_STREQ(OutcomeKey(c.eOutcome), c.szKey);
+        EXPECT_EQ(IsSkip(c.eOutcome), c.bSkip) << c.szKey;
+    }
+    SFileReport one;
+    one.nPages = 1;
+    EXPECT_EQ(ResultText(one), "Converted, 1 page");
+}
+
+TEST(FileReport, ReportLinesAreJsonWithNullsForWhatIsMissing)
+{
+    SFileReport converted{"/docs/a \"b\".pdf", "/out/a \"b\".txt", EReportOutcome::Converted, {}, 3, 1.23456};
+    EXPECT_EQ(ReportLine(converted), R"({"input":"/docs/a \"b\".pdf","output":"/out/a \"b\".txt","outcome":"converted",)"
+                                     R"("message":null,"pages":3,"seconds":1.235})");
+    // A path is bytes: what is not UTF-8 becomes U+FFFD, so that every line stays JSON.
+    SFileReport skipped{"/docs/caf\xe9\n.pdf", {}, EReportOutcome::NotPdf, "Not a valid pdf file!", 0, 0.0004};
+    EXPECT_EQ(ReportLine(skipped), "{\"input\":\"/docs/caf\xef\xbf\xbd\\n.pdf\",\"output\":null,\"outcome\":\"not_pdf\","
+                                   "\"message\":\"Not a valid pdf file!\",\"pages\":0,\"seconds\":0.0}");
+}
+
+TEST(FileReport, ClosingLineCountsEverythingWithADecimalPointInAnyLocale)
+{
+    const CDecimalCommaNumbers comma;
+    EXPECT_EQ(ClosingLine({38, 5, 2, 72.44}), "Converted 38, up to date 5, skipped 2, in 72.4 s");
+    EXPECT_EQ(ClosingLine({}), "Converted 0, up to date 0, skipped 0, in 0.0 s");
+}
+
+} // namespace
+} // namespace quillon::test
