@@ -49,12 +49,15 @@ TEST(FileReport, EachOutcomeHasItsWordsItsNameAndItsKind)
 TEST(FileReport, ReportLinesAreJsonWithNullsForWhatIsMissing)
 {
     SFileReport converted{"/docs/a \"b\".pdf", "/out/a \"b\".txt", EReportOutcome::Converted, {}, 3, 1.23456};
-    EXPECT_EQ(ReportLine(converted), R"({"input":"/docs/a \"b\".pdf","output":"/out/a \"b\".txt","outcome":"converted",)"
-                                     R"("message":null,"pages":3,"seconds":1.235})");
+    EXPECT_EQ(ReportLine(converted),
+              R"({"input":"/docs/a \"b\".pdf","output":"/out/a \"b\".txt","outcome":"converted",)"
+              R"("message":null,"pages":3,"seconds":1.235})");
     // A path is bytes: what is not UTF-8 becomes U+FFFD, so that every line stays JSON.
-    SFileReport skipped{"/docs/caf\xe9\n.pdf", {}, EReportOutcome::NotPdf, "Not a valid pdf file!", 0, 0.0004};
-    EXPECT_EQ(ReportLine(skipped), "{\"input\":\"/docs/caf\xef\xbf\xbd\\n.pdf\",\"output\":null,\"outcome\":\"not_pdf\","
-                                   "\"message\":\"Not a valid pdf file!\",\"pages\":0,\"seconds\":0.0}");
+    SFileReport skipped{"/docs/caf\xe9\n.pdf",   {}, EReportOutcome::NotPdf,
+                        "Not a valid pdf file!", 0,  0.0004};
+    EXPECT_EQ(ReportLine(skipped),
+              "{\"input\":\"/docs/caf\xef\xbf\xbd\\n.pdf\",\"output\":null,\"outcome\":\"not_pdf\","
+              "\"message\":\"Not a valid pdf file!\",\"pages\":0,\"seconds\":0.0}");
 }
 
 TEST(FileReport, ClosingLineCountsEverythingWithADecimalPointInAnyLocale)
