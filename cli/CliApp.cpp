@@ -17,8 +17,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 #include <unordered_set>
 
 namespace quillon {
@@ -88,9 +90,15 @@ int Convert(const SCliCommand& command, const ConversionOptions& options, CConve
             std::ostream& out, std::ostream& err, CInterruptWatch& interrupts)
 {
     CConsoleHost host(out, err, command.bOpenResult, command.bVerbose);
+    std::vector<std::string> runFiles = CollectRunFiles(command.arrPaths);
+    // A terminal the user watches gets the progress line; a file or a pipe gets the status lines.
+    if (&err == &std::cerr && isatty(STDERR_FILENO) == 1) {
+        host.ShowProgressLine(static_cast<int>(runFiles.size()));
+    }
     CConvertRun run(host, lanes);
     interrupts.SetCleanUp([&run] { run.AbortRun(); });
-    const SRunSummary summary = run.OnStartConvert(CollectRunFiles(command.arrPaths), options);
+    const SRunSummary summary = run.OnStartConvert(std::move(runFiles), options);
+    host.EndProgressLine();
     interrupts.SetCleanUp({});
     const bool bAllConverted = !summary.bEndedEarly && summary.nConverted == summary.nFiles;
     return bAllConverted ? kExitConverted : kExitSkipped;

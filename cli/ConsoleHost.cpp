@@ -23,10 +23,26 @@ CConsoleHost::CConsoleHost(std::ostream& out, std::ostream& err, bool bOpenResul
 {
 }
 
+void CConsoleHost::ShowProgressLine(int nFiles)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_pProgress = std::make_unique<CProgressLine>(m_err, nFiles);
+}
+
 void CConsoleHost::SetStatusText(const std::string& text)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    m_out << text << std::endl;
+    if (!m_pProgress) {
+        m_out << text << std::endl;
+    }
+}
+
+void CConsoleHost::EndProgressLine()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_pProgress) {
+        m_pProgress->Clear();
+    }
 }
 
 void CConsoleHost::ShowMessage(const std::string& pdfPath, const std::string& text)
@@ -38,14 +54,32 @@ void CConsoleHost::ShowMessage(const std::string& pdfPath, const std::string& te
         }
     }
     const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_pProgress) {
+        m_pProgress->Clear();
+    }
     m_err << line << std::endl;
 }
 
 void CConsoleHost::OnFileReported(int /*index*/, const SFileReport& report)
 {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_pProgress && m_bVerbose && !report.arrDiagnostics.empty()) {
+        m_pProgress->Clear();
+    }
     if (m_bVerbose) {
-        const std::lock_guard<std::mutex> lock(m_mutex);
         PrintFileLines(m_err, report.strInput, report.arrDiagnostics);
+    }
+    // Files a stopped run did not reach are not done.
+    if (m_pProgress && report.eOutcome != EReportOutcome::Stopped) {
+        m_pProgress->OnFileDone(report.nPages);
+    }
+}
+
+void CConsoleHost::OnFileProgress(int /*index*/, int nPage, int nPages)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_pProgress) {
+        m_pProgress->OnFileProgress(nPage, nPages);
     }
 }
 

@@ -1,11 +1,14 @@
 // The front end of a run on a terminal: status texts as lines on standard
 // output, messages as lines on standard error, each naming its file, the result
 // opened only on request; with --verbose also the PDF engine's own error texts.
+// On a terminal a live progress line on standard error can take the status lines' place.
 #pragma once
 
+#include "cli/ProgressLine.h"
 #include "engine/run/ConvertHost.h"
 #include "engine/run/WorkerWait.h"
 
+#include <memory>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -20,6 +23,11 @@ class CConsoleHost : public IConvertHost {
 public:
     CConsoleHost(std::ostream& out, std::ostream& err, bool bOpenResult, bool bVerbose);
 
+    // Shows a progress line on standard error instead of the status lines, for a run of nFiles.
+    void ShowProgressLine(int nFiles);
+    // Clears the progress line once the run has ended, whatever ended it.
+    void EndProgressLine();
+
     void SetStatusText(const std::string& text) override;
     void EnableLockedButtons(bool) override {}
     void SetConverting(bool) override {}
@@ -28,6 +36,7 @@ public:
     void ShellExecute(const std::string& target, EShellVerb verb) override;
     // With --verbose: the engine's texts about the file, before the run's message about it.
     void OnFileReported(int index, const SFileReport& report) override;
+    void OnFileProgress(int index, int nPage, int nPages) override;
     void WaitForWorker(const std::atomic<bool>& bEnded) override { m_wait.Wait(bEnded); }
     void WakeFromWorker() override { m_wait.Wake(); }
 
@@ -38,6 +47,7 @@ private:
     bool m_bVerbose;
     std::mutex m_mutex;
     CWorkerWait m_wait;
+    std::unique_ptr<CProgressLine> m_pProgress; // none: status lines
 };
 
 } // namespace quillon

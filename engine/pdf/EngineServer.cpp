@@ -6,8 +6,6 @@
 #include "engine/protocol/WireFormat.h"
 #include "platform/FileSystem.h"
 
-#include <chrono>
-
 namespace quillon {
 namespace {
 
@@ -15,34 +13,22 @@ namespace {
 struct SProgramGone {};
 
 // Passes the conversion's progress on to the program, which counts a finished page
-// as life. A sign of life every so often is enough: small files then cost the
-// program no extra wake-up per page.
+// as life and shows how far the file is.
 class CReplyingProgress : public IConvertProgress {
 public:
     explicit CReplyingProgress(int outFd) : m_outFd(outFd) {}
     void OnOutputStarted() override { m_bOutputStarted = true; }
-    void OnPageDone(int page) override
+    void OnPagesDone(int nDone, int nPages) override
     {
-        if (std::chrono::steady_clock::now() - m_lastSent >= kPageReportInterval) {
-            Send(SPageDone{page});
+        if (!SendAll(m_outFd, EncodeReply(SPageDone{nDone, nPages}))) {
+            throw SProgramGone();
         }
     }
     bool OutputStarted() const { return m_bOutputStarted; }
 
 private:
-    static constexpr std::chrono::milliseconds kPageReportInterval{50};
-
-    void Send(const EngineReply& reply)
-    {
-        if (!SendAll(m_outFd, EncodeReply(reply))) {
-            throw SProgramGone();
-        }
-        m_lastSent = std::chrono::steady_clock::now();
-    }
-
     int m_outFd;
     bool m_bOutputStarted = false;
-    std::chrono::steady_clock::time_point m_lastSent = std::chrono::steady_clock::now();
 };
 
 EngineReply Answer(const EngineRequest& request, int outFd)

@@ -7,6 +7,7 @@
 #include "engine/run/RunRules.h"
 #include "platform/FileSystem.h"
 
+#include <chrono>
 #include <filesystem>
 #include <unistd.h>
 
@@ -23,6 +24,28 @@ bool MayReplace(const std::string& pdfPath, const std::string& outputPath)
     }
     return !PathFileExists(outputPath) || access(outputPath.c_str(), W_OK) == 0;
 }
+
+// Passes every so often on how many of a span's pages are done.
+class CPagePacer {
+public:
+    CPagePacer(SPageSpan span, IConvertProgress& progress) : m_span(span), m_progress(progress) {}
+
+    void OnPage(int page)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_lastTold >= kInterval) {
+            m_progress.OnPagesDone(page - m_span.nFirst + 1, m_span.nLast - m_span.nFirst + 1);
+            m_lastTold = now;
+        }
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kInterval{50};
+
+    SPageSpan m_span;
+    IConvertProgress& m_progress;
+    std::chrono::steady_clock::time_point m_lastTold = std::chrono::steady_clock::now();
+};
 
 bool WriteOutput(const CPdfDocument& doc, const SConvertJob& job, SPageSpan span,
                  const ConversionOptions& options, IConvertProgress& progress)
@@ -45,8 +68,9 @@ bool WriteOutput(const CPdfDocument& doc, const SConvertJob& job, SPageSpan span
         AppendEscaped(escaped, std::string_view(bytes, static_cast<std::size_t>(length)));
         file.Write(escaped);
     };
+    CPagePacer pacer(span, progress);
     doc.ExtractText(span.nFirst, span.nLast, TextSettingsFrom(options), sink,
-                    [&progress](int page) { progress.OnPageDone(page); });
+                    [&pacer](int page) { pacer.OnPage(page); });
     if (bHtml && job.nPart == job.nParts - 1) {
         file.Write(HtmlTail());
     }
@@ -92,10 +116,24 @@ SFileOutcome ConvertPdfFile(const SConvertJob& job, const ConversionOptions& opt
     return outcome;
 }
 
-SFileOutcome CInProcessConverter::ConvertFile(const SConvertJob& job, const ConversionOptions& options)
+SFileOutcome CInProcessConverter::ConvertFile(const SConvertJob& job, const ConversionOptions& options,
+                                              const PageProgress& onPages)
 {
-    IConvertProgress ignored;
-    return ConvertPdfFile(job, options, ignored);
+    class CForwardingProgress : public IConvertProgress {
+    public:
+        explicit CForwardingProgress(const PageProgress& onPages) : m_onPages(onPages) {}
+        void OnPagesDone(int nDone, int nPages) override
+        {
+            if (m_onPages) {
+                m_onPages(nDone, nPages);
+            }
+        }
+
+    private:
+        const PageProgress& m_onPages;
+    };
+    CForwardingProgress progress(onPages);
+    return ConvertPdfFile(job, options, progress);
 }
 
 } // namespace quillon

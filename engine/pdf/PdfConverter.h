@@ -15,7 +15,9 @@ public:
     virtual ~IConvertProgress() = default;
     // The document passed its checks; the output file is about to be replaced.
     virtual void OnOutputStarted() {}
-    virtual void OnPageDone(int /*page*/) {}
+    // nDone of the job's nPages pages are done; told at most every 50 ms, so that a small
+    // file costs the listener no extra wake-up.
+    virtual void OnPagesDone(int /*nDone*/, int /*nPages*/) {}
 };
 
 // Opens, checks and converts one file, or one part of its pages, with Poppler in this
@@ -27,7 +29,8 @@ SFileOutcome ConvertPdfFile(const SConvertJob& job, const ConversionOptions& opt
 
 class CInProcessConverter : public IFileConverter {
 public:
-    SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions& options) override;
+    SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions& options,
+                             const PageProgress& onPages) override;
 };
 
 } // namespace quillon

@@ -123,7 +123,7 @@ std::string EncodeReply(const EngineReply& reply)
 {
     CWireWriter writer;
     if (const auto* pPage = std::get_if<SPageDone>(&reply)) {
-        writer.U8(kPageDone).I32(pPage->nPage);
+        writer.U8(kPageDone).I32(pPage->nPage).I32(pPage->nPages);
     } else if (const auto* pOutcome = std::get_if<SFileOutcome>(&reply)) {
         writer.U8(kFileOutcome).I32(static_cast<std::int32_t>(pOutcome->eResult)).I32(pOutcome->nPageCount);
         writer.I32(pOutcome->nLimit).Strings(pOutcome->arrDiagnostics);
@@ -138,8 +138,14 @@ std::optional<EngineReply> DecodeReply(std::string_view payload)
 {
     CWireReader reader(payload);
     switch (reader.U8()) {
-    case kPageDone:
-        return IfClean<EngineReply>(reader, SPageDone{reader.I32()});
+    case kPageDone: {
+        const int nPage = reader.I32();
+        const int nPages = reader.I32();
+        if (nPage < 1 || nPage > nPages) {
+            return std::nullopt;
+        }
+        return IfClean<EngineReply>(reader, SPageDone{nPage, nPages});
+    }
     case kFileOutcome: {
         const std::int32_t result = reader.I32();
         const int nPages = reader.I32();

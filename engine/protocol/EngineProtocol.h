@@ -25,8 +25,10 @@ struct SFactsRequest {
 
 using EngineRequest = std::variant<SConvertRequest, SFactsRequest>;
 
+// nPage of the nPages pages the job converts are done.
 struct SPageDone {
     int nPage = 0;
+    int nPages = 0;
 };
 
 using EngineReply = std::variant<SPageDone, SFileOutcome, SDocumentFacts>;

@@ -44,7 +44,8 @@ CHelperConverter::CHelperConverter(const std::string& helperPath, const SEngineL
 
 CHelperConverter::~CHelperConverter() = default;
 
-SFileOutcome CHelperConverter::ConvertFile(const SConvertJob& job, const ConversionOptions& options)
+SFileOutcome CHelperConverter::ConvertFile(const SConvertJob& job, const ConversionOptions& options,
+                                           const PageProgress& onPages)
 {
     WatchOutput(job.strWritePath);
     if (!m_process.Send(SConvertRequest{job, options})) {
@@ -60,9 +61,13 @@ SFileOutcome CHelperConverter::ConvertFile(const SConvertJob& job, const Convers
             WatchOutput({});
             return *pOutcome;
         }
-        if (!std::holds_alternative<SPageDone>(*received.reply)) {
+        const auto* pPage = std::get_if<SPageDone>(&*received.reply);
+        if (pPage == nullptr) {
             m_process.End();
             return GiveUp(CEngineProcess::EEnd::Failed);
+        }
+        if (onPages) {
+            onPages(pPage->nPage, pPage->nPages);
         }
     }
 }

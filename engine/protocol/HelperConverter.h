@@ -19,7 +19,8 @@ public:
     // A file on which the helper hangs, runs out of memory or crashes ends with
     // NoProgress, OutOfMemory or EngineFailed, its unfinished output removed; the
     // next file gets a new helper. Worker thread.
-    SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions& options) override;
+    SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions& options,
+                             const PageProgress& onPages) override;
 
     // The page count from the helper's facts of the document, within the file time limit.
     int CountPages(const std::string& pdfPath) override;

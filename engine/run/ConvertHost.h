@@ -18,7 +18,7 @@ class IConvertHost {
 public:
     virtual ~IConvertHost() = default;
 
-    // The next six may be called from the run's worker thread. A host that owns
+    // The next seven may be called from the run's worker thread. A host that owns
     // windows carries each out on its own thread and returns once it is done.
     virtual void SetStatusText(const std::string& text) = 0;
     // Start, Clear All Selected, Import Directory, Open File and Remove, in that order.
@@ -31,7 +31,8 @@ public:
     // it; for the entries a stopped run did not reach, told as the run ends.
     virtual void OnFileReported(int /*index*/, const SFileReport& /*report*/) {}
     // Page nPage of nPages of run-list entry index is done; told for the entry the run waits
-    // for, in the order of its pages.
+    // for, in the order of its pages, on the worker thread, at most every 50 ms or so per lane
+    // that converts it. nPages counts the pages the run converts of the document.
     virtual void OnFileProgress(int /*index*/, int /*nPage*/, int /*nPages*/) {}
 
     // On the front end's thread: keeps the front end live until bEnded is true.

@@ -190,7 +190,8 @@ void CConvertRun::ConvertThreadProc(SWorker& worker)
     int index = 0;
     for (; index < nCount && bFinished; ++index) {
         // A stop discards the files after the one awaited: the file in work finishes.
-        std::optional<SConvertedFile> file = worker.pScheduler->WaitFor(index);
+        std::optional<SConvertedFile> file = worker.pScheduler->WaitFor(
+            index, [this, index](int nDone, int nPages) { m_host.OnFileProgress(index, nDone, nPages); });
         if (!file) {
             worker.summary.bEndedEarly = true;
             break;

@@ -3,6 +3,7 @@
 
 #include "engine/run/ConversionOptions.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,12 +45,18 @@ struct SConvertJob {
     bool operator==(const SConvertJob&) const = default;
 };
 
+// Told that nDone of the nPages pages a job converts are done, on the converting thread. Told
+// at most every so often, so that a small file costs its listener nothing; may be empty.
+using PageProgress = std::function<void(int nDone, int nPages)>;
+
 // Converts one file at a time; a run with several lanes has one converter per lane.
 class IFileConverter {
 public:
     virtual ~IFileConverter() = default;
-    // Converts the job with the options; called on a worker thread of the run.
-    virtual SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions& options) = 0;
+    // Converts the job with the options, telling onPages how its pages advance; called on a
+    // worker thread of the run.
+    virtual SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions& options,
+                                     const PageProgress& onPages) = 0;
     // The document's page count when it opens without a password, read quickly; 0 when unknown.
     virtual int CountPages(const std::string& /*pdfPath*/) { return 0; }
     // Gets ready for a first file ahead of it, so that start-up overlaps the caller's work.

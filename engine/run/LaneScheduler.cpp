@@ -78,13 +78,26 @@ CLaneScheduler::~CLaneScheduler()
     Finish();
 }
 
-std::optional<SConvertedFile> CLaneScheduler::WaitFor(int index)
+std::optional<SConvertedFile> CLaneScheduler::WaitFor(int index, const PageProgress& onPages)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_nAwaited = index;
     m_changed.notify_all();
     SEntry& entry = Entry(index);
-    m_changed.wait(lock, [&] { return entry.eState == EState::Done || IsDiscarded(index); });
+    for (;;) {
+        m_changed.wait(lock,
+                       [&] { return entry.eState == EState::Done || IsDiscarded(index) || entry.bNewPages; });
+        if (entry.eState == EState::Done || IsDiscarded(index)) {
+            break;
+        }
+        entry.bNewPages = false;
+        const SPartPages pages = PagesDone(entry);
+        lock.unlock();
+        if (onPages) {
+            onPages(pages.nDone, pages.nPages);
+        }
+        lock.lock();
+    }
     if (IsDiscarded(index)) {
         return std::nullopt;
     }
@@ -153,7 +166,8 @@ void CLaneScheduler::LaneProc(int nLane)
         if (task->nPart > 0 || StartEntry(lock, converter, task->nIndex)) {
             const SConvertJob job = Entry(task->nIndex).arrParts[static_cast<std::size_t>(task->nPart)];
             lock.unlock();
-            const SFileOutcome outcome = converter.ConvertFile(job, m_options);
+            const SFileOutcome outcome = converter.ConvertFile(
+                job, m_options, [this, &task](int nDone, int nPages) { OnPagesDone(*task, nDone, nPages); });
             lock.lock();
             CompletePart(lock, *task, outcome);
         }
@@ -205,7 +219,7 @@ bool CLaneScheduler::StartEntry(std::unique_lock<std::mutex>& lock, IFileConvert
     if (job.strWritePath == job.strOutputPath) {
         m_changed.wait(lock, [&] { return m_nAwaited >= index || IsDiscarded(index); });
     }
-    const int nParts = IsDiscarded(index) ? 1 : CountParts(lock, converter, job);
+    const int nParts = IsDiscarded(index) ? 1 : CountParts(lock, converter, entry);
     --m_nStarting;
     m_changed.notify_all();
     if (IsDiscarded(index)) {
@@ -219,15 +233,16 @@ bool CLaneScheduler::StartEntry(std::unique_lock<std::mutex>& lock, IFileConvert
     }
     entry.arrParts.front().nParts = nParts;
     entry.arrPartOutcomes.resize(static_cast<std::size_t>(nParts));
+    entry.arrPartPages.resize(static_cast<std::size_t>(nParts));
     entry.nPartsLeft = nParts;
     return true;
 }
 
 // Into how many page ranges the document goes: one, unless fewer files remain than lanes are
 // free and the document is long enough to give each free lane a fair share.
-int CLaneScheduler::CountParts(std::unique_lock<std::mutex>& lock, IFileConverter& converter,
-                               const SConvertJob& job)
+int CLaneScheduler::CountParts(std::unique_lock<std::mutex>& lock, IFileConverter& converter, SEntry& entry)
 {
+    const SConvertJob job = entry.arrParts.front();
     const int nRemaining = static_cast<int>(m_arrEntries.size()) - m_nNextToStart;
     // Every option set joins to the same bytes as the whole (bench/split-check.sh).
     if (job.strWritePath == job.strOutputPath || nRemaining >= FreeLanes()) {
@@ -237,8 +252,36 @@ int CLaneScheduler::CountParts(std::unique_lock<std::mutex>& lock, IFileConverte
     const int nPages = converter.CountPages(job.strPdfPath);
     lock.lock();
     const SPageSpan span = ComputePageSpan(m_options, nPages);
-    const int nSpanPages = span.IsEmpty() ? 0 : span.nLast - span.nFirst + 1;
-    return std::max(1, std::min(FreeLanes() + 1, nSpanPages / kMinPagesPerPart));
+    entry.nSpanPages = span.IsEmpty() ? 0 : span.nLast - span.nFirst + 1;
+    return std::max(1, std::min(FreeLanes() + 1, entry.nSpanPages / kMinPagesPerPart));
+}
+
+// A lane's word on the pages of its task; wakes WaitFor when the entry is the one awaited.
+void CLaneScheduler::OnPagesDone(STask task, int nDone, int nPages)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (IsDiscarded(task.nIndex)) {
+        return;
+    }
+    SEntry& entry = Entry(task.nIndex);
+    entry.arrPartPages[static_cast<std::size_t>(task.nPart)] = {nDone, nPages};
+    entry.bNewPages = true;
+    if (task.nIndex == m_nAwaited) {
+        m_changed.notify_all();
+    }
+}
+
+// The pages done over all the entry's page ranges, of the pages of them all.
+CLaneScheduler::SPartPages CLaneScheduler::PagesDone(const SEntry& entry) const
+{
+    SPartPages sum;
+    for (const SPartPages& part : entry.arrPartPages) {
+        sum.nDone += part.nDone;
+        sum.nPages += part.nPages;
+    }
+    // Ranges that have not begun yet are missing from the sum.
+    sum.nPages = std::max(sum.nPages, entry.nSpanPages);
+    return sum;
 }
 
 void CLaneScheduler::CompletePart(std::unique_lock<std::mutex>& lock, STask task, const SFileOutcome& outcome)

@@ -38,8 +38,9 @@ public:
     CLaneScheduler& operator=(const CLaneScheduler&) = delete;
 
     // Waits until run-list entry index is converted; entries are awaited in list order.
-    // None when the entry was discarded before it was awaited.
-    std::optional<SConvertedFile> WaitFor(int index);
+    // Meanwhile tells onPages, on the calling thread, how many of the entry's pages are done,
+    // over all its page ranges. None when the entry was discarded before it was awaited.
+    std::optional<SConvertedFile> WaitFor(int index, const PageProgress& onPages);
 
     // Starts no further file and ends those after the awaited one at once; they leave no
     // part file behind. Any thread.
@@ -54,10 +55,18 @@ public:
 private:
     enum class EState { Queued, Working, Done, Discarded };
 
+    struct SPartPages {
+        int nDone = 0;
+        int nPages = 0;
+    };
+
     struct SEntry {
         EState eState = EState::Queued;
         std::vector<SConvertJob> arrParts; // one job, or one per page range
         std::vector<SFileOutcome> arrPartOutcomes;
+        std::vector<SPartPages> arrPartPages;
+        int nSpanPages = 0;     // of a document split into page ranges, the pages of them all
+        bool bNewPages = false; // pages done that WaitFor has not told yet
         int nPartsLeft = 0;
         SFileOutcome outcome;
         std::chrono::steady_clock::time_point started;
@@ -72,7 +81,9 @@ private:
     void LaneProc(int nLane);
     std::optional<STask> TakeTask(std::unique_lock<std::mutex>& lock);
     bool StartEntry(std::unique_lock<std::mutex>& lock, IFileConverter& converter, int index);
-    int CountParts(std::unique_lock<std::mutex>& lock, IFileConverter& converter, const SConvertJob& job);
+    int CountParts(std::unique_lock<std::mutex>& lock, IFileConverter& converter, SEntry& entry);
+    void OnPagesDone(STask task, int nDone, int nPages);
+    SPartPages PagesDone(const SEntry& entry) const;
     void CompletePart(std::unique_lock<std::mutex>& lock, STask task, const SFileOutcome& outcome);
     int FreeLanes() const { return static_cast<int>(m_arrThreads.size()) - m_nBusyLanes - m_nExitedLanes; }
     void DiscardAfter(int nKeepUpTo);

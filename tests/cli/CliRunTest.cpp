@@ -11,9 +11,14 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <pty.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace quillon::test {
 namespace {
@@ -37,6 +42,71 @@ protected:
             if (keep.empty() || line.find(keep) != std::string::npos) {
                 lines.push_back(line);
             }
+        }
+        return lines;
+    }
+
+    // Runs quillon-cli with its standard error on a terminal of its own; strErr is what the
+    // terminal received, strOut standard output.
+    SProcessResult CliOnTerminal(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), QUILLON_CLI_PATH);
+        int master = -1;
+        int slave = -1;
+        if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+            return {};
+        }
+        const std::string outPath = m_dir.File("stdout.txt");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, slave, STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, master);
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(slave);
+        SProcessResult result;
+        char buffer[4096];
+        // The terminal reports an error once the program's end closed its last end.
+        for (ssize_t n; spawned == 0 && (n = read(master, buffer, sizeof buffer)) > 0;) {
+            result.strErr.append(buffer, static_cast<std::size_t>(n));
+        }
+        close(master);
+        int status = 0;
+        if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+            result.nExitCode = WEXITSTATUS(status);
+        }
+        result.strOut = ReadFile(outPath);
+        return result;
+    }
+
+    // The lines a terminal shows for the text: a carriage return goes back to the line's start,
+    // and what follows overwrites it; trailing spaces do not show.
+    static std::vector<std::string> Screen(const std::string& text)
+    {
+        std::vector<std::string> lines(1);
+        std::size_t column = 0;
+        for (const char c : text) {
+            if (c == '\r') {
+                column = 0;
+            } else if (c == '\n') {
+                lines.emplace_back();
+                column = 0;
+            } else {
+                std::string& line = lines.back();
+                line.resize(std::max(line.size(), column + 1), ' ');
+                line[column++] = c;
+            }
+        }
+        for (std::string& line : lines) {
+            line.erase(line.find_last_not_of(' ') + 1);
         }
         return lines;
     }
@@ -334,6 +404,28 @@ TEST_F(CliRunTest, SummaryRefusesConversionOptionsAndHelpNamesIt)
     const std::string help = Cli({"--help"}).strOut;
     EXPECT_NE(help.find("--summary"), std::string::npos);
     EXPECT_NE(help.find("--verbose"), std::string::npos);
+}
+
+TEST_F(CliRunTest, ATerminalGetsOneLiveProgressLineAPipeTheStatusLines)
+{
+    const std::string bad = WriteFile(m_dir.File("bad.pdf"), "not a pdf");
+    const std::string pdf = WritePdf(m_dir.File("long.pdf"), SimpleDoc(300));
+    const std::string message = bad + ": Not a valid pdf file!";
+
+    const SProcessResult piped = Cli({bad, pdf});
+    EXPECT_EQ(piped.nExitCode, 1);
+    EXPECT_EQ(Lines(piped.strOut),
+              (std::vector<std::string>{"Converting.....", "File 2 of 2, 100%", "Convert Finished"}));
+    EXPECT_EQ(piped.strErr, message + "\n");
+
+    const SProcessResult live = CliOnTerminal({bad, pdf});
+    EXPECT_EQ(live.nExitCode, 1);
+    EXPECT_EQ(live.strOut, "");
+    // The line was drawn after each file, cleared for the message and at the end.
+    EXPECT_NE(live.strErr.find("\r1 of 2 files"), std::string::npos) << live.strErr;
+    EXPECT_NE(live.strErr.find("\r2 of 2 files"), std::string::npos) << live.strErr;
+    EXPECT_EQ(Screen(live.strErr), (std::vector<std::string>{message, ""})) << live.strErr;
+    EXPECT_TRUE(std::filesystem::exists(m_dir.File("long.txt")));
 }
 
 } // namespace

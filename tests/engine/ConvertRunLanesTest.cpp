@@ -3,6 +3,7 @@
 // page-range end discarded with the old outputs untouched.
 #include "engine/run/ConvertRun.h"
 #include "engine/run/Messages.h"
+#include "engine/run/RunRules.h"
 #include "support/RecordingHost.h"
 #include "support/TempDir.h"
 
@@ -127,7 +128,7 @@ private:
 class CScriptLane : public IFileConverter {
 public:
     explicit CScriptLane(CScript& script) : m_script(script) {}
-    SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions&) override
+    SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions&, const PageProgress&) override
     {
         m_bAborted = false;
         return m_script.Convert(job, m_bAborted);
@@ -138,6 +139,46 @@ public:
 private:
     CScript& m_script;
     bool m_bAborted = false; // guarded by the script's lock
+};
+
+// Tells the pages of its part of a document one by one, as a converter that reports progress.
+// With bEachPage it waits until the run has told each page to the host; else only the last
+// page of the whole document, once its part is through.
+class CPagingLane : public IFileConverter {
+public:
+    CPagingLane(const std::map<std::string, int>& pages, const CRecordingHost& host, bool bEachPage)
+        : m_pages(pages), m_host(host), m_bEachPage(bEachPage)
+    {
+    }
+
+    SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions& options,
+                             const PageProgress& onPages) override
+    {
+        const int nPages = CountPages(job.strPdfPath);
+        const SPageSpan part = PartOfSpan(ComputePageSpan(options, nPages), job.nPart, job.nParts);
+        const int nPartPages = part.nLast - part.nFirst + 1;
+        const std::string index =
+            std::to_string(std::distance(m_pages.begin(), m_pages.find(job.strPdfPath)));
+        for (int nDone = 1; nDone <= nPartPages; ++nDone) {
+            onPages(nDone, nPartPages);
+            if (m_bEachPage && !m_host.WaitForProgress(index + " " + std::to_string(nDone) + "/" +
+                                                       std::to_string(nPartPages))) {
+                break;
+            }
+        }
+        if (!m_bEachPage) {
+            m_host.WaitForProgress(index + " " + std::to_string(nPages) + "/" + std::to_string(nPages));
+        }
+        WriteFile(job.strWritePath, "text");
+        return {EFileResult::Converted, nPages};
+    }
+
+    int CountPages(const std::string& pdfPath) override { return m_pages.at(pdfPath); }
+
+private:
+    const std::map<std::string, int>& m_pages; // the run files, in list order
+    const CRecordingHost& m_host;
+    bool m_bEachPage;
 };
 
 class ConvertRunLanesTest : public testing::Test {
@@ -349,6 +390,40 @@ TEST_F(ConvertRunLanesTest, ALongLastDocumentIsSplitAmongTheFreeLanes)
         EXPECT_EQ(host.EventsStartingWith("message:").size(), c.nFailingPart < 0 ? 0u : 1u);
         EXPECT_EQ(PartFilesIn(dir.Path()), std::vector<std::string>());
     }
+}
+
+TEST_F(ConvertRunLanesTest, TheHostIsToldThePagesOfTheAwaitedFileInOrder)
+{
+    m_options.m_nParallelConversions = 1;
+    const std::vector<std::string> files = Files(3);
+    const std::map<std::string, int> pages = {{files[0], 3}, {files[1], 0}, {files[2], 2}};
+    CConverterLanes lanes([&] { return std::make_unique<CPagingLane>(pages, m_host, true); }, 1);
+    CConvertRun run(m_host, lanes);
+    run.OnStartConvert(files, m_options);
+
+    EXPECT_EQ(m_host.Progress(), (std::vector<std::string>{"0 1/3", "0 2/3", "0 3/3", "2 1/2", "2 2/2"}));
+}
+
+TEST_F(ConvertRunLanesTest, ASplitDocumentTellsItsPagesOverAllItsParts)
+{
+    m_options.m_nParallelConversions = 3;
+    const std::string pdf = m_dir.File("long.pdf");
+    const std::map<std::string, int> pages = {{pdf, 200}};
+    CConverterLanes lanes([&] { return std::make_unique<CPagingLane>(pages, m_host, false); }, 3);
+    CConvertRun run(m_host, lanes);
+    const SRunSummary summary = run.OnStartConvert({pdf}, m_options);
+
+    const std::vector<std::string> progress = m_host.Progress();
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), "0 200/200");
+    std::vector<int> done;
+    for (const std::string& told : progress) {
+        ASSERT_EQ(told.substr(told.find('/')), "/200") << told;
+        done.push_back(std::stoi(told.substr(2)));
+    }
+    EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+    EXPECT_EQ(summary.nConverted, 1);
+    EXPECT_EQ(ReadFile(m_dir.File("long.txt")), "texttexttext"); // it went in three parts
 }
 
 } // namespace

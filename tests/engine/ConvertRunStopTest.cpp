@@ -16,7 +16,7 @@ class CGatedConverter : public IFileConverter {
 public:
     explicit CGatedConverter(std::string gatedFile) : m_strGatedFile(std::move(gatedFile)) {}
 
-    SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions&) override
+    SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions&, const PageProgress&) override
     {
         const std::string& pdfPath = job.strPdfPath;
         std::unique_lock<std::mutex> lock(m_mutex);

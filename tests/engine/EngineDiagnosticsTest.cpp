@@ -76,7 +76,7 @@ TEST_F(EngineDiagnosticsTest, TheHelperSendsThemBackWithTheOutcomeAndTheFacts)
     for (const std::string& pdf : {truncated, unknown}) {
         SCOPED_TRACE(pdf);
         const SFileOutcome inHelper =
-            converter.ConvertFile(SConvertJob::InPlace(pdf, m_dir.File("out.txt")), ConversionOptions());
+            converter.ConvertFile(SConvertJob::InPlace(pdf, m_dir.File("out.txt")), ConversionOptions(), {});
         const SFileOutcome inProcess = ConvertInProcess(pdf);
         EXPECT_FALSE(inHelper.arrDiagnostics.empty());
         EXPECT_EQ(inHelper.arrDiagnostics, inProcess.arrDiagnostics);

@@ -142,7 +142,7 @@ TEST_F(EngineHelperTest, MemoryLimitEndsTheHelper)
     const std::string textBomb = WriteTextBomb(m_dir.File("textbomb.pdf"), 4000);
     CHelperConverter converter(QUILLON_ENGINE_PATH, SEngineLimits{60, 512});
     const SFileOutcome outcome = converter.ConvertFile(
-        SConvertJob::InPlace(textBomb, m_dir.File("textbomb.txt")), ConversionOptions());
+        SConvertJob::InPlace(textBomb, m_dir.File("textbomb.txt")), ConversionOptions(), {});
     EXPECT_EQ(outcome.eResult, EFileResult::OutOfMemory);
     EXPECT_EQ(outcome.nLimit, 512);
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("textbomb.txt")));
@@ -166,8 +166,8 @@ TEST_F(EngineHelperTest, FilesNearOrBeyondTheMemoryLimitConvertAsSmallOnesDo)
     for (const std::uintmax_t nMb : {kLimitMb * 7 / 8, kLimitMb * 3 / 2}) {
         SCOPED_TRACE(std::to_string(nMb) + " MB");
         const std::string large = WriteSparsePdf(m_dir.File("large.pdf"), pdf, nMb * 1024 * 1024);
-        const SFileOutcome outcome =
-            converter.ConvertFile(SConvertJob::InPlace(large, m_dir.File("large.txt")), ConversionOptions());
+        const SFileOutcome outcome = converter.ConvertFile(
+            SConvertJob::InPlace(large, m_dir.File("large.txt")), ConversionOptions(), {});
         EXPECT_EQ(outcome.eResult, EFileResult::Converted);
         EXPECT_TRUE(ReadFile(m_dir.File("large.txt")) == ReadFile(reference)) << "the texts differ";
     }
@@ -262,9 +262,9 @@ TEST_F(EngineHelperTest, AnEarlierOutputStaysWhenTheHelperFailsBeforeReplacingIt
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     WriteFile(m_dir.File("x.txt"), "last week's text");
     CHelperConverter converter(QUILLON_ENGINE_PATH, SEngineLimits{1, 2048});
-    EXPECT_EQ(
-        converter.ConvertFile(SConvertJob::InPlace(fifo, m_dir.File("x.txt")), ConversionOptions()).eResult,
-        EFileResult::NoProgress);
+    EXPECT_EQ(converter.ConvertFile(SConvertJob::InPlace(fifo, m_dir.File("x.txt")), ConversionOptions(), {})
+                  .eResult,
+              EFileResult::NoProgress);
     EXPECT_EQ(ReadFile(m_dir.File("x.txt")), "last week's text");
 }
 
@@ -297,7 +297,7 @@ TEST_F(EngineHelperTest, AbortEndsTheHelperAtOnceAndRemovesTheUnfinishedOutput)
         converter.Abort();
     });
     const SFileOutcome outcome =
-        converter.ConvertFile(SConvertJob::InPlace(big, m_dir.File("big.txt")), ConversionOptions());
+        converter.ConvertFile(SConvertJob::InPlace(big, m_dir.File("big.txt")), ConversionOptions(), {});
     closing.join();
     EXPECT_EQ(outcome.eResult, EFileResult::EngineFailed);
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("big.txt")));
@@ -325,9 +325,9 @@ TEST_F(EngineHelperTest, PasswordsNeverReachTheHelperEnvironment)
     setenv("QUILLON_USER_PASSWORD", "visible-secret", 1);
     CHelperConverter converter(QUILLON_ENGINE_PATH, m_limits);
     const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(1));
-    EXPECT_EQ(
-        converter.ConvertFile(SConvertJob::InPlace(pdf, m_dir.File("doc.txt")), ConversionOptions()).eResult,
-        EFileResult::Converted);
+    EXPECT_EQ(converter.ConvertFile(SConvertJob::InPlace(pdf, m_dir.File("doc.txt")), ConversionOptions(), {})
+                  .eResult,
+              EFileResult::Converted);
     const std::string environment =
         ReadFile("/proc/" + std::to_string(converter.HelperProcessId()) + "/environ");
     unsetenv("QUILLON_USER_PASSWORD");

@@ -79,7 +79,9 @@ TEST(EngineProtocol, RepliesSurviveTheRoundTrip)
     EXPECT_EQ(outcome.eResult, EFileResult::EmptyPageRange);
     EXPECT_EQ(outcome.nPageCount, 3);
     EXPECT_EQ(outcome.arrDiagnostics, std::vector<std::string>{"Syntax Warning (12): x"});
-    EXPECT_EQ(std::get<SPageDone>(*DecodeReply(Payload(EncodeReply(SPageDone{42})))).nPage, 42);
+    const auto page = std::get<SPageDone>(*DecodeReply(Payload(EncodeReply(SPageDone{42, 800}))));
+    EXPECT_EQ(page.nPage, 42);
+    EXPECT_EQ(page.nPages, 800);
 }
 
 TEST(EngineProtocol, DamagedPayloadsAreRefused)
@@ -96,7 +98,16 @@ TEST(EngineProtocol, DamagedPayloadsAreRefused)
     for (const std::string& payload : requests) {
         EXPECT_FALSE(DecodeRequest(payload).has_value());
     }
-    const std::vector<std::string> replies = {"", "\x0b", outcome.substr(0, 5), badResult, hugeCount};
+    const std::string pageDone = Payload(EncodeReply(SPageDone{3, 5}));
+    const std::vector<std::string> replies = {"",
+                                              "\x0b",
+                                              outcome.substr(0, 5),
+                                              badResult,
+                                              hugeCount,
+                                              pageDone.substr(0, 5), // the page count missing
+                                              pageDone + "x",
+                                              Payload(EncodeReply(SPageDone{6, 5})),
+                                              Payload(EncodeReply(SPageDone{0, 5}))};
     for (const std::string& payload : replies) {
         EXPECT_FALSE(DecodeReply(payload).has_value());
     }
@@ -118,6 +129,7 @@ TEST(EngineProtocol, ServerConvertsWithSignsOfLifeAndStopsOnNonsense)
     while (reader.Read(10000, payload) == EReadStatus::Frame) {
         const EngineReply reply = *DecodeReply(payload);
         if (const auto* pPage = std::get_if<SPageDone>(&reply)) {
+            EXPECT_EQ(pPage->nPages, 2000);
             replies.push_back("page " + std::to_string(pPage->nPage));
         } else {
             replies.push_back(std::get<SFileOutcome>(reply).eResult == EFileResult::Converted ? "converted"
@@ -148,8 +160,8 @@ TEST(EngineProtocol, FrameReaderJoinsSplitFramesAndSplitsJoinedOnes)
     int fds[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
     CFrameReader reader(fds[0]);
-    const std::string first = EncodeReply(SPageDone{1});
-    const std::string second = EncodeReply(SPageDone{2});
+    const std::string first = EncodeReply(SPageDone{1, 2});
+    const std::string second = EncodeReply(SPageDone{2, 2});
     std::string payload;
 
     ASSERT_TRUE(SendAll(fds[1], first.substr(0, 3)));

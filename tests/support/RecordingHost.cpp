@@ -1,5 +1,7 @@
 #include "support/RecordingHost.h"
 
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace quillon::test {
@@ -37,6 +39,28 @@ void CRecordingHost::OnFileReported(int index, const SFileReport& report)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_arrReports.push_back(std::to_string(index) + " " + ResultText(report));
+}
+
+std::vector<std::string> CRecordingHost::Progress() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_arrProgress;
+}
+
+bool CRecordingHost::WaitForProgress(const std::string& progress) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_progressed.wait_for(lock, std::chrono::seconds(10), [&] {
+        return std::find(m_arrProgress.begin(), m_arrProgress.end(), progress) != m_arrProgress.end();
+    });
+}
+
+void CRecordingHost::OnFileProgress(int index, int nPage, int nPages)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_arrProgress.push_back(std::to_string(index) + " " + std::to_string(nPage) + "/" +
+                            std::to_string(nPages));
+    m_progressed.notify_all();
 }
 
 void CRecordingHost::ShowMessage(const std::string& pdfPath, const std::string& text)

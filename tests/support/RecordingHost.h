@@ -4,6 +4,7 @@
 #include "engine/run/ConvertHost.h"
 #include "engine/run/WorkerWait.h"
 
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -21,6 +22,10 @@ public:
     std::vector<std::string> MessageFiles() const;
     // Each file's report as "<index> <result text>", in the order told.
     std::vector<std::string> Reports() const;
+    // Each page progress as "<index> <page>/<pages>", in the order told.
+    std::vector<std::string> Progress() const;
+    // Waits until the progress was told, for at most ten seconds; false when it was not.
+    bool WaitForProgress(const std::string& progress) const;
 
     // Called on the front end's thread when it starts to wait for a worker, as a
     // user's clicks arrive while a window waits; WaitForWorker then blocks.
@@ -37,6 +42,7 @@ public:
     void WaitForWorker(const std::atomic<bool>& bEnded) override;
     void WakeFromWorker() override { m_wait.Wake(); }
     void OnFileReported(int index, const SFileReport& report) override;
+    void OnFileProgress(int index, int nPage, int nPages) override;
 
 private:
     void Record(const std::string& event);
@@ -45,6 +51,8 @@ private:
     std::vector<std::string> m_arrEvents;
     std::vector<std::string> m_arrMessageFiles;
     std::vector<std::string> m_arrReports;
+    std::vector<std::string> m_arrProgress;
+    mutable std::condition_variable m_progressed;
     CWorkerWait m_wait;
 };
 

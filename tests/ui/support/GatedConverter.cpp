@@ -48,7 +48,8 @@ std::vector<std::string> CGatedConverter::ConvertedFiles() const
     return m_arrConverted;
 }
 
-SFileOutcome CGatedConverter::ConvertFile(const SConvertJob& job, const ConversionOptions&)
+SFileOutcome CGatedConverter::ConvertFile(const SConvertJob& job, const ConversionOptions&,
+                                          const PageProgress&)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_bHeld = !m_bGateOpen;

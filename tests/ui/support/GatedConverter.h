@@ -26,7 +26,8 @@ public:
 
     std::vector<std::string> ConvertedFiles() const;
 
-    SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions& options) override;
+    SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions& options,
+                             const PageProgress& onPages) override;
 
 private:
     mutable std::mutex m_mutex;
