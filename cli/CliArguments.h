@@ -21,6 +21,8 @@ struct SCliCommand {
     bool bOpenResult = false;
     bool bInProcess = false; // the engine inside this process, for measuring and debugging
     bool bVerbose = false;   // the PDF engine's own error texts too
+    bool bQuiet = false;     // no status lines and no closing line; messages still
+    std::optional<std::string> strReportPath; // the run report's file; "-" for standard output
     // Option changes in the order given, applied over the loaded settings.
     std::vector<std::function<void(ConversionOptions&)>> arrChanges;
     std::vector<std::string> arrPaths;

@@ -18,15 +18,16 @@ void PrintFileLines(std::ostream& err, const std::string& path, const std::vecto
     err.flush();
 }
 
-CConsoleHost::CConsoleHost(std::ostream& out, std::ostream& err, bool bOpenResult, bool bVerbose)
-    : m_out(out), m_err(err), m_bOpenResult(bOpenResult), m_bVerbose(bVerbose)
+CConsoleHost::CConsoleHost(CStatusLines& status, std::ostream& err, CRunReport* pReport, bool bOpenResult,
+                           bool bVerbose)
+    : m_status(status), m_err(err), m_pReport(pReport), m_bOpenResult(bOpenResult), m_bVerbose(bVerbose)
 {
 }
 
 void CConsoleHost::SetStatusText(const std::string& text)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    m_out << text << std::endl;
+    m_status.OnStatus(text);
 }
 
 void CConsoleHost::ShowMessage(const std::string& pdfPath, const std::string& text)
@@ -43,6 +44,9 @@ void CConsoleHost::ShowMessage(const std::string& pdfPath, const std::string& te
 
 void CConsoleHost::OnFileReported(int /*index*/, const SFileReport& report)
 {
+    if (m_pReport != nullptr) {
+        m_pReport->OnFileReported(report);
+    }
     if (m_bVerbose) {
         const std::lock_guard<std::mutex> lock(m_mutex);
         PrintFileLines(m_err, report.strInput, report.arrDiagnostics);
