@@ -22,7 +22,8 @@ struct SCliCommand {
     bool bInProcess = false; // the engine inside this process, for measuring and debugging
     bool bVerbose = false;   // the PDF engine's own error texts too
     bool bQuiet = false;     // no status lines and no closing line; messages still
-    std::optional<std::string> strReportPath; // the run report's file; "-" for standard output
+    // The run report's file; "-" for standard output.
+    std::optional<std::string> strReportPath;
     // Option changes in the order given, applied over the loaded settings.
     std::vector<std::function<void(ConversionOptions&)>> arrChanges;
     std::vector<std::string> arrPaths;

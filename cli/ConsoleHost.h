@@ -22,7 +22,8 @@ void PrintFileLines(std::ostream& err, const std::string& path, const std::vecto
 class CConsoleHost : public IConvertHost {
 public:
     // pReport null without --report.
-    CConsoleHost(CStatusLines& status, std::ostream& err, CRunReport* pReport, bool bOpenResult, bool bVerbose);
+    CConsoleHost(CStatusLines& status, std::ostream& err, CRunReport* pReport, bool bOpenResult,
+                 bool bVerbose);
 
     void SetStatusText(const std::string& text) override;
     void EnableLockedButtons(bool) override {}

@@ -33,8 +33,8 @@ SFileReport ReportOf(const SConvertedFile& file, const ConversionOptions& option
         break;
     case EFileResult::NotValidPdf:
     case EFileResult::NeedsPassword:
-        report.eOutcome =
-            outcome.eResult == EFileResult::NotValidPdf ? EReportOutcome::NotPdf : EReportOutcome::NeedsPassword;
+        report.eOutcome = outcome.eResult == EFileResult::NotValidPdf ? EReportOutcome::NotPdf
+                                                                      : EReportOutcome::NeedsPassword;
         report.strMessage = kMsgNotValidPdf;
         break;
     case EFileResult::CopyNotAllowed:
@@ -126,7 +126,8 @@ SRunSummary CConvertRun::OnStartConvert(std::vector<std::string> runFiles, const
     if (m_pWorker == pWorker) {
         SetWorker(nullptr);
     }
-    pWorker->summary.dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    pWorker->summary.dSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return pWorker->summary;
 }
 
@@ -227,7 +228,8 @@ bool CConvertRun::ReportOne(SWorker& worker, int index, SConvertedFile file)
     const SFileReport report = ReportOf(file, worker.options);
     m_host.OnFileReported(index, report);
     if (!IsSkip(report.eOutcome)) {
-        ++(report.eOutcome == EReportOutcome::Converted ? worker.summary.nConverted : worker.summary.nUpToDate);
+        ++(report.eOutcome == EReportOutcome::Converted ? worker.summary.nConverted
+                                                        : worker.summary.nUpToDate);
         m_host.SetStatusText(ProgressText(index, worker.summary.nFiles));
         return true;
     }

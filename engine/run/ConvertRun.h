@@ -23,7 +23,7 @@ struct SRunSummary {
     int nConverted = 0;
     int nUpToDate = 0;
     int nSkipped = 0; // not converted for a problem: neither the up to date nor those the run did not reach
-    double dSeconds = 0; // from the start to the end of the run
+    double dSeconds = 0;      // from the start to the end of the run
     bool bEndedEarly = false; // stopped, or ended by a page range holding no page
 };
 

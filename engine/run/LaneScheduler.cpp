@@ -208,8 +208,8 @@ std::optional<CLaneScheduler::STask> CLaneScheduler::TakeTask(std::unique_lock<s
 }
 
 // Plans the document's output and, when lanes are free, its page ranges; false when it was
-// discarded meanwhile or its output is up to date. An output written in place replaces the old one at once, so it waits
-// until its turn.
+// discarded meanwhile or its output is up to date. An output written in place replaces the old one at once,
+// so it waits until its turn.
 bool CLaneScheduler::StartEntry(std::unique_lock<std::mutex>& lock, IFileConverter& converter, int index)
 {
     SEntry& entry = Entry(index);

@@ -1,4 +1,5 @@
-// quillon-cli as a user runs it: its output lines, exit status, passwords, settings file, --open and the run report.
+// quillon-cli as a user runs it: its output lines, exit status, passwords, settings file, --open and the run
+// report.
 #include "engine/run/SummaryReport.h"
 #include "support/PdfEncrypt.h"
 #include "support/PdfWriter.h"
@@ -389,11 +390,13 @@ TEST_F(CliRunTest, ReportHoldsALinePerFileOfAMixedRun)
         hang + " | null | no_progress | The '" + hang +
             "' file could not be converted (no progress for 1 seconds) and was skipped. | 0",
         short1 + " | null | page_range | The '" + short1 +
-            "' file only contain 1 pages, please correct the page range in the setting dialog and try again. | 0",
+            "' file only contain 1 pages, please correct the page range in the setting dialog and try again. "
+            "| 0",
         last + " | null | stopped | null | 0",
     };
     const std::vector<std::string> files = {good, twin, bad, locked, hang, short1, last};
-    std::vector<std::string> args = {"--settings", settings, "--pages", "2-2", "--output-dir", m_dir.File("out")};
+    std::vector<std::string> args = {"--settings", settings,       "--pages",
+                                     "2-2",        "--output-dir", m_dir.File("out")};
     args.insert(args.end(), files.begin(), files.end());
 
     std::vector<std::string> toFile = args;
@@ -471,9 +474,9 @@ TEST_F(CliRunTest, InterruptGivesTheFileInWorkAStoppedLine)
     const std::string big = WritePdf(m_dir.File("big.pdf"), SimpleDoc(3000));
     const std::string small = WritePdf(m_dir.File("small.pdf"), SimpleDoc(1));
     const std::string report = m_dir.File("run.jsonl");
-    const auto [nExitCode, helpers] =
-        KillWhen({"--jobs", "2", "--report", report, big, small},
-                 [&] { return PartFilesIn(m_dir.Path()).size() == 2; }, SIGINT, 2);
+    const auto [nExitCode, helpers] = KillWhen(
+        {"--jobs", "2", "--report", report, big, small},
+        [&] { return PartFilesIn(m_dir.Path()).size() == 2; }, SIGINT, 2);
     EXPECT_EQ(nExitCode, 130);
     EXPECT_EQ(ReportFields(ReadFile(report)), std::vector<std::string>{big + " | null | stopped | null | 0"});
     EXPECT_TRUE(AllEnd(helpers));

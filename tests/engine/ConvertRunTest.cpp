@@ -279,21 +279,31 @@ TEST_F(ConvertRunTest, ProblemsInTheFileListShowNoMessageButThePageRangeEnd)
     const std::string locked = m_dir.File("locked.pdf");
     ASSERT_TRUE(EncryptPdf(good, locked, "user-pw", "owner-pw", true));
     const std::string pageRangeMessage =
-        "The '" + good + "' file only contain 1 pages, please correct the page range in the setting dialog and "
-                         "try again.";
+        "The '" + good +
+        "' file only contain 1 pages, please correct the page range in the setting dialog and "
+        "try again.";
     struct SCase {
         const char* name;
         int nReportProblems, nPageRange;
         std::vector<std::string> expectedMessages, expectedReports;
     };
     const SCase cases[] = {
-        {"in a message box", 0, 0,
+        {"in a message box",
+         0,
+         0,
          {"message:Not a valid pdf file!", "message:Not a valid pdf file!"},
          {"0 Skipped: not a valid PDF", "1 Skipped: needs a password", "2 Converted, 1 page"}},
-        {"in the file list", 1, 0, {}, {"0 Skipped: not a valid PDF", "1 Skipped: needs a password",
-                                        "2 Converted, 1 page"}},
-        {"in the file list, the page range ends the run", 1, 1, {"message:" + pageRangeMessage},
-         {"0 Skipped: not a valid PDF", "1 Skipped: needs a password", "2 Skipped: no page in the page range"}},
+        {"in the file list",
+         1,
+         0,
+         {},
+         {"0 Skipped: not a valid PDF", "1 Skipped: needs a password", "2 Converted, 1 page"}},
+        {"in the file list, the page range ends the run",
+         1,
+         1,
+         {"message:" + pageRangeMessage},
+         {"0 Skipped: not a valid PDF", "1 Skipped: needs a password",
+          "2 Skipped: no page in the page range"}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,8 +344,10 @@ TEST_F(ConvertRunTest, CollidingOutputsAreNumberedAndNoneIsLost)
         EXPECT_EQ(summary.nConverted, 4);
         EXPECT_EQ(host.Reports(), expectedReports);
         // Each output holds its own document: its last page and no later one.
-        const std::pair<const char*, int> outputs[] = {
-            {"out/report.txt", 1}, {"out/report (3).txt", 2}, {"out/report (4).txt", 3}, {"out/report (2).txt", 4}};
+        const std::pair<const char*, int> outputs[] = {{"out/report.txt", 1},
+                                                       {"out/report (3).txt", 2},
+                                                       {"out/report (4).txt", 3},
+                                                       {"out/report (2).txt", 4}};
         for (const auto& [name, nPages] : outputs) {
             SCOPED_TRACE(name);
             const std::string text = ReadFile(m_dir.File(name));
@@ -383,7 +395,8 @@ TEST_F(ConvertRunTest, SkipUpToDateKeepsOutputsNewerThanTheirPdf)
         EXPECT_EQ(summary.nUpToDate, c.bKept ? 1 : 0);
         EXPECT_EQ(summary.nConverted, c.bKept ? 0 : 1);
         EXPECT_EQ(summary.nSkipped, 0);
-        EXPECT_EQ(host.EventsStartingWith("status:File"), std::vector<std::string>{"status:File 1 of 1, 100%"});
+        EXPECT_EQ(host.EventsStartingWith("status:File"),
+                  std::vector<std::string>{"status:File 1 of 1, 100%"});
     }
 }
 
