@@ -22,6 +22,14 @@
 namespace quillon::test {
 namespace {
 
+// "Converted C, up to date U, skipped S" of the closing line, the last line on standard error.
+std::string ClosingCounts(const std::string& err)
+{
+    std::smatch match;
+    const std::regex closing("Converted \\d+, up to date \\d+, skipped \\d+(?=, in \\d+\\.\\d s\n$)");
+    return std::regex_search(err, match, closing) ? match.str() : "no closing line in: " + err;
+}
+
 class CliRunTest : public testing::Test {
 protected:
     SProcessResult Cli(std::vector<std::string> args, const std::vector<std::string>& env = {},
@@ -69,9 +77,11 @@ TEST_F(CliRunTest, StatusOnStdoutMessagesOnStderrAndExitStatus)
     WriteFile(m_dir.File("in/a.txt"), "");
     const SProcessResult unwritable = Cli({"--output-dir", "/proc", m_dir.File("in/a.pdf")});
     EXPECT_EQ(unwritable.nExitCode, 1);
-    EXPECT_EQ(
-        Lines(unwritable.strErr),
-        (std::vector<std::string>{m_dir.File("in/a.pdf") + ": Can not create the output file: /proc/a.txt"}));
+    // The message, then the closing line.
+    const std::vector<std::string> errLines = Lines(unwritable.strErr);
+    ASSERT_EQ(errLines.size(), 2u) << unwritable.strErr;
+    EXPECT_EQ(errLines.front(), m_dir.File("in/a.pdf") + ": Can not create the output file: /proc/a.txt");
+    EXPECT_EQ(ClosingCounts(unwritable.strErr), "Converted 0, up to date 0, skipped 1");
 
     // A message that names its file already is printed as it is.
     const std::string empty = WritePdf(m_dir.File("empty.pdf"), SPdfSpec());
@@ -355,14 +365,6 @@ std::vector<std::string> ReportFields(const std::string& text)
                          (object.at("seconds").is_number() ? "" : " | no seconds"));
     }
     return fields;
-}
-
-// "Converted C, up to date U, skipped S" of the closing line, the last line on standard error.
-std::string ClosingCounts(const std::string& err)
-{
-    std::smatch match;
-    const std::regex closing("Converted \\d+, up to date \\d+, skipped \\d+(?=, in \\d+\\.\\d s\n$)");
-    return std::regex_search(err, match, closing) ? match.str() : "no closing line in: " + err;
 }
 
 TEST_F(CliRunTest, ReportHoldsALinePerFileOfAMixedRun)
