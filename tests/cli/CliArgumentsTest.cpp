@@ -188,6 +188,21 @@ TEST(CliArguments, UsageListsFilesAtOnce)
         << CliUsage();
 }
 
+TEST(CliArguments, UsageListsTheRunsAccount)
+{
+    const char* const lines[] = {
+        "\n  --skip-existing | --no-skip-existing\n                             leave files whose output is "
+        "newer "
+        "than the PDF file, whatever the options, or not\n",
+        "\n  --report FILE              append one JSON line per file to FILE as its turn ends\n",
+        "\n  --quiet                    no status lines and no closing line; messages still\n",
+        "the closing line \"Converted C, up to date U, skipped S,\nin T s\" to standard error",
+    };
+    for (const char* szLine : lines) {
+        EXPECT_NE(CliUsage().find(szLine), std::string::npos) << szLine << CliUsage();
+    }
+}
+
 TEST(CliArguments, RunFilesFromFoldersAndFilesEachOnce)
 {
     const CTempDir dir;
