@@ -80,6 +80,13 @@ TEST(EngineProtocol, RepliesSurviveTheRoundTrip)
     EXPECT_EQ(outcome.nPageCount, 3);
     EXPECT_EQ(outcome.arrDiagnostics, std::vector<std::string>{"Syntax Warning (12): x"});
     EXPECT_EQ(std::get<SPageDone>(*DecodeReply(Payload(EncodeReply(SPageDone{42})))).nPage, 42);
+
+    for (const EFileResult eResult : {EFileResult::Converted, EFileResult::NeedsPassword,
+                                      EFileResult::UpToDate, EFileResult::EngineFailed}) {
+        const std::optional<EngineReply> reply = DecodeReply(Payload(EncodeReply(SFileOutcome{eResult})));
+        ASSERT_TRUE(reply.has_value()) << static_cast<int>(eResult);
+        EXPECT_EQ(std::get<SFileOutcome>(*reply).eResult, eResult);
+    }
 }
 
 TEST(EngineProtocol, DamagedPayloadsAreRefused)
@@ -89,6 +96,8 @@ TEST(EngineProtocol, DamagedPayloadsAreRefused)
     const std::string outcome = Payload(EncodeReply(SFileOutcome{EFileResult::Converted, 1, 0}));
     std::string badResult = outcome;
     badResult[1] = 99; // no such result
+    std::string negativeResult = outcome;
+    negativeResult.replace(1, 4, "\xff\xff\xff\xff");
     std::string hugeCount = outcome;
     hugeCount.replace(hugeCount.size() - 4, 4, "\xff\xff\xff\x7f"); // two billion texts, none sent
     const std::vector<std::string> requests = {"", "\x07", convert.substr(0, convert.size() - 1),
@@ -96,7 +105,8 @@ TEST(EngineProtocol, DamagedPayloadsAreRefused)
     for (const std::string& payload : requests) {
         EXPECT_FALSE(DecodeRequest(payload).has_value());
     }
-    const std::vector<std::string> replies = {"", "\x0b", outcome.substr(0, 5), badResult, hugeCount};
+    const std::vector<std::string> replies = {"",        "\x0b",         outcome.substr(0, 5),
+                                              badResult, negativeResult, hugeCount};
     for (const std::string& payload : replies) {
         EXPECT_FALSE(DecodeReply(payload).has_value());
     }
