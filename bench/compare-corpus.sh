@@ -89,7 +89,7 @@ while IFS=$'\t' read -r file _ _ _ _ _ _ upw opw _; do
     # The outer 2>/dev/null hides the shell's own "Aborted" notice when quillon-cli dies of a
     # signal; the exit code (128 + signal) still tells.
     # shellcheck disable=SC2086
-    { (ulimit -v $MEMORY_KB; exec env "${cli_pw[@]}" timeout -k 5 $TIMEOUT "$CLI" "${CLI_ARGS[@]}" --output-dir "$dir/quillon" \
+    { (ulimit -v $MEMORY_KB; exec env "${cli_pw[@]}" timeout -k 5 $TIMEOUT "$CLI" "${CLI_ARGS[@]}" --quiet --output-dir "$dir/quillon" \
       $cli_opts "$pdf" >/dev/null 2>"$dir/quillon.err"); } 2>/dev/null || qrc=$?
     wait "$ppid" || prc=$?
 

@@ -4,6 +4,8 @@
 #include "cli/ConsoleHost.h"
 #include "cli/InProcessEngine.h"
 #include "cli/InterruptWatch.h"
+#include "cli/RunReport.h"
+#include "cli/StatusLines.h"
 #include "cli/SummaryPrinter.h"
 #include "engine/protocol/HelperConverter.h"
 #include "engine/protocol/HelperFacts.h"
@@ -82,6 +84,8 @@ std::string BuildOptions(const SCliCommand& command, ConversionOptions& options)
     for (const auto& change : command.arrChanges) {
         change(options);
     }
+    // Messages are lines on standard error here, never boxes to leave out.
+    options.m_nReportProblems = 0;
     return ReadPasswords(command, options);
 }
 
@@ -89,19 +93,39 @@ std::string BuildOptions(const SCliCommand& command, ConversionOptions& options)
 int Convert(const SCliCommand& command, const ConversionOptions& options, CConverterLanes& lanes,
             std::ostream& out, std::ostream& err, CInterruptWatch& interrupts)
 {
-    CConsoleHost host(out, err, command.bOpenResult, command.bVerbose);
-    std::vector<std::string> runFiles = CollectRunFiles(command.arrPaths);
+    const std::vector<std::string> runFiles = CollectRunFiles(command.arrPaths);
+    const bool bReportToOut = command.strReportPath == "-";
+    std::ofstream reportFile;
+    if (command.strReportPath && !bReportToOut) {
+        reportFile.open(*command.strReportPath, std::ios::binary | std::ios::app);
+        if (!reportFile) {
+            err << "quillon-cli: cannot write the report file " << *command.strReportPath << "\n";
+            return kExitUsage;
+        }
+    }
+    std::optional<CRunReport> report;
+    if (command.strReportPath) {
+        report.emplace(bReportToOut ? out : reportFile, runFiles);
+    }
+    CStatusLines status(bReportToOut ? err : out, err, command.bQuiet);
+    CConsoleHost host(status, err, report ? &*report : nullptr, command.bOpenResult, command.bVerbose);
     // A terminal the user watches gets the progress line; a file or a pipe gets the status lines.
-    if (&err == &std::cerr && isatty(STDERR_FILENO) == 1) {
+    if (!command.bQuiet && &err == &std::cerr && isatty(STDERR_FILENO) == 1) {
         host.ShowProgressLine(static_cast<int>(runFiles.size()));
     }
     CConvertRun run(host, lanes);
-    interrupts.SetCleanUp([&run] { run.AbortRun(); });
-    const SRunSummary summary = run.OnStartConvert(std::move(runFiles), options);
+    interrupts.SetCleanUp([&run, &report] {
+        run.AbortRun();
+        if (report) {
+            report->StopInWork();
+        }
+    });
+    const SRunSummary summary = run.OnStartConvert(runFiles, options);
     host.EndProgressLine();
     interrupts.SetCleanUp({});
-    const bool bAllConverted = !summary.bEndedEarly && summary.nConverted == summary.nFiles;
-    return bAllConverted ? kExitConverted : kExitSkipped;
+    status.OnRunEnded(summary);
+    const bool bAllDone = !summary.bEndedEarly && summary.nConverted + summary.nUpToDate == summary.nFiles;
+    return bAllDone ? kExitConverted : kExitSkipped;
 }
 
 int ConvertInProcess(const SCliCommand& command, const ConversionOptions& options, std::ostream& out,

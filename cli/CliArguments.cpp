@@ -128,6 +128,9 @@ std::optional<std::string>* CommandValue(SCliCommand& command, const std::string
     if (name == "--user-password-file") {
         return &command.strUserPasswordFile;
     }
+    if (name == "--report") {
+        return &command.strReportPath;
+    }
     return nullptr;
 }
 
@@ -142,6 +145,8 @@ bool ApplyCommandSwitch(SCliCommand& command, const std::string& name)
         command.eAction = SCliCommand::PrintSummary;
     } else if (name == "--verbose") {
         command.bVerbose = true;
+    } else if (name == "--quiet") {
+        command.bQuiet = true;
     } else {
         return false;
     }
@@ -207,7 +212,8 @@ std::string ParseOption(SCliCommand& command, const std::vector<std::string>& ar
 bool HasConversionOptions(const SCliCommand& command)
 {
     return !command.arrChanges.empty() || command.strSettingsPath || command.strOwnerPasswordFile ||
-           command.strUserPasswordFile || command.bOpenResult || command.bInProcess;
+           command.strUserPasswordFile || command.bOpenResult || command.bInProcess || command.bQuiet ||
+           command.strReportPath;
 }
 
 // The flags of a row as --help shows them: "--text | --html", "--eol dos|unix|mac", "--output-dir DIR".
@@ -292,13 +298,19 @@ std::string CliUsage()
            "  --in-process               run the PDF engine inside this process, without its\n"
            "                             time and memory limits (for measuring and debugging)\n"
            "  --verbose                  also print the PDF engine's own messages about each file\n"
+           "  --report FILE              append one JSON line per file to FILE as its turn ends\n"
+           "                             (input, output, outcome, message, pages, seconds);\n"
+           "                             - writes them to standard output\n"
+           "  --quiet                    no status lines and no closing line; messages still\n"
            "  --summary                  print each file's document summary instead of converting;\n"
            "                             takes no other option than --verbose\n"
            "  --help, --version\n"
            "\n"
-           "Status lines go to standard output, messages to standard error.\n"
-           "Exit status: 0 all files converted (or summarised), 1 a file skipped or the run ended early\n"
-           "(or a file not summarised), 2 usage error.\n";
+           "Status lines go to standard output (to standard error with --report -), messages to\n"
+           "standard error, and at the end the closing line \"Converted C, up to date U, skipped S,\n"
+           "in T s\" to standard error.\n"
+           "Exit status: 0 all files converted or up to date (or summarised), 1 a file skipped or the\n"
+           "run ended early (or a file not summarised), 2 usage error.\n";
 }
 
 } // namespace quillon

@@ -21,6 +21,9 @@ struct SCliCommand {
     bool bOpenResult = false;
     bool bInProcess = false; // the engine inside this process, for measuring and debugging
     bool bVerbose = false;   // the PDF engine's own error texts too
+    bool bQuiet = false;     // no status lines and no closing line; messages still
+    // The run report's file; "-" for standard output.
+    std::optional<std::string> strReportPath;
     // Option changes in the order given, applied over the loaded settings.
     std::vector<std::function<void(ConversionOptions&)>> arrChanges;
     std::vector<std::string> arrPaths;

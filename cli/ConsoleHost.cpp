@@ -18,8 +18,9 @@ void PrintFileLines(std::ostream& err, const std::string& path, const std::vecto
     err.flush();
 }
 
-CConsoleHost::CConsoleHost(std::ostream& out, std::ostream& err, bool bOpenResult, bool bVerbose)
-    : m_out(out), m_err(err), m_bOpenResult(bOpenResult), m_bVerbose(bVerbose)
+CConsoleHost::CConsoleHost(CStatusLines& status, std::ostream& err, CRunReport* pReport, bool bOpenResult,
+                           bool bVerbose)
+    : m_status(status), m_err(err), m_pReport(pReport), m_bOpenResult(bOpenResult), m_bVerbose(bVerbose)
 {
 }
 
@@ -33,7 +34,7 @@ void CConsoleHost::SetStatusText(const std::string& text)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_pProgress) {
-        m_out << text << std::endl;
+        m_status.OnStatus(text);
     }
 }
 
@@ -62,6 +63,9 @@ void CConsoleHost::ShowMessage(const std::string& pdfPath, const std::string& te
 
 void CConsoleHost::OnFileReported(int /*index*/, const SFileReport& report)
 {
+    if (m_pReport != nullptr) {
+        m_pReport->OnFileReported(report);
+    }
     const std::lock_guard<std::mutex> lock(m_mutex);
     if (m_pProgress && m_bVerbose && !report.arrDiagnostics.empty()) {
         m_pProgress->Clear();

@@ -1,10 +1,13 @@
-// The front end of a run on a terminal: status texts as lines on standard
-// output, messages as lines on standard error, each naming its file, the result
-// opened only on request; with --verbose also the PDF engine's own error texts.
-// On a terminal a live progress line on standard error can take the status lines' place.
+// The front end of a run on a terminal: status texts through the status lines,
+// messages as lines on standard error, each naming its file, each file's report line
+// with --report, the result opened only on request; with --verbose also the PDF
+// engine's own error texts. On a terminal a live progress line on standard error can take
+// the status lines' place.
 #pragma once
 
 #include "cli/ProgressLine.h"
+#include "cli/RunReport.h"
+#include "cli/StatusLines.h"
 #include "engine/run/ConvertHost.h"
 #include "engine/run/WorkerWait.h"
 
@@ -21,7 +24,9 @@ void PrintFileLines(std::ostream& err, const std::string& path, const std::vecto
 
 class CConsoleHost : public IConvertHost {
 public:
-    CConsoleHost(std::ostream& out, std::ostream& err, bool bOpenResult, bool bVerbose);
+    // pReport null without --report.
+    CConsoleHost(CStatusLines& status, std::ostream& err, CRunReport* pReport, bool bOpenResult,
+                 bool bVerbose);
 
     // Shows a progress line on standard error instead of the status lines, for a run of nFiles.
     void ShowProgressLine(int nFiles);
@@ -34,15 +39,17 @@ public:
     // "PATH: MESSAGE", or the message alone when it names its file already.
     void ShowMessage(const std::string& pdfPath, const std::string& text) override;
     void ShellExecute(const std::string& target, EShellVerb verb) override;
-    // With --verbose: the engine's texts about the file, before the run's message about it.
+    // The file's report line; with --verbose the engine's texts about the file, before the
+    // run's message about it.
     void OnFileReported(int index, const SFileReport& report) override;
     void OnFileProgress(int index, int nPage, int nPages) override;
     void WaitForWorker(const std::atomic<bool>& bEnded) override { m_wait.Wait(bEnded); }
     void WakeFromWorker() override { m_wait.Wake(); }
 
 private:
-    std::ostream& m_out;
+    CStatusLines& m_status;
     std::ostream& m_err;
+    CRunReport* m_pReport;
     bool m_bOpenResult;
     bool m_bVerbose;
     std::mutex m_mutex;

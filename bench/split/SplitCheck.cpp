@@ -104,6 +104,7 @@ std::string ResultText(int nExitStatus)
     case EFileResult::Converted:
         return "converted";
     case EFileResult::NotValidPdf:
+    case EFileResult::NeedsPassword:
         return kMsgNotValidPdf;
     case EFileResult::CopyNotAllowed:
         return kMsgCopyNotAllowed;
@@ -113,6 +114,7 @@ std::string ResultText(int nExitStatus)
         return "output not written";
     case EFileResult::NoProgress:
     case EFileResult::OutOfMemory:
+    case EFileResult::UpToDate:
     case EFileResult::EngineFailed:
         break;
     }

@@ -83,7 +83,7 @@ SFileOutcome ConvertChecked(const SConvertJob& job, const ConversionOptions& opt
     const std::string& outputPath = job.strOutputPath;
     const CPdfDocument doc(job.strPdfPath, options.m_strOwnerPassword, options.m_strUserPassword);
     if (!doc.IsOk()) {
-        return {EFileResult::NotValidPdf};
+        return {doc.NeedsPassword() ? EFileResult::NeedsPassword : EFileResult::NotValidPdf};
     }
     if (!doc.OkToCopy()) {
         return {EFileResult::CopyNotAllowed};

@@ -149,6 +149,11 @@ bool CPdfDocument::IsOk() const
     return m_pDoc->isOk();
 }
 
+bool CPdfDocument::NeedsPassword() const
+{
+    return !m_pDoc->isOk() && m_pDoc->getErrorCode() == errEncrypted;
+}
+
 bool CPdfDocument::OkToCopy() const
 {
     return m_pDoc->okToCopy();

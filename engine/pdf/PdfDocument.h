@@ -35,6 +35,8 @@ public:
 
     // False when the file cannot be opened, is not a PDF Poppler reads, or the passwords do not open it.
     bool IsOk() const;
+    // True when the document did not open because it is encrypted and the passwords do not open it.
+    bool NeedsPassword() const;
 
     // Each true when the document was opened with its owner password or the permission is granted.
     bool OkToCopy() const;

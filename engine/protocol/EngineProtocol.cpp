@@ -78,6 +78,25 @@ std::optional<T> IfClean(const CWireReader& reader, T value)
     return reader.AtCleanEnd() ? std::optional<T>(std::move(value)) : std::nullopt;
 }
 
+// Whether value names an EFileResult, whatever their order.
+bool IsFileResult(std::int32_t value)
+{
+    switch (static_cast<EFileResult>(value)) {
+    case EFileResult::Converted:
+    case EFileResult::NotValidPdf:
+    case EFileResult::CopyNotAllowed:
+    case EFileResult::EmptyPageRange:
+    case EFileResult::OutputNotWritable:
+    case EFileResult::NoProgress:
+    case EFileResult::OutOfMemory:
+    case EFileResult::NeedsPassword:
+    case EFileResult::UpToDate:
+    case EFileResult::EngineFailed:
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string EncodeRequest(const EngineRequest& request)
@@ -151,7 +170,7 @@ std::optional<EngineReply> DecodeReply(std::string_view payload)
         const int nPages = reader.I32();
         const int nLimit = reader.I32();
         std::vector<std::string> arrDiagnostics = reader.Strings();
-        if (result < 0 || result > static_cast<std::int32_t>(EFileResult::EngineFailed)) {
+        if (!IsFileResult(result)) {
             return std::nullopt;
         }
         return IfClean<EngineReply>(reader, SFileOutcome{static_cast<EFileResult>(result), nPages, nLimit,

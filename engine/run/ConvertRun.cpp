@@ -7,6 +7,7 @@
 #include "util/FilePathInfo.h"
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 
 namespace quillon {
@@ -26,8 +27,14 @@ SFileReport ReportOf(const SConvertedFile& file, const ConversionOptions& option
         report.nPages = span.nLast - span.nFirst + 1;
         break;
     }
+    case EFileResult::UpToDate:
+        report.eOutcome = EReportOutcome::UpToDate;
+        report.strOutput = file.job.strOutputPath;
+        break;
     case EFileResult::NotValidPdf:
-        report.eOutcome = EReportOutcome::NotPdf;
+    case EFileResult::NeedsPassword:
+        report.eOutcome = outcome.eResult == EFileResult::NotValidPdf ? EReportOutcome::NotPdf
+                                                                      : EReportOutcome::NeedsPassword;
         report.strMessage = kMsgNotValidPdf;
         break;
     case EFileResult::CopyNotAllowed:
@@ -95,13 +102,14 @@ SRunSummary CConvertRun::OnStartConvert(std::vector<std::string> runFiles, const
     }
     LockForRun();
     if (m_pWorker && !WaitForStoppedWorker()) {
-        return {static_cast<int>(runFiles.size()), 0, 0, true};
+        return {.nFiles = static_cast<int>(runFiles.size()), .bEndedEarly = true};
     }
 
     auto pWorker = std::make_shared<SWorker>();
     pWorker->arrRunFiles = std::move(runFiles);
     pWorker->options = options;
     pWorker->summary.nFiles = static_cast<int>(pWorker->arrRunFiles.size());
+    const auto started = std::chrono::steady_clock::now();
     try {
         // Even a short list takes every lane: a long document may be split among them.
         const int nLanes = std::min(ParallelConversions(options), m_lanes.MaxLanes());
@@ -118,6 +126,8 @@ SRunSummary CConvertRun::OnStartConvert(std::vector<std::string> runFiles, const
     if (m_pWorker == pWorker) {
         SetWorker(nullptr);
     }
+    pWorker->summary.dSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return pWorker->summary;
 }
 
@@ -218,14 +228,19 @@ bool CConvertRun::ReportOne(SWorker& worker, int index, SConvertedFile file)
     }
     const SFileReport report = ReportOf(file, worker.options);
     m_host.OnFileReported(index, report);
-    if (report.eOutcome == EReportOutcome::Converted) {
-        ++worker.summary.nConverted;
+    if (!IsSkip(report.eOutcome)) {
+        ++(report.eOutcome == EReportOutcome::Converted ? worker.summary.nConverted
+                                                        : worker.summary.nUpToDate);
         m_host.SetStatusText(ProgressText(index, worker.summary.nFiles));
         return true;
     }
     ++worker.summary.nSkipped;
-    m_host.ShowMessage(report.strInput, report.strMessage);
-    if (report.eOutcome == EReportOutcome::PageRange) {
+    // The page range ends the run, and the user must correct it: that message always shows.
+    const bool bEndsRun = report.eOutcome == EReportOutcome::PageRange;
+    if (bEndsRun || worker.options.m_nReportProblems == 0) {
+        m_host.ShowMessage(report.strInput, report.strMessage);
+    }
+    if (bEndsRun) {
         worker.summary.bEndedEarly = true;
         return false;
     }

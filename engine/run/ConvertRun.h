@@ -21,7 +21,9 @@ namespace quillon {
 struct SRunSummary {
     int nFiles = 0;
     int nConverted = 0;
-    int nSkipped = 0;
+    int nUpToDate = 0;
+    int nSkipped = 0; // not converted for a problem: neither the up to date nor those the run did not reach
+    double dSeconds = 0;      // from the start to the end of the run
     bool bEndedEarly = false; // stopped, or ended by a page range holding no page
 };
 

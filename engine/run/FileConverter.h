@@ -12,12 +12,14 @@ namespace quillon {
 // What happened to one file; the run's messages and the exit codes come from it.
 enum class EFileResult {
     Converted,
-    NotValidPdf,       // cannot be opened, not a PDF, or the passwords do not open it
+    NotValidPdf,       // cannot be opened or not a PDF
     CopyNotAllowed,    // copying forbidden and the owner password not given
     EmptyPageRange,    // the page range holds no page of the document
     OutputNotWritable, // the output file cannot be created or written
     NoProgress,        // the engine finished no page within the time limit
     OutOfMemory,       // the engine needed more memory than its limit
+    NeedsPassword,     // encrypted, and the passwords given do not open it
+    UpToDate,          // the output is newer than the PDF file and was kept
     EngineFailed,      // the engine crashed or ended abnormally
 };
 

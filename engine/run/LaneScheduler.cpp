@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <system_error>
 
 namespace quillon {
@@ -51,11 +52,28 @@ SFileOutcome JoinParts(const std::vector<SConvertJob>& parts, const std::vector<
     return joined;
 }
 
+// Whether the output exists, is not empty and is not older than the PDF file.
+bool IsUpToDate(const std::string& pdfPath, const std::string& outputPath)
+{
+    std::error_code error;
+    const auto outputSize = std::filesystem::file_size(outputPath, error);
+    if (error || outputSize == 0) {
+        return false;
+    }
+    const auto outputTime = std::filesystem::last_write_time(outputPath, error);
+    if (error) {
+        return false;
+    }
+    const auto pdfTime = std::filesystem::last_write_time(pdfPath, error);
+    return !error && outputTime >= pdfTime;
+}
+
 } // namespace
 
 CLaneScheduler::CLaneScheduler(CConverterLanes& lanes, int nLanes, std::vector<std::string> runFiles,
                                const ConversionOptions& options)
-    : m_lanes(lanes), m_arrRunFiles(std::move(runFiles)), m_options(options),
+    : m_lanes(lanes), m_arrRunFiles(std::move(runFiles)),
+      m_arrOutputPaths(MakeRunOutputPaths(m_arrRunFiles, options)), m_options(options),
       m_nAhead(2 * std::max(nLanes, 1)), m_arrEntries(m_arrRunFiles.size()),
       m_arrLaneEntry(static_cast<std::size_t>(std::max(nLanes, 1)), -1), m_nKeepUpTo(INT_MAX)
 {
@@ -204,18 +222,28 @@ std::optional<CLaneScheduler::STask> CLaneScheduler::TakeTask(std::unique_lock<s
 }
 
 // Plans the document's output and, when lanes are free, its page ranges; false when it was
-// discarded meanwhile. An output written in place replaces the old one at once, so it waits
-// until its turn.
+// discarded meanwhile or its output is up to date. An output written in place replaces the old one at once,
+// so it waits until its turn.
 bool CLaneScheduler::StartEntry(std::unique_lock<std::mutex>& lock, IFileConverter& converter, int index)
 {
     SEntry& entry = Entry(index);
     entry.eState = EState::Working;
     entry.started = std::chrono::steady_clock::now();
     const std::string pdfPath = m_arrRunFiles[static_cast<std::size_t>(index)];
+    const std::string outputPath = m_arrOutputPaths[static_cast<std::size_t>(index)];
     lock.unlock();
-    const SConvertJob job = m_partFiles.PlanJob(pdfPath, MakeOutputPath(pdfPath, m_options), index);
+    const bool bUpToDate = m_options.m_nSkipUpToDate == 0 && IsUpToDate(pdfPath, outputPath);
+    const SConvertJob job = bUpToDate ? SConvertJob::InPlace(pdfPath, outputPath)
+                                      : m_partFiles.PlanJob(pdfPath, outputPath, index);
     lock.lock();
     entry.arrParts = {job};
+    if (bUpToDate) {
+        --m_nStarting;
+        entry.outcome = {EFileResult::UpToDate};
+        entry.eState = IsDiscarded(index) ? EState::Discarded : EState::Done;
+        m_changed.notify_all();
+        return false;
+    }
     if (job.strWritePath == job.strOutputPath) {
         m_changed.wait(lock, [&] { return m_nAwaited >= index || IsDiscarded(index); });
     }

@@ -2,7 +2,8 @@
 // which takes them in list order. Every output goes into a part file first, so a
 // file converted ahead and then discarded leaves the old output untouched. When
 // fewer files remain than lanes are free, a long document is converted in page
-// ranges by several lanes and the parts joined.
+// ranges by several lanes and the parts joined. Under Skip Up-to-date Files an output
+// newer than its PDF file is kept and the file not converted.
 #pragma once
 
 #include "engine/run/ConversionOptions.h"
@@ -93,6 +94,7 @@ private:
 
     CConverterLanes& m_lanes;
     const std::vector<std::string> m_arrRunFiles;
+    const std::vector<std::string> m_arrOutputPaths;
     const ConversionOptions m_options;
     const int m_nAhead;
     CPartFiles m_partFiles;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <thread>
+#include <unordered_set>
 
 namespace quillon {
 
@@ -48,6 +49,35 @@ std::string MakeOutputPath(const std::string& pdfPath, const ConversionOptions& 
         }
     }
     return folder + info.GetTitle() + (options.m_nOutputMode == 0 ? ".txt" : ".htm");
+}
+
+std::vector<std::string> MakeRunOutputPaths(const std::vector<std::string>& runFiles,
+                                            const ConversionOptions& options)
+{
+    std::vector<std::string> outputs;
+    outputs.reserve(runFiles.size());
+    for (const std::string& pdfPath : runFiles) {
+        outputs.push_back(MakeOutputPath(pdfPath, options));
+    }
+    // Every file's own name is taken first, so a numbered name never lands on a later file's.
+    std::unordered_set<std::string> taken(outputs.begin(), outputs.end());
+    std::unordered_set<std::string> kept;
+    for (std::string& output : outputs) {
+        if (kept.insert(output).second) {
+            continue;
+        }
+        const std::size_t dot = output.rfind('.');
+        const std::string name = output.substr(0, dot);
+        const std::string extension = output.substr(dot);
+        for (int n = 2;; ++n) {
+            std::string numbered = name + " (" + std::to_string(n) + ")" + extension;
+            if (taken.insert(numbered).second) {
+                output = std::move(numbered);
+                break;
+            }
+        }
+    }
+    return outputs;
 }
 
 std::string ProgressText(int index, int nCount)

@@ -6,6 +6,7 @@
 #include "engine/run/TextSettings.h"
 
 #include <string>
+#include <vector>
 
 namespace quillon {
 
@@ -32,6 +33,12 @@ STextSettings TextSettingsFrom(const ConversionOptions& options);
 // The output file of pdfPath: in the output folder when it is set and exists,
 // otherwise beside the PDF file; the PDF file's title with ".txt" or ".htm".
 std::string MakeOutputPath(const std::string& pdfPath, const ConversionOptions& options);
+
+// The output file of each run file, in list order: MakeOutputPath, except that a later file whose output
+// would be another file's gets "NAME (n).EXT" with the smallest n >= 2 no other file of the run has.
+// The same list in the same order gives the same names.
+std::vector<std::string> MakeRunOutputPaths(const std::vector<std::string>& runFiles,
+                                            const ConversionOptions& options);
 
 // "File %d of %d, %d%%" after file index (from 0) of nCount files has been written.
 std::string ProgressText(int index, int nCount);

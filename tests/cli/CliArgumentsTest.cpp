@@ -139,6 +139,10 @@ TEST(CliArguments, RefusedCommandLines)
         {"--jobs=+4", "a.pdf"},
         {"--jobs", "99999999999", "a.pdf"},
         {"a.pdf", "--jobs"},
+        {"a.pdf", "--report"},
+        {"--quiet=1", "a.pdf"},
+        {"--summary", "--quiet", "a.pdf"},
+        {"--summary", "--report", "r.jsonl", "a.pdf"},
     };
     for (const auto& args : refused) {
         EXPECT_EQ(ParseCliArguments(args).eAction, SCliCommand::UsageError) << testing::PrintToString(args);
@@ -155,6 +159,13 @@ TEST(CliArguments, RefusedCommandLines)
     EXPECT_EQ(summary.arrPaths, (std::vector<std::string>{"a.pdf", "dir"}));
     EXPECT_TRUE(ParseCliArguments({"--verbose", "--html", "a.pdf"}).bVerbose);
     EXPECT_FALSE(ParseCliArguments({"a.pdf"}).bVerbose);
+
+    const SCliCommand reported = ParseCliArguments({"--quiet", "--report", "-", "a.pdf"});
+    EXPECT_TRUE(reported.bQuiet);
+    EXPECT_EQ(reported.strReportPath, std::optional<std::string>("-"));
+    EXPECT_EQ(reported.arrPaths, std::vector<std::string>{"a.pdf"});
+    EXPECT_FALSE(ParseCliArguments({"a.pdf"}).bQuiet);
+    EXPECT_FALSE(ParseCliArguments({"a.pdf"}).strReportPath);
 }
 
 TEST(CliArguments, NumberOutsideItsRangeIsAUsageErrorThatNamesTheRange)
@@ -175,6 +186,21 @@ TEST(CliArguments, UsageListsFilesAtOnce)
                         "processors)\n"),
         std::string::npos)
         << CliUsage();
+}
+
+TEST(CliArguments, UsageListsTheRunsAccount)
+{
+    const char* const lines[] = {
+        "\n  --skip-existing | --no-skip-existing\n                             leave files whose output is "
+        "newer "
+        "than the PDF file, whatever the options, or not\n",
+        "\n  --report FILE              append one JSON line per file to FILE as its turn ends\n",
+        "\n  --quiet                    no status lines and no closing line; messages still\n",
+        "the closing line \"Converted C, up to date U, skipped S,\nin T s\" to standard error",
+    };
+    for (const char* szLine : lines) {
+        EXPECT_NE(CliUsage().find(szLine), std::string::npos) << szLine << CliUsage();
+    }
 }
 
 TEST(CliArguments, RunFilesFromFoldersAndFilesEachOnce)

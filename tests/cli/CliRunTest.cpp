@@ -1,4 +1,5 @@
-// quillon-cli as a user runs it: its output lines, exit status, passwords, settings file and --open.
+// quillon-cli as a user runs it: its output lines, exit status, passwords, settings file, --open and the run
+// report.
 #include "engine/run/SummaryReport.h"
 #include "support/PdfEncrypt.h"
 #include "support/PdfWriter.h"
@@ -7,6 +8,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -14,7 +16,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <pty.h>
+#include <regex>
 #include <spawn.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -22,6 +26,14 @@
 
 namespace quillon::test {
 namespace {
+
+// "Converted C, up to date U, skipped S" of the closing line, the last line on standard error.
+std::string ClosingCounts(const std::string& err)
+{
+    std::smatch match;
+    const std::regex closing("Converted \\d+, up to date \\d+, skipped \\d+(?=, in \\d+\\.\\d s\n$)");
+    return std::regex_search(err, match, closing) ? match.str() : "no closing line in: " + err;
+}
 
 class CliRunTest : public testing::Test {
 protected:
@@ -135,9 +147,11 @@ TEST_F(CliRunTest, StatusOnStdoutMessagesOnStderrAndExitStatus)
     WriteFile(m_dir.File("in/a.txt"), "");
     const SProcessResult unwritable = Cli({"--output-dir", "/proc", m_dir.File("in/a.pdf")});
     EXPECT_EQ(unwritable.nExitCode, 1);
-    EXPECT_EQ(
-        Lines(unwritable.strErr),
-        (std::vector<std::string>{m_dir.File("in/a.pdf") + ": Can not create the output file: /proc/a.txt"}));
+    // The message, then the closing line.
+    const std::vector<std::string> errLines = Lines(unwritable.strErr);
+    ASSERT_EQ(errLines.size(), 2u) << unwritable.strErr;
+    EXPECT_EQ(errLines.front(), m_dir.File("in/a.pdf") + ": Can not create the output file: /proc/a.txt");
+    EXPECT_EQ(ClosingCounts(unwritable.strErr), "Converted 0, up to date 0, skipped 1");
 
     // A message that names its file already is printed as it is.
     const std::string empty = WritePdf(m_dir.File("empty.pdf"), SPdfSpec());
@@ -416,7 +430,10 @@ TEST_F(CliRunTest, ATerminalGetsOneLiveProgressLineAPipeTheStatusLines)
     EXPECT_EQ(piped.nExitCode, 1);
     EXPECT_EQ(Lines(piped.strOut),
               (std::vector<std::string>{"Converting.....", "File 2 of 2, 100%", "Convert Finished"}));
-    EXPECT_EQ(piped.strErr, message + "\n");
+    const std::string closing = "Converted 1, up to date 0, skipped 1, in ";
+    ASSERT_EQ(Lines(piped.strErr).size(), 2u) << piped.strErr;
+    EXPECT_EQ(Lines(piped.strErr)[0], message);
+    EXPECT_EQ(Lines(piped.strErr)[1].rfind(closing, 0), 0u) << piped.strErr;
 
     const SProcessResult live = CliOnTerminal({bad, pdf});
     EXPECT_EQ(live.nExitCode, 1);
@@ -424,8 +441,146 @@ TEST_F(CliRunTest, ATerminalGetsOneLiveProgressLineAPipeTheStatusLines)
     // The line was drawn after each file, cleared for the message and at the end.
     EXPECT_NE(live.strErr.find("\r1 of 2 files"), std::string::npos) << live.strErr;
     EXPECT_NE(live.strErr.find("\r2 of 2 files"), std::string::npos) << live.strErr;
-    EXPECT_EQ(Screen(live.strErr), (std::vector<std::string>{message, ""})) << live.strErr;
+    const std::vector<std::string> screen = Screen(live.strErr);
+    ASSERT_EQ(screen.size(), 3u) << live.strErr;
+    EXPECT_EQ(screen[0], message);
+    EXPECT_EQ(screen[1].rfind(closing, 0), 0u) << live.strErr;
+    EXPECT_EQ(screen[2], "");
     EXPECT_TRUE(std::filesystem::exists(m_dir.File("long.txt")));
+}
+
+// Each report line's input, output, outcome and message, and whether its pages and seconds are numbers.
+std::vector<std::string> ReportFields(const std::string& text)
+{
+    std::vector<std::string> fields;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json object = nlohmann::json::parse(line);
+        const auto textOf = [&](const char* key) {
+            return object.at(key).is_null() ? std::string("null") : object.at(key).get<std::string>();
+        };
+        fields.push_back(textOf("input") + " | " + textOf("output") + " | " + textOf("outcome") + " | " +
+                         textOf("message") + " | " + std::to_string(object.at("pages").get<int>()) +
+                         (object.at("seconds").is_number() ? "" : " | no seconds"));
+    }
+    return fields;
+}
+
+TEST_F(CliRunTest, ReportHoldsALinePerFileOfAMixedRun)
+{
+    // A named pipe nobody writes hangs the engine until the lowered time limit.
+    std::filesystem::create_directories(m_dir.File("one"));
+    std::filesystem::create_directories(m_dir.File("two"));
+    std::filesystem::create_directories(m_dir.File("out"));
+    const std::string good = WritePdf(m_dir.File("one/good.pdf"), SimpleDoc(2));
+    const std::string twin = WritePdf(m_dir.File("two/good.pdf"), SimpleDoc(2));
+    const std::string bad = WriteFile(m_dir.File("bad.pdf"), "not a pdf");
+    const std::string locked = m_dir.File("locked.pdf");
+    ASSERT_TRUE(EncryptPdf(good, locked, "user-pw", "owner-pw", true));
+    const std::string hang = m_dir.File("hang.pdf");
+    ASSERT_EQ(mkfifo(hang.c_str(), 0600), 0);
+    const std::string short1 = WritePdf(m_dir.File("short.pdf"), SimpleDoc(1));
+    const std::string last = WritePdf(m_dir.File("last.pdf"), SimpleDoc(2));
+    const std::string settings = WriteFile(m_dir.File("Settings.ini"), "[Engine]\nFile Timeout=1\n");
+    const std::string report = WriteFile(m_dir.File("run.jsonl"), "");
+    const std::vector<std::string> expected = {
+        good + " | " + m_dir.File("out/good.txt") + " | converted | null | 1",
+        twin + " | " + m_dir.File("out/good (2).txt") + " | converted | null | 1",
+        bad + " | null | not_pdf | Not a valid pdf file! | 0",
+        locked + " | null | needs_password | Not a valid pdf file! | 0",
+        hang + " | null | no_progress | The '" + hang +
+            "' file could not be converted (no progress for 1 seconds) and was skipped. | 0",
+        short1 + " | null | page_range | The '" + short1 +
+            "' file only contain 1 pages, please correct the page range in the setting dialog and try again. "
+            "| 0",
+        last + " | null | stopped | null | 0",
+    };
+    const std::vector<std::string> files = {good, twin, bad, locked, hang, short1, last};
+    std::vector<std::string> args = {"--settings", settings,       "--pages",
+                                     "2-2",        "--output-dir", m_dir.File("out")};
+    args.insert(args.end(), files.begin(), files.end());
+
+    std::vector<std::string> toFile = args;
+    toFile.insert(toFile.begin(), {"--report", report});
+    const SProcessResult first = Cli(toFile);
+    EXPECT_EQ(first.nExitCode, 1);
+    EXPECT_EQ(ReportFields(ReadFile(report)), expected);
+    EXPECT_EQ(ClosingCounts(first.strErr), "Converted 2, up to date 0, skipped 4");
+    EXPECT_EQ(Lines(first.strOut).front(), "Converting.....");
+
+    // "-" puts the lines on standard output and the status lines on standard error.
+    std::vector<std::string> toOut = args;
+    toOut.insert(toOut.begin(), {"--report", "-"});
+    const SProcessResult second = Cli(toOut);
+    EXPECT_EQ(second.nExitCode, 1);
+    EXPECT_EQ(ReportFields(second.strOut), expected);
+    EXPECT_EQ(Lines(second.strErr, "Converting").size(), 1u);
+    EXPECT_EQ(ReportFields(ReadFile(report)), expected) << "standard output's lines went to the file";
+
+    // Appended, never replaced.
+    EXPECT_EQ(Cli(toFile).nExitCode, 1);
+    std::vector<std::string> twice = expected;
+    twice.insert(twice.end(), expected.begin(), expected.end());
+    EXPECT_EQ(ReportFields(ReadFile(report)), twice);
+}
+
+TEST_F(CliRunTest, ClosingLineAgreesWithTheExitStatusAndQuietDropsIt)
+{
+    const std::string a = WritePdf(m_dir.File("a.pdf"), SimpleDoc(1));
+    const std::string b = WritePdf(m_dir.File("b.pdf"), SimpleDoc(1));
+    const std::string bad = WriteFile(m_dir.File("bad.pdf"), "not a pdf");
+    // a.txt is up to date, b.txt missing.
+    const auto makeUpToDate = [&] {
+        std::filesystem::remove(m_dir.File("b.txt"));
+        WriteFile(m_dir.File("a.txt"), "kept");
+        const auto now = std::filesystem::file_time_type::clock::now();
+        std::filesystem::last_write_time(a, now - std::chrono::seconds(10));
+        std::filesystem::last_write_time(m_dir.File("a.txt"), now);
+    };
+    struct SCase {
+        const char* name;
+        std::vector<std::string> args;
+        int nExitCode;
+        std::string expectedCounts;
+        bool bKept;
+    };
+    const SCase cases[] = {
+        {"every file converted", {a, b}, 0, "Converted 2, up to date 0, skipped 0", false},
+        {"skip up to date", {"--skip-existing", a, b}, 0, "Converted 1, up to date 1, skipped 0", true},
+        {"no skip", {"--no-skip-existing", a, b}, 0, "Converted 2, up to date 0, skipped 0", false},
+        {"one skipped", {"--skip-existing", a, bad, b}, 1, "Converted 1, up to date 1, skipped 1", true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeUpToDate();
+        const SProcessResult result = Cli(c.args);
+        EXPECT_EQ(result.nExitCode, c.nExitCode);
+        EXPECT_EQ(ClosingCounts(result.strErr), c.expectedCounts);
+        EXPECT_EQ(ReadFile(m_dir.File("a.txt")) == "kept", c.bKept);
+        EXPECT_NE(ReadFile(m_dir.File("b.txt")).find("Page 1 line one"), std::string::npos);
+
+        // --quiet keeps the messages only.
+        makeUpToDate();
+        std::vector<std::string> quietArgs = c.args;
+        quietArgs.insert(quietArgs.begin(), "--quiet");
+        const SProcessResult quiet = Cli(quietArgs);
+        EXPECT_EQ(quiet.nExitCode, c.nExitCode);
+        EXPECT_EQ(quiet.strOut, "");
+        EXPECT_EQ(quiet.strErr, c.nExitCode == 0 ? "" : bad + ": Not a valid pdf file!\n");
+    }
+}
+
+TEST_F(CliRunTest, InterruptGivesTheFileInWorkAStoppedLine)
+{
+    const std::string big = WritePdf(m_dir.File("big.pdf"), SimpleDoc(3000));
+    const std::string small = WritePdf(m_dir.File("small.pdf"), SimpleDoc(1));
+    const std::string report = m_dir.File("run.jsonl");
+    const auto [nExitCode, helpers] = KillWhen(
+        {"--jobs", "2", "--report", report, big, small},
+        [&] { return PartFilesIn(m_dir.Path()).size() == 2; }, SIGINT, 2);
+    EXPECT_EQ(nExitCode, 130);
+    EXPECT_EQ(ReportFields(ReadFile(report)), std::vector<std::string>{big + " | null | stopped | null | 0"});
+    EXPECT_TRUE(AllEnd(helpers));
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <iterator>
 
 namespace quillon::test {
 namespace {
@@ -234,16 +236,17 @@ TEST_F(ConvertRunTest, PasswordsAndCopyPermission)
     ASSERT_TRUE(EncryptPdf(plain, noCopy, "", "owner-pw", false, true, true, true, EEncryption::Rc4_128));
     struct SCase {
         const char* name;
-        std::string file, owner, user, expectedMessage;
+        std::string file, owner, user, expectedMessage, expectedResult;
     };
     const SCase cases[] = {
-        {"user password missing", locked, "", "", "Not a valid pdf file!"},
-        {"user password given", locked, "", "user-pw", ""},
-        {"wrong user password", locked, "", "nope", "Not a valid pdf file!"},
-        {"copying forbidden", noCopy, "", "", "Copying of text from this document is not allowed."},
+        {"user password missing", locked, "", "", "Not a valid pdf file!", "Skipped: needs a password"},
+        {"user password given", locked, "", "user-pw", "", "Converted, 1 page"},
+        {"wrong user password", locked, "", "nope", "Not a valid pdf file!", "Skipped: needs a password"},
+        {"copying forbidden", noCopy, "", "", "Copying of text from this document is not allowed.",
+         "Skipped: copying not allowed"},
         {"copying forbidden, wrong owner password", noCopy, "nope", "",
-         "Copying of text from this document is not allowed."},
-        {"copying forbidden, owner password given", noCopy, "owner-pw", "", ""},
+         "Copying of text from this document is not allowed.", "Skipped: copying not allowed"},
+        {"copying forbidden, owner password given", noCopy, "owner-pw", "", "", "Converted, 1 page"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,6 +258,7 @@ TEST_F(ConvertRunTest, PasswordsAndCopyPermission)
         std::filesystem::remove(m_dir.File("nocopy.txt"));
         CConvertRun run(host, m_converter);
         const SRunSummary summary = run.OnStartConvert({c.file}, options);
+        EXPECT_EQ(host.Reports(), std::vector<std::string>{"0 " + c.expectedResult});
         if (c.expectedMessage.empty()) {
             EXPECT_TRUE(host.EventsStartingWith("message:").empty());
             EXPECT_EQ(summary.nConverted, 1);
@@ -265,6 +269,134 @@ TEST_F(ConvertRunTest, PasswordsAndCopyPermission)
                       (std::vector<std::string>{"message:" + c.expectedMessage}));
             EXPECT_EQ(summary.nSkipped, 1);
         }
+    }
+}
+
+TEST_F(ConvertRunTest, ProblemsInTheFileListShowNoMessageButThePageRangeEnd)
+{
+    const std::string good = Pdf("good.pdf");
+    const std::string bad = WriteFile(m_dir.File("bad.pdf"), "this is plain text");
+    const std::string locked = m_dir.File("locked.pdf");
+    ASSERT_TRUE(EncryptPdf(good, locked, "user-pw", "owner-pw", true));
+    const std::string pageRangeMessage =
+        "The '" + good +
+        "' file only contain 1 pages, please correct the page range in the setting dialog and "
+        "try again.";
+    struct SCase {
+        const char* name;
+        int nReportProblems, nPageRange;
+        std::vector<std::string> expectedMessages, expectedReports;
+    };
+    const SCase cases[] = {
+        {"in a message box",
+         0,
+         0,
+         {"message:Not a valid pdf file!", "message:Not a valid pdf file!"},
+         {"0 Skipped: not a valid PDF", "1 Skipped: needs a password", "2 Converted, 1 page"}},
+        {"in the file list",
+         1,
+         0,
+         {},
+         {"0 Skipped: not a valid PDF", "1 Skipped: needs a password", "2 Converted, 1 page"}},
+        {"in the file list, the page range ends the run",
+         1,
+         1,
+         {"message:" + pageRangeMessage},
+         {"0 Skipped: not a valid PDF", "1 Skipped: needs a password",
+          "2 Skipped: no page in the page range"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRecordingHost host;
+        ConversionOptions options;
+        options.m_nReportProblems = c.nReportProblems;
+        options.m_nPageRange = c.nPageRange;
+        options.m_nStartPage = 5;
+        options.m_nEndPage = 9;
+        CConvertRun run(host, m_converter);
+        const SRunSummary summary = run.OnStartConvert({bad, locked, good}, options);
+        EXPECT_EQ(host.EventsStartingWith("message:"), c.expectedMessages);
+        EXPECT_EQ(host.Reports(), c.expectedReports);
+        EXPECT_EQ(summary.nSkipped, c.nPageRange == 0 ? 2 : 3);
+    }
+}
+
+// Two files that would write one output: the later one is numbered, and the same list gets the same names.
+TEST_F(ConvertRunTest, CollidingOutputsAreNumberedAndNoneIsLost)
+{
+    std::filesystem::create_directories(m_dir.File("one"));
+    std::filesystem::create_directories(m_dir.File("two"));
+    std::filesystem::create_directories(m_dir.File("out"));
+    const std::vector<std::string> files = {
+        WritePdf(m_dir.File("one/report.pdf"), SimpleDoc(1)),
+        WritePdf(m_dir.File("two/report.pdf"), SimpleDoc(2)),
+        WritePdf(m_dir.File("one/report.PDF"), SimpleDoc(3)),
+        WritePdf(m_dir.File("two/report (2).pdf"), SimpleDoc(4)),
+    };
+    m_options.m_strOutputDir = m_dir.File("out");
+    const std::vector<std::string> expectedReports = {"0 Converted, 1 page", "1 Converted, 2 pages",
+                                                      "2 Converted, 3 pages", "3 Converted, 4 pages"};
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        SCOPED_TRACE(nRun);
+        CRecordingHost host;
+        CConvertRun run(host, m_converter);
+        const SRunSummary summary = run.OnStartConvert(files, m_options);
+        EXPECT_EQ(summary.nConverted, 4);
+        EXPECT_EQ(host.Reports(), expectedReports);
+        // Each output holds its own document: its last page and no later one.
+        const std::pair<const char*, int> outputs[] = {{"out/report.txt", 1},
+                                                       {"out/report (3).txt", 2},
+                                                       {"out/report (4).txt", 3},
+                                                       {"out/report (2).txt", 4}};
+        for (const auto& [name, nPages] : outputs) {
+            SCOPED_TRACE(name);
+            const std::string text = ReadFile(m_dir.File(name));
+            EXPECT_NE(text.find("Page " + std::to_string(nPages) + " line one"), std::string::npos);
+            EXPECT_EQ(text.find("Page " + std::to_string(nPages + 1) + " line one"), std::string::npos);
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.File("out")),
+                                std::filesystem::directory_iterator()),
+                  4);
+    }
+}
+
+TEST_F(ConvertRunTest, SkipUpToDateKeepsOutputsNewerThanTheirPdf)
+{
+    using namespace std::chrono_literals;
+    struct SCase {
+        const char* name;
+        std::string outputText;
+        std::filesystem::file_time_type::duration pdfAge; // how much older the PDF is than its output
+        int nSkipUpToDate;
+        std::string expectedResult;
+        bool bKept;
+    };
+    const SCase cases[] = {
+        {"untouched", "kept output", 10s, 0, "0 Up to date", true},
+        {"same time", "kept output", 0s, 0, "0 Up to date", true},
+        {"touched PDF", "kept output", -10s, 0, "0 Converted, 1 page", false},
+        {"empty output", "", 10s, 0, "0 Converted, 1 page", false},
+        {"option No", "kept output", 10s, 1, "0 Converted, 1 page", false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string pdf = Pdf("doc.pdf");
+        const std::string output = WriteFile(m_dir.File("doc.txt"), c.outputText);
+        const auto now = std::filesystem::file_time_type::clock::now();
+        std::filesystem::last_write_time(output, now);
+        std::filesystem::last_write_time(pdf, now - c.pdfAge);
+        CRecordingHost host;
+        ConversionOptions options;
+        options.m_nSkipUpToDate = c.nSkipUpToDate;
+        CConvertRun run(host, m_converter);
+        const SRunSummary summary = run.OnStartConvert({pdf}, options);
+        EXPECT_EQ(host.Reports(), std::vector<std::string>{c.expectedResult});
+        EXPECT_EQ(ReadFile(output) == c.outputText, c.bKept);
+        EXPECT_EQ(summary.nUpToDate, c.bKept ? 1 : 0);
+        EXPECT_EQ(summary.nConverted, c.bKept ? 0 : 1);
+        EXPECT_EQ(summary.nSkipped, 0);
+        EXPECT_EQ(host.EventsStartingWith("status:File"),
+                  std::vector<std::string>{"status:File 1 of 1, 100%"});
     }
 }
 

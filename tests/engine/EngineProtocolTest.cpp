@@ -82,6 +82,13 @@ TEST(EngineProtocol, RepliesSurviveTheRoundTrip)
     const auto page = std::get<SPageDone>(*DecodeReply(Payload(EncodeReply(SPageDone{42, 800}))));
     EXPECT_EQ(page.nPage, 42);
     EXPECT_EQ(page.nPages, 800);
+
+    for (const EFileResult eResult : {EFileResult::Converted, EFileResult::NeedsPassword,
+                                      EFileResult::UpToDate, EFileResult::EngineFailed}) {
+        const std::optional<EngineReply> reply = DecodeReply(Payload(EncodeReply(SFileOutcome{eResult})));
+        ASSERT_TRUE(reply.has_value()) << static_cast<int>(eResult);
+        EXPECT_EQ(std::get<SFileOutcome>(*reply).eResult, eResult);
+    }
 }
 
 TEST(EngineProtocol, DamagedPayloadsAreRefused)
@@ -91,6 +98,8 @@ TEST(EngineProtocol, DamagedPayloadsAreRefused)
     const std::string outcome = Payload(EncodeReply(SFileOutcome{EFileResult::Converted, 1, 0}));
     std::string badResult = outcome;
     badResult[1] = 99; // no such result
+    std::string negativeResult = outcome;
+    negativeResult.replace(1, 4, "\xff\xff\xff\xff");
     std::string hugeCount = outcome;
     hugeCount.replace(hugeCount.size() - 4, 4, "\xff\xff\xff\x7f"); // two billion texts, none sent
     const std::vector<std::string> requests = {"", "\x07", convert.substr(0, convert.size() - 1),
@@ -103,6 +112,7 @@ TEST(EngineProtocol, DamagedPayloadsAreRefused)
                                               "\x0b",
                                               outcome.substr(0, 5),
                                               badResult,
+                                              negativeResult,
                                               hugeCount,
                                               pageDone.substr(0, 5), // the page count missing
                                               pageDone + "x",

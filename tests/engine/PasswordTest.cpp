@@ -42,12 +42,13 @@ TEST(Passwords, CorpusDocumentsOpenWithTheirDocumentedPasswords)
             ConvertPdfFile(SConvertJob::InPlace(CorpusDir() + c.file, dir.File("out.txt")), options, progress)
                 .eResult,
             c.eExpected);
+        // A wrong password leaves an encrypted document unopened, which a damaged file is not.
         ConversionOptions wrong;
         wrong.m_strUserPassword = "not the password";
         EXPECT_EQ(
             ConvertPdfFile(SConvertJob::InPlace(CorpusDir() + c.file, dir.File("out.txt")), wrong, progress)
                 .eResult,
-            EFileResult::NotValidPdf);
+            EFileResult::NeedsPassword);
     }
 }
 

@@ -1,11 +1,13 @@
-// How many files a run converts at once, from the option and the machine's processors.
+// How many files a run converts at once, from the option and the machine's processors; the outputs of a run.
 #include "engine/run/RunRules.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace quillon::test {
 namespace {
@@ -34,6 +36,37 @@ TEST(RunRules, ParallelConversionsTakesTheOptionOrOnePerProcessor)
         EXPECT_EQ(ParallelConversions(options), c.nExpected) << c.nOption;
     }
     EXPECT_EQ(ParallelConversions(ConversionOptions()), nAutomatic) << "a first start";
+}
+
+TEST(RunRules, RunOutputPathsNumberTheLaterOfCollidingOutputs)
+{
+    struct SCase {
+        const char* name;
+        int nOutputMode;
+        std::vector<std::string> files, expected;
+    };
+    const SCase cases[] = {
+        {"no collision", 0, {"/in/a.pdf", "/in/b.pdf"}, {"/in/a.txt", "/in/b.txt"}},
+        {"a.pdf and a.PDF side by side", 0, {"/in/a.pdf", "/in/a.PDF"}, {"/in/a.txt", "/in/a (2).txt"}},
+        {"three of one name",
+         1,
+         {"/in/r.PDF", "/in/r.pdf", "/in/r.Pdf"},
+         {"/in/r.htm", "/in/r (2).htm", "/in/r (3).htm"}},
+        {"a file already named report (2)",
+         0,
+         {"/in/report.pdf", "/in/report.PDF", "/in/report (2).pdf"},
+         {"/in/report.txt", "/in/report (3).txt", "/in/report (2).txt"}},
+        {"numbered names collide too",
+         0,
+         {"/in/x (2).pdf", "/in/x (2).PDF", "/in/x.pdf", "/in/x.PDF"},
+         {"/in/x (2).txt", "/in/x (2) (2).txt", "/in/x.txt", "/in/x (3).txt"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConversionOptions options;
+        options.m_nOutputMode = c.nOutputMode;
+        EXPECT_EQ(MakeRunOutputPaths(c.files, options), c.expected);
+    }
 }
 
 } // namespace
