@@ -3,18 +3,25 @@
 #include "engine/run/Messages.h"
 #include "res/resource.h"
 #include "ui/CommandTable.h"
+#include "ui/kit/DialogService.h"
 #include "ui/kit/MessageBoxService.h"
+#include "ui/kit/NativePath.h"
 #include "ui/kit/Theme.h"
+#include "ui/panel/FileListCells.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <fstream>
 #include <initializer_list>
 
 namespace quillon {
@@ -38,6 +45,9 @@ constexpr int kCheckColumnParts = 5;
 constexpr int kTextColumnParts = 20; // the name's and the size's
 constexpr int kColumnSlack = 2;
 constexpr int kColumnCount = 4;
+constexpr int kResultColumn = 4;
+constexpr int kMinResultWidth = 160;
+constexpr int kResultShare = 3; // at least a third of the room in a wider list
 
 // nWidth: the room inside the list's frame, so the columns fit without a horizontal scroll bar.
 std::array<int, kColumnCount> ListColumnWidths(int nWidth)
@@ -142,6 +152,56 @@ void CConvertPanel::SizeListColumnsOnce()
     }
 }
 
+void CConvertPanel::ShowResultColumn()
+{
+    if (m_wndFileList.GetColumnCount() > kResultColumn) {
+        return;
+    }
+    int nRoom = 0;
+    for (int nColumn = 0; nColumn < kColumnCount; ++nColumn) {
+        nRoom += m_wndFileList.columnWidth(nColumn);
+    }
+    const int nResult = std::max(kMinResultWidth, nRoom / kResultShare);
+    // File Size keeps room for its header and its texts; File Name gives up what is left to find.
+    const int nSize =
+        std::min(m_wndFileList.columnWidth(2),
+                 std::max(m_wndFileList.horizontalHeader()->sectionSizeHint(2),
+                          static_cast<const QAbstractItemView&>(m_wndFileList).sizeHintForColumn(2)));
+    const int nName =
+        std::max(m_wndFileList.horizontalHeader()->sectionSizeHint(1),
+                 nRoom - nResult - nSize - m_wndFileList.columnWidth(0) - m_wndFileList.columnWidth(3));
+    m_wndFileList.setColumnWidth(1, nName);
+    m_wndFileList.setColumnWidth(2, nSize);
+    m_wndFileList.InsertColumn(kResultColumn, QStringLiteral("Result"), Qt::AlignLeft | Qt::AlignVCenter,
+                               nResult);
+}
+
+void CConvertPanel::SetResultCell(std::size_t nRow, const QString& strText, const QString& strTooltip)
+{
+    m_wndFileList.SetCellText(static_cast<int>(nRow), kResultColumn, strText);
+    m_wndFileList.SetCellTooltip(static_cast<int>(nRow), kResultColumn, strTooltip);
+}
+
+void CConvertPanel::ShowFileResult(int index, const SFileReport& report)
+{
+    if (const std::optional<std::size_t> nRow = m_files.SetResult(index, report)) {
+        SetResultCell(*nRow, FromNativePath(ResultText(report)), FromNativePath(ResultTooltip(report)));
+    }
+}
+
+void CConvertPanel::ShowFileProgress(int index, int nPage, int nPages)
+{
+    const std::vector<std::string>& arrRunFiles = m_files.RunFiles();
+    if (index < 0 || static_cast<std::size_t>(index) >= arrRunFiles.size()) {
+        return;
+    }
+    if (const std::optional<std::size_t> nRow =
+            m_files.RunRow(index, arrRunFiles[static_cast<std::size_t>(index)])) {
+        const QString strText = QString::fromStdString(PageProgressText(nPage, nPages));
+        SetResultCell(*nRow, strText, strText);
+    }
+}
+
 CIconButton* CConvertPanel::Button(int nCommand)
 {
     switch (nCommand) {
@@ -186,7 +246,7 @@ void CConvertPanel::resizeEvent(QResizeEvent* pEvent)
 
 SCommandState CConvertPanel::CommandState() const
 {
-    return {!m_files.IsEmpty(), m_bConverting};
+    return {!m_files.IsEmpty(), m_bConverting, m_files.HasRunReport()};
 }
 
 bool CConvertPanel::IsCommandEnabled(int nCommand) const
@@ -329,13 +389,45 @@ void CConvertPanel::OnStartConvert()
         return;
     }
     CollectCheckedFiles();
+    if (!m_files.RunFiles().empty()) {
+        ShowResultColumn();
+    }
+    if (m_wndFileList.GetColumnCount() > kResultColumn) {
+        for (std::size_t nRow = 0; nRow < m_files.Files().size(); ++nRow) {
+            if (m_files.ResultAt(nRow) == nullptr) {
+                SetResultCell(nRow, QString(), QString());
+            }
+        }
+    }
     if (m_fnReadOptions) {
         m_fnReadOptions();
     }
     ++m_nRunDepth;
+    const auto tStart = std::chrono::steady_clock::now();
     m_run.OnStartConvert(m_files.RunFiles(), m_options);
+    m_files.EndRun(std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count());
     --m_nRunDepth;
+    // The status line keeps its words; its tooltip sums the run up.
+    m_wndStatus.setToolTip(QString::fromStdString(ClosingLine(m_files.RunTotals())));
     emit runEnded();
+}
+
+void CConvertPanel::OnSaveRunReport()
+{
+    const std::optional<QString> strPath = m_dialogs.GetSaveReportFile(this);
+    if (!strPath) {
+        return;
+    }
+    std::ofstream file(ToNativePath(*strPath), std::ios::binary | std::ios::trunc);
+    for (const SFileReport& report : m_files.RunReports()) {
+        file << ReportLine(report) << '\n';
+    }
+    file.flush();
+    if (!file) {
+        m_messages.Show(QStringLiteral("The run report could not be written to '") + *strPath +
+                            QStringLiteral("'."),
+                        EMessageButtons::Ok, EMessageIcon::Warning);
+    }
 }
 
 void CConvertPanel::OnStopConvert()
