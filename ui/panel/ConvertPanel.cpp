@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <array>
@@ -101,6 +102,7 @@ CConvertPanel::CConvertPanel(const SUiServices& services, ConversionOptions& opt
         pControl->installEventFilter(this);
     }
     m_wndStatus.setFocusPolicy(Qt::NoFocus);
+    m_wndFileList.verticalScrollBar()->installEventFilter(this);
     connect(&m_wndFileList, &CCheckListCtrl::listClicked, this, &CConvertPanel::ShowPdfSummary);
     setAcceptDrops(true);
 }
@@ -162,14 +164,19 @@ void CConvertPanel::ShowResultColumn()
         nRoom += m_wndFileList.columnWidth(nColumn);
     }
     const int nResult = std::max(kMinResultWidth, nRoom / kResultShare);
-    // File Size keeps room for its header and its texts; File Name gives up what is left to find.
-    const int nSize =
-        std::min(m_wndFileList.columnWidth(2),
-                 std::max(m_wndFileList.horizontalHeader()->sectionSizeHint(2),
-                          static_cast<const QAbstractItemView&>(m_wndFileList).sizeHintForColumn(2)));
-    const int nName =
-        std::max(m_wndFileList.horizontalHeader()->sectionSizeHint(1),
-                 nRoom - nResult - nSize - m_wndFileList.columnWidth(0) - m_wndFileList.columnWidth(3));
+    // The check box and File Size keep room for their headers and cells; File Name gives up
+    // what is left to find.
+    const auto fnNeeded = [this](int nColumn) {
+        return std::min(
+            m_wndFileList.columnWidth(nColumn),
+            std::max(m_wndFileList.horizontalHeader()->sectionSizeHint(nColumn),
+                     static_cast<const QAbstractItemView&>(m_wndFileList).sizeHintForColumn(nColumn)));
+    };
+    const int nCheck = fnNeeded(0);
+    const int nSize = fnNeeded(2);
+    const int nName = std::max(m_wndFileList.horizontalHeader()->sectionSizeHint(1),
+                               nRoom - nResult - nCheck - nSize - m_wndFileList.columnWidth(3));
+    m_wndFileList.setColumnWidth(0, nCheck);
     m_wndFileList.setColumnWidth(1, nName);
     m_wndFileList.setColumnWidth(2, nSize);
     m_wndFileList.InsertColumn(kResultColumn, QStringLiteral("Result"), Qt::AlignLeft | Qt::AlignVCenter,
@@ -269,8 +276,23 @@ const SCommand* CConvertPanel::PanelKeyCommand(QObject* pWatched, const QKeyEven
     return FindPanelKey(keyEvent.keyCombination());
 }
 
+// File Name gives the vertical scroll bar its room while it shows, so that no horizontal one
+// appears.
+void CConvertPanel::FitColumnsToScrollBar(bool bShown)
+{
+    const int nExtent = m_wndFileList.verticalScrollBar()->sizeHint().width();
+    m_wndFileList.setColumnWidth(1,
+                                 std::max(0, m_wndFileList.columnWidth(1) + (bShown ? -nExtent : nExtent)));
+}
+
 bool CConvertPanel::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
+    if (pWatched == m_wndFileList.verticalScrollBar()) {
+        if ((pEvent->type() == QEvent::Show || pEvent->type() == QEvent::Hide) && m_bColumnsSized) {
+            FitColumnsToScrollBar(pEvent->type() == QEvent::Show);
+        }
+        return QWidget::eventFilter(pWatched, pEvent);
+    }
     if (pEvent->type() == QEvent::ShortcutOverride) {
         auto* pKeyEvent = static_cast<QKeyEvent*>(pEvent);
         // Taking the key here keeps the main window's accelerators from seeing it.

@@ -142,6 +142,7 @@ private:
     void SetUpButtons();
     void InitListColumns();
     void SizeListColumnsOnce();
+    void FitColumnsToScrollBar(bool bShown);
     // Adds the path unless it is listed already; then it goes to arrDuplicates.
     void AddCandidate(const std::string& path, std::vector<std::string>& arrDuplicates);
     // One message for the paths an import found listed already, none for none.

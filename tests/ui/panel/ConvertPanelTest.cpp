@@ -413,6 +413,43 @@ TEST_F(ConvertPanelTest, ColumnsFitTheEmptyListAndShowTheWholeDate)
         << list.CellText(0, 3).toStdString();
 }
 
+TEST_F(ConvertPanelTest, ColumnsMakeRoomForTheVerticalScrollBar)
+{
+    CCheckListCtrl& list = m_pPanel->FileList();
+    const auto fnTotal = [&list] {
+        int nTotal = 0;
+        for (int nColumn = 0; nColumn < list.GetColumnCount(); ++nColumn) {
+            nTotal += list.columnWidth(nColumn);
+        }
+        return nTotal;
+    };
+    const int nEmptyTotal = fnTotal();
+    QStringList arrNames;
+    for (int i = 0; i < 30; ++i) {
+        arrNames.push_back(QStringLiteral("file%1.pdf").arg(i));
+    }
+    const struct {
+        const char* szStep;
+        std::function<void()> fnStep;
+        bool bVerticalBar;
+    } arrSteps[] = {
+        {"many rows", [&] { AddFiles(arrNames); }, true},
+        {"a run adds the Result column", [&] { m_pPanel->OnStartConvert(); }, true},
+        {"an empty list", [&] { m_pPanel->OnRemoveAll(); }, false},
+    };
+    for (const auto& step : arrSteps) {
+        step.fnStep();
+        // The view lays its rows out once events are served.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return list.verticalScrollBar()->isVisible() == step.bVerticalBar;
+        })) << step.szStep;
+        QApplication::processEvents();
+        EXPECT_FALSE(list.horizontalScrollBar()->isVisible()) << step.szStep;
+        EXPECT_LE(fnTotal(), list.viewport()->width()) << step.szStep;
+    }
+    EXPECT_EQ(fnTotal(), nEmptyTotal) << "the room comes back when the bar goes";
+}
+
 TEST_F(ConvertPanelTest, CtrlAInTheSummarySelectsItsTextOnly)
 {
     AddFiles({"a.pdf"});
