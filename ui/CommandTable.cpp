@@ -30,9 +30,14 @@ bool OnUpdateListCommands(const SCommandState& state)
     return state.bHasFiles && !state.bConverting;
 }
 
+bool OnUpdateReportCommands(const SCommandState& state)
+{
+    return state.bHasRunReport && !state.bConverting;
+}
+
 // In menu order: the File menu's, the Edit menu's, then the Help menu's. The file list's
 // context menu lists the panel's commands in the same order.
-constexpr std::array<SCommand, 19> kCommands{{
+constexpr std::array<SCommand, 21> kCommands{{
     {.nCommand = ID_FILE_OPEN_FILES,
      .ePopup = EPopup::File,
      .bGroupStart = true,
@@ -125,6 +130,11 @@ constexpr std::array<SCommand, 19> kCommands{{
      .eKeyUse = EKeyUse::PanelKey,
      .pfnPanel = &CConvertPanel::OnInvertSelect,
      .pfnRule = OnUpdateListCommands},
+    {.nCommand = ID_EDIT_TICK_FAILED,
+     .ePopup = EPopup::Edit,
+     .szText = "Tick Failed Items",
+     .pfnPanel = &CConvertPanel::OnTickFailedItems,
+     .pfnRule = OnUpdateListCommands},
     {.nCommand = ID_CONVERT_START,
      .ePopup = EPopup::Edit,
      .bGroupStart = true,
@@ -144,6 +154,12 @@ constexpr std::array<SCommand, 19> kCommands{{
      .szTooltip = "Stop Convert",
      .pfnPanel = &CConvertPanel::OnStopConvert,
      .pfnRule = OnUpdateItemCommands},
+    {.nCommand = ID_EDIT_SAVE_RUN_REPORT,
+     .ePopup = EPopup::Edit,
+     .bGroupStart = true,
+     .szText = "Save Run Report...",
+     .pfnPanel = &CConvertPanel::OnSaveRunReport,
+     .pfnRule = OnUpdateReportCommands},
 
     {.nCommand = ID_HELP_MANUAL,
      .ePopup = EPopup::Help,
@@ -229,7 +245,7 @@ bool IsEnabled(const SCommand& command, const SCommandState& state)
 
 bool IsLockedByRun(const SCommand& command)
 {
-    return !IsEnabled(command, {true, true});
+    return !IsEnabled(command, {true, true, true});
 }
 
 bool IsAccelerator(const SCommand& command)

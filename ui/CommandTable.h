@@ -33,8 +33,9 @@ enum class EKeyUse {
 
 // What the enabling rules look at.
 struct SCommandState {
-    bool bHasFiles;   // the file list has rows
-    bool bConverting; // a run converts
+    bool bHasFiles;             // the file list has rows
+    bool bConverting;           // a run converts
+    bool bHasRunReport = false; // the last run told of a file
 };
 
 // A row names only what its command has.

@@ -117,6 +117,7 @@ TEST(CommandTableTest, RulesAndWhatARunLocks)
         {ID_EDIT_REMOVE_ALL, {false, true, false, false}, true},
         {ID_CONVERT_START, {false, true, false, false}, true},
         {ID_HELP_MANUAL, {true, true, true, true}, false},
+        {ID_EDIT_TICK_FAILED, {false, true, false, false}, true},
     };
     const SCommandState arrStates[] = {{false, false}, {true, false}, {false, true}, {true, true}};
     for (const auto& tc : arrCases) {
@@ -126,6 +127,14 @@ TEST(CommandTableTest, RulesAndWhatARunLocks)
         }
         EXPECT_EQ(IsLockedByRun(command), tc.bLockedByRun) << tc.nCommand;
     }
+
+    // Saving the report needs a run that told of a file, and not a run going on.
+    const SCommand& save = *FindCommand(ID_EDIT_SAVE_RUN_REPORT);
+    EXPECT_FALSE(IsEnabled(save, {true, false, false}));
+    EXPECT_TRUE(IsEnabled(save, {true, false, true}));
+    EXPECT_TRUE(IsEnabled(save, {false, false, true})) << "rows removed after the run";
+    EXPECT_FALSE(IsEnabled(save, {true, true, true}));
+    EXPECT_TRUE(IsLockedByRun(save));
 }
 
 } // namespace

@@ -32,7 +32,7 @@ class CCheckListCtrl : public QTableView {
     Q_OBJECT
 
 public:
-    static constexpr int kMaxColumns = 4;
+    static constexpr int kMaxColumns = 5;
 
     explicit CCheckListCtrl(QWidget* pParent = nullptr);
 

@@ -26,6 +26,9 @@ public:
     // strPrompt. The folder ends in '/'; none when the user cancels. GUI thread.
     virtual std::optional<QString> BrowseForFolder(QWidget* pParent, const QString& strCurrent,
                                                    const QString& strPrompt) = 0;
+
+    // Save Run Report: the file to write; none when the user cancels. GUI thread.
+    virtual std::optional<QString> GetSaveReportFile(QWidget* pParent) = 0;
 };
 
 } // namespace quillon

@@ -21,6 +21,7 @@ const char* const kPageRanges[] = {"All Pages", "Selected Pages"};
 const char* const kYesNo[] = {"Yes", "No"};
 const char* const kOutputModes[] = {"Text File", "Simple HTML File"};
 const char* const kEndOfLines[] = {"DOS(Windows)", "Unix", "Mac"};
+const char* const kReportPlaces[] = {"In a Message Box", "In the File List"};
 const char* const kAutomatic[] = {"Automatic"}; // then the numbers of files at once
 
 const char* const kFolderPrompt =
@@ -88,6 +89,13 @@ const SItemRow kRows[kItemCount] = {
     {kItemBatchOptions, "Parallel Conversions",
      "Number of files converted at the same time, each in its own process. Automatic for one per processor.",
      K::DropDown, kAutomatic, &O::m_nParallelConversions, nullptr, 0, kMaxParallelConversions},
+    {kItemBatchOptions, "Report Problems",
+     "Where a run reports a file it cannot convert: in a message box that waits for the user, or in the "
+     "file list's Result column only.",
+     K::DropDown, kReportPlaces, &O::m_nReportProblems},
+    {kItemBatchOptions, "Skip Up-to-date Files",
+     "Files whose output is newer than the PDF file are not converted again, whatever the options.",
+     K::DropDown, kYesNo, &O::m_nSkipUpToDate},
 };
 
 const SItemRow& RowOf(int nItem)

@@ -32,7 +32,9 @@ enum EOptionItem : int {
     kItemUserPassword,
     kItemBatchOptions,
     kItemParallelConversions,
-    kItemCount = kItemParallelConversions
+    kItemReportProblems,
+    kItemSkipUpToDate,
+    kItemCount = kItemSkipUpToDate
 };
 
 class CRightView : public QWidget {

@@ -3,18 +3,26 @@
 #include "engine/run/Messages.h"
 #include "res/resource.h"
 #include "ui/CommandTable.h"
+#include "ui/kit/DialogService.h"
 #include "ui/kit/MessageBoxService.h"
+#include "ui/kit/NativePath.h"
 #include "ui/kit/Theme.h"
+#include "ui/panel/FileListCells.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <fstream>
 #include <initializer_list>
 
 namespace quillon {
@@ -38,6 +46,9 @@ constexpr int kCheckColumnParts = 5;
 constexpr int kTextColumnParts = 20; // the name's and the size's
 constexpr int kColumnSlack = 2;
 constexpr int kColumnCount = 4;
+constexpr int kResultColumn = 4;
+constexpr int kMinResultWidth = 160;
+constexpr int kResultShare = 3; // at least a third of the room in a wider list
 
 // nWidth: the room inside the list's frame, so the columns fit without a horizontal scroll bar.
 std::array<int, kColumnCount> ListColumnWidths(int nWidth)
@@ -91,6 +102,7 @@ CConvertPanel::CConvertPanel(const SUiServices& services, ConversionOptions& opt
         pControl->installEventFilter(this);
     }
     m_wndStatus.setFocusPolicy(Qt::NoFocus);
+    m_wndFileList.verticalScrollBar()->installEventFilter(this);
     connect(&m_wndFileList, &CCheckListCtrl::listClicked, this, &CConvertPanel::ShowPdfSummary);
     setAcceptDrops(true);
 }
@@ -142,6 +154,61 @@ void CConvertPanel::SizeListColumnsOnce()
     }
 }
 
+void CConvertPanel::ShowResultColumn()
+{
+    if (m_wndFileList.GetColumnCount() > kResultColumn) {
+        return;
+    }
+    int nRoom = 0;
+    for (int nColumn = 0; nColumn < kColumnCount; ++nColumn) {
+        nRoom += m_wndFileList.columnWidth(nColumn);
+    }
+    const int nResult = std::max(kMinResultWidth, nRoom / kResultShare);
+    // The check box and File Size keep room for their headers and cells; File Name gives up
+    // what is left to find.
+    const auto fnNeeded = [this](int nColumn) {
+        return std::min(
+            m_wndFileList.columnWidth(nColumn),
+            std::max(m_wndFileList.horizontalHeader()->sectionSizeHint(nColumn),
+                     static_cast<const QAbstractItemView&>(m_wndFileList).sizeHintForColumn(nColumn)));
+    };
+    const int nCheck = fnNeeded(0);
+    const int nSize = fnNeeded(2);
+    const int nName = std::max(m_wndFileList.horizontalHeader()->sectionSizeHint(1),
+                               nRoom - nResult - nCheck - nSize - m_wndFileList.columnWidth(3));
+    m_wndFileList.setColumnWidth(0, nCheck);
+    m_wndFileList.setColumnWidth(1, nName);
+    m_wndFileList.setColumnWidth(2, nSize);
+    m_wndFileList.InsertColumn(kResultColumn, QStringLiteral("Result"), Qt::AlignLeft | Qt::AlignVCenter,
+                               nResult);
+}
+
+void CConvertPanel::SetResultCell(std::size_t nRow, const QString& strText, const QString& strTooltip)
+{
+    m_wndFileList.SetCellText(static_cast<int>(nRow), kResultColumn, strText);
+    m_wndFileList.SetCellTooltip(static_cast<int>(nRow), kResultColumn, strTooltip);
+}
+
+void CConvertPanel::ShowFileResult(int index, const SFileReport& report)
+{
+    if (const std::optional<std::size_t> nRow = m_files.SetResult(index, report)) {
+        SetResultCell(*nRow, FromNativePath(ResultText(report)), FromNativePath(ResultTooltip(report)));
+    }
+}
+
+void CConvertPanel::ShowFileProgress(int index, int nPage, int nPages)
+{
+    const std::vector<std::string>& arrRunFiles = m_files.RunFiles();
+    if (index < 0 || static_cast<std::size_t>(index) >= arrRunFiles.size()) {
+        return;
+    }
+    if (const std::optional<std::size_t> nRow =
+            m_files.RunRow(index, arrRunFiles[static_cast<std::size_t>(index)])) {
+        const QString strText = QString::fromStdString(PageProgressText(nPage, nPages));
+        SetResultCell(*nRow, strText, strText);
+    }
+}
+
 CIconButton* CConvertPanel::Button(int nCommand)
 {
     switch (nCommand) {
@@ -186,7 +253,7 @@ void CConvertPanel::resizeEvent(QResizeEvent* pEvent)
 
 SCommandState CConvertPanel::CommandState() const
 {
-    return {!m_files.IsEmpty(), m_bConverting};
+    return {!m_files.IsEmpty(), m_bConverting, m_files.HasRunReport()};
 }
 
 bool CConvertPanel::IsCommandEnabled(int nCommand) const
@@ -209,8 +276,23 @@ const SCommand* CConvertPanel::PanelKeyCommand(QObject* pWatched, const QKeyEven
     return FindPanelKey(keyEvent.keyCombination());
 }
 
+// File Name gives the vertical scroll bar its room while it shows, so that no horizontal one
+// appears.
+void CConvertPanel::FitColumnsToScrollBar(bool bShown)
+{
+    const int nExtent = m_wndFileList.verticalScrollBar()->sizeHint().width();
+    m_wndFileList.setColumnWidth(1,
+                                 std::max(0, m_wndFileList.columnWidth(1) + (bShown ? -nExtent : nExtent)));
+}
+
 bool CConvertPanel::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
+    if (pWatched == m_wndFileList.verticalScrollBar()) {
+        if ((pEvent->type() == QEvent::Show || pEvent->type() == QEvent::Hide) && m_bColumnsSized) {
+            FitColumnsToScrollBar(pEvent->type() == QEvent::Show);
+        }
+        return QWidget::eventFilter(pWatched, pEvent);
+    }
     if (pEvent->type() == QEvent::ShortcutOverride) {
         auto* pKeyEvent = static_cast<QKeyEvent*>(pEvent);
         // Taking the key here keeps the main window's accelerators from seeing it.
@@ -329,13 +411,45 @@ void CConvertPanel::OnStartConvert()
         return;
     }
     CollectCheckedFiles();
+    if (!m_files.RunFiles().empty()) {
+        ShowResultColumn();
+    }
+    if (m_wndFileList.GetColumnCount() > kResultColumn) {
+        for (std::size_t nRow = 0; nRow < m_files.Files().size(); ++nRow) {
+            if (m_files.ResultAt(nRow) == nullptr) {
+                SetResultCell(nRow, QString(), QString());
+            }
+        }
+    }
     if (m_fnReadOptions) {
         m_fnReadOptions();
     }
     ++m_nRunDepth;
+    const auto tStart = std::chrono::steady_clock::now();
     m_run.OnStartConvert(m_files.RunFiles(), m_options);
+    m_files.EndRun(std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count());
     --m_nRunDepth;
+    // The status line keeps its words; its tooltip sums the run up.
+    m_wndStatus.setToolTip(QString::fromStdString(ClosingLine(m_files.RunTotals())));
     emit runEnded();
+}
+
+void CConvertPanel::OnSaveRunReport()
+{
+    const std::optional<QString> strPath = m_dialogs.GetSaveReportFile(this);
+    if (!strPath) {
+        return;
+    }
+    std::ofstream file(ToNativePath(*strPath), std::ios::binary | std::ios::trunc);
+    for (const SFileReport& report : m_files.RunReports()) {
+        file << ReportLine(report) << '\n';
+    }
+    file.flush();
+    if (!file) {
+        m_messages.Show(QStringLiteral("The run report could not be written to '") + *strPath +
+                            QStringLiteral("'."),
+                        EMessageButtons::Ok, EMessageIcon::Warning);
+    }
 }
 
 void CConvertPanel::OnStopConvert()

@@ -73,13 +73,15 @@ public:
     // for a stopped run's worker, a further start does nothing; Stop cancels the waiting one.
     void OnStartConvert();
     void OnStopConvert();
+    // Ticks exactly the rows whose last result is a skip, so that a run retries them.
+    void OnTickFailedItems();
+    // Writes the last run's report, one line per file, to a file the user chooses.
+    void OnSaveRunReport();
 
     // Adds the files of a folder tree, depth first.
     void ImportFolder(const std::string& folder);
     // The dropped paths, in the drop's order: folders are passed over.
     void OnDropFiles(const QStringList& arrPaths);
-    // True, after saying so in a message, when the path is in the list already.
-    bool IsFileImported(const std::string& path);
     void CollectCheckedFiles();
     int GetCurrentRow() const { return m_wndFileList.GetCurrentRow(); }
 
@@ -106,6 +108,10 @@ public:
     void SetStatusText(const QString& strText);
     void EnableLockedButtons(bool bEnable);
     void SetConverting(bool bConverting) { m_bConverting = bConverting; }
+    // What became of run-list entry index: its row's Result cell and tooltip.
+    void ShowFileResult(int index, const SFileReport& report);
+    // Page nPage of nPages of run-list entry index is done.
+    void ShowFileProgress(int index, int nPage, int nPages);
 
     void EmptySummary();
 
@@ -114,6 +120,8 @@ public:
     CCheckListCtrl& FileList() { return m_wndFileList; }
     CSummaryEdit& Summary() { return m_wndSummary; }
     CColorLabel& Status() { return m_wndStatus; }
+    // The run's front end, as the run's worker reaches the panel.
+    IConvertHost& Host() { return m_host; }
     // Null for a command without a button.
     CIconButton* Button(int nCommand);
 
@@ -134,8 +142,15 @@ private:
     void SetUpButtons();
     void InitListColumns();
     void SizeListColumnsOnce();
-    void AddCandidate(const std::string& path);
+    void FitColumnsToScrollBar(bool bShown);
+    // Adds the path unless it is listed already; then it goes to arrDuplicates.
+    void AddCandidate(const std::string& path, std::vector<std::string>& arrDuplicates);
+    // One message for the paths an import found listed already, none for none.
+    void ReportDuplicates(const std::vector<std::string>& arrDuplicates);
     void AddFileToList(const std::string& path);
+    // The Result column appears with the first run; File Name and File Size make room for it.
+    void ShowResultColumn();
+    void SetResultCell(std::size_t nRow, const QString& strText, const QString& strTooltip);
     // A command of the panel's own: the file list's or the run's.
     void RunCommand(const SCommand& command);
     const SCommand* PanelKeyCommand(QObject* pWatched, const QKeyEvent& keyEvent) const;

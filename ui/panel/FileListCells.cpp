@@ -13,6 +13,19 @@ std::string FormatSizeKb(std::uint64_t nBytes)
     return GroupThousands(nBytes / 1024) + " KB";
 }
 
+std::string ResultTooltip(const SFileReport& report)
+{
+    if (!report.strOutput.empty()) {
+        return report.strOutput;
+    }
+    return report.strMessage.empty() ? ResultText(report) : report.strMessage;
+}
+
+std::string PageProgressText(int nPage, int nPages)
+{
+    return "Page " + std::to_string(nPage) + " of " + std::to_string(nPages);
+}
+
 bool IsOpenFileCandidate(const std::string& path)
 {
     return EqualsNoCase(CFilePathInfo(path).GetExtension(), ".pdf");

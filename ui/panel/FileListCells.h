@@ -1,6 +1,8 @@
-// The file list's size cell and the tests that decide which paths Open File and
+// The file list's size and result cells and the tests that decide which paths Open File and
 // dropping take (Import Directory's is WalkPdfFiles'). Plain C++, so they are tested without windows.
 #pragma once
+
+#include "engine/run/FileReport.h"
 
 #include <cstdint>
 #include <string>
@@ -9,6 +11,12 @@ namespace quillon {
 
 // Kilobytes, truncated, with a comma between groups of three digits: 1048576 -> "1,024 KB".
 std::string FormatSizeKb(std::uint64_t nBytes);
+
+// The result cell's tooltip: the output written, or else the message, or else the cell's text.
+std::string ResultTooltip(const SFileReport& report);
+
+// The result cell while the file is in work: "Page 120 of 800".
+std::string PageProgressText(int nPage, int nPages);
 
 // Open File: the extension the path is read to have, in any letter case, is ".pdf"
 // (a name that is all extension, such as ".pdf", has none).

@@ -11,9 +11,14 @@
 #include "util/DisplayText.h"
 #include "util/FilePathInfo.h"
 
+#include <algorithm>
+
 namespace quillon {
 
 namespace {
+
+// The duplicates one message names; it counts the rest.
+constexpr std::size_t kNamedDuplicates = 10;
 
 // Keeps the list from repainting while a batch of rows goes in.
 class CDrawingLock {
@@ -29,23 +34,37 @@ private:
 
 } // namespace
 
-bool CConvertPanel::IsFileImported(const std::string& path)
+void CConvertPanel::AddCandidate(const std::string& path, std::vector<std::string>& arrDuplicates)
 {
-    if (!m_files.Contains(path)) {
-        return false;
-    }
-    m_messages.Show(QStringLiteral("File: ") + FromNativePath(path) + QStringLiteral(" have been imported!"),
-                    EMessageButtons::Ok, EMessageIcon::Warning);
-    return true;
-}
-
-void CConvertPanel::AddCandidate(const std::string& path)
-{
-    if (IsFileImported(path)) {
+    if (m_files.Contains(path)) {
+        arrDuplicates.push_back(path);
         return;
     }
     m_files.Add(path);
     AddFileToList(path);
+}
+
+void CConvertPanel::ReportDuplicates(const std::vector<std::string>& arrDuplicates)
+{
+    if (arrDuplicates.empty()) {
+        return;
+    }
+    if (arrDuplicates.size() == 1) {
+        m_messages.Show(QStringLiteral("File: ") + FromNativePath(arrDuplicates[0]) +
+                            QStringLiteral(" have been imported!"),
+                        EMessageButtons::Ok, EMessageIcon::Warning);
+        return;
+    }
+    QString strText = QString::number(arrDuplicates.size()) +
+                      QStringLiteral(" files have been imported already and were not added again:\n");
+    const std::size_t nNamed = std::min<std::size_t>(arrDuplicates.size(), kNamedDuplicates);
+    for (std::size_t i = 0; i < nNamed; ++i) {
+        strText += u'\n' + FromNativePath(arrDuplicates[i]);
+    }
+    if (nNamed < arrDuplicates.size()) {
+        strText += QStringLiteral("\n\nand %1 more.").arg(arrDuplicates.size() - nNamed);
+    }
+    m_messages.Show(strText, EMessageButtons::Ok, EMessageIcon::Warning);
 }
 
 void CConvertPanel::AddFileToList(const std::string& path)
@@ -72,13 +91,17 @@ void CConvertPanel::OnOpenFile()
         return;
     }
     SetStatusText(QString::fromLatin1(kStatusWaiting));
-    const CDrawingLock lock(m_wndFileList);
-    for (const QString& strPath : *arrChosen) {
-        const std::string path = ToNativePath(strPath);
-        if (IsOpenFileCandidate(path)) {
-            AddCandidate(path);
+    std::vector<std::string> arrDuplicates;
+    {
+        const CDrawingLock lock(m_wndFileList);
+        for (const QString& strPath : *arrChosen) {
+            const std::string path = ToNativePath(strPath);
+            if (IsOpenFileCandidate(path)) {
+                AddCandidate(path, arrDuplicates);
+            }
         }
     }
+    ReportDuplicates(arrDuplicates);
 }
 
 void CConvertPanel::OnImportDirectory()
@@ -93,19 +116,27 @@ void CConvertPanel::OnImportDirectory()
 
 void CConvertPanel::ImportFolder(const std::string& folder)
 {
-    const CDrawingLock lock(m_wndFileList);
-    WalkPdfFiles(folder, [this](const std::string& path) { AddCandidate(path); });
+    std::vector<std::string> arrDuplicates;
+    {
+        const CDrawingLock lock(m_wndFileList);
+        WalkPdfFiles(folder, [&](const std::string& path) { AddCandidate(path, arrDuplicates); });
+    }
+    ReportDuplicates(arrDuplicates);
 }
 
 void CConvertPanel::OnDropFiles(const QStringList& arrPaths)
 {
-    const CDrawingLock lock(m_wndFileList);
-    for (const QString& strPath : arrPaths) {
-        const std::string path = ToNativePath(strPath);
-        if (!IsDirectory(path) && IsDropCandidate(path)) {
-            AddCandidate(path);
+    std::vector<std::string> arrDuplicates;
+    {
+        const CDrawingLock lock(m_wndFileList);
+        for (const QString& strPath : arrPaths) {
+            const std::string path = ToNativePath(strPath);
+            if (!IsDirectory(path) && IsDropCandidate(path)) {
+                AddCandidate(path, arrDuplicates);
+            }
         }
     }
+    ReportDuplicates(arrDuplicates);
 }
 
 void CConvertPanel::OnRemoveSelected()
@@ -152,6 +183,16 @@ void CConvertPanel::OnInvertSelect()
 {
     for (int nRow = 0; nRow < m_wndFileList.GetRowCount(); ++nRow) {
         m_wndFileList.SetRowCheck(nRow, m_wndFileList.GetRowCheck(nRow) == 0 ? 1 : 0);
+    }
+}
+
+void CConvertPanel::OnTickFailedItems()
+{
+    const std::vector<std::size_t> arrFailed = m_files.FailedRows();
+    for (int nRow = 0; nRow < m_wndFileList.GetRowCount(); ++nRow) {
+        const bool bFailed =
+            std::binary_search(arrFailed.begin(), arrFailed.end(), static_cast<std::size_t>(nRow));
+        m_wndFileList.SetRowCheck(nRow, bFailed ? 1 : 0);
     }
 }
 

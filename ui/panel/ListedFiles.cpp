@@ -1,5 +1,7 @@
 #include "ui/panel/ListedFiles.h"
 
+#include <algorithm>
+
 namespace quillon {
 
 bool CListedFiles::Add(const std::string& path)
@@ -8,6 +10,7 @@ bool CListedFiles::Add(const std::string& path)
         return false;
     }
     m_arrFiles.push_back(path);
+    m_arrResults.emplace_back();
     return true;
 }
 
@@ -15,22 +18,102 @@ void CListedFiles::RemoveAt(std::size_t nRow)
 {
     m_setFiles.erase(m_arrFiles.at(nRow));
     m_arrFiles.erase(m_arrFiles.begin() + static_cast<std::ptrdiff_t>(nRow));
+    m_arrResults.erase(m_arrResults.begin() + static_cast<std::ptrdiff_t>(nRow));
 }
 
 void CListedFiles::Clear()
 {
     m_arrFiles.clear();
     m_setFiles.clear();
+    m_arrResults.clear();
 }
 
 void CListedFiles::CollectRunFiles(const std::function<bool(std::size_t nRow)>& fnIsTicked)
 {
     m_arrRunFiles.clear();
+    m_arrRunRows.clear();
     for (std::size_t nRow = 0; nRow < m_arrFiles.size(); ++nRow) {
         if (fnIsTicked(nRow)) {
             m_arrRunFiles.push_back(m_arrFiles[nRow]);
+            m_arrRunRows.push_back(nRow);
+            m_arrResults[nRow].reset();
         }
     }
+    m_arrRunReports.assign(m_arrRunFiles.size(), std::nullopt);
+    m_dRunSeconds = 0;
+}
+
+std::optional<std::size_t> CListedFiles::RunRow(int index, const std::string& path) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_arrRunRows.size()) {
+        return std::nullopt;
+    }
+    const std::size_t nEntry = static_cast<std::size_t>(index);
+    const std::size_t nRow = m_arrRunRows[nEntry];
+    if (m_arrRunFiles[nEntry] != path || nRow >= m_arrFiles.size() || m_arrFiles[nRow] != path) {
+        return std::nullopt;
+    }
+    return nRow;
+}
+
+std::optional<std::size_t> CListedFiles::SetResult(int index, const SFileReport& report)
+{
+    const std::optional<std::size_t> nRow = RunRow(index, report.strInput);
+    if (nRow) {
+        m_arrRunReports[static_cast<std::size_t>(index)] = report;
+        m_arrResults[*nRow] = report;
+    }
+    return nRow;
+}
+
+const SFileReport* CListedFiles::ResultAt(std::size_t nRow) const
+{
+    const std::optional<SFileReport>& result = m_arrResults.at(nRow);
+    return result ? &*result : nullptr;
+}
+
+std::vector<std::size_t> CListedFiles::FailedRows() const
+{
+    std::vector<std::size_t> arrRows;
+    for (std::size_t nRow = 0; nRow < m_arrResults.size(); ++nRow) {
+        if (m_arrResults[nRow] && IsSkip(m_arrResults[nRow]->eOutcome)) {
+            arrRows.push_back(nRow);
+        }
+    }
+    return arrRows;
+}
+
+std::vector<SFileReport> CListedFiles::RunReports() const
+{
+    std::vector<SFileReport> arrReports;
+    for (const std::optional<SFileReport>& report : m_arrRunReports) {
+        if (report) {
+            arrReports.push_back(*report);
+        }
+    }
+    return arrReports;
+}
+
+bool CListedFiles::HasRunReport() const
+{
+    return std::any_of(m_arrRunReports.begin(), m_arrRunReports.end(),
+                       [](const std::optional<SFileReport>& report) { return report.has_value(); });
+}
+
+SRunTotals CListedFiles::RunTotals() const
+{
+    SRunTotals totals;
+    totals.dSeconds = m_dRunSeconds;
+    for (const SFileReport& report : RunReports()) {
+        if (report.eOutcome == EReportOutcome::Converted) {
+            ++totals.nConverted;
+        } else if (report.eOutcome == EReportOutcome::UpToDate) {
+            ++totals.nUpToDate;
+        } else if (IsSkip(report.eOutcome)) {
+            ++totals.nSkipped;
+        }
+    }
+    return totals;
 }
 
 } // namespace quillon

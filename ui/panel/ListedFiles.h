@@ -1,10 +1,13 @@
 // CListedFiles: the file list's data. The paths of its rows in row order, the test for a path
-// listed already, and the run list taken from the ticked rows when a run starts. Plain C++, so
-// it is tested without windows.
+// listed already, the run list taken from the ticked rows when a run starts, and what the last
+// run told of each of them. Plain C++, so it is tested without windows.
 #pragma once
+
+#include "engine/run/FileReport.h"
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -26,14 +29,37 @@ public:
     const std::vector<std::string>& Files() const { return m_arrFiles; }
 
     // Empties the run list, then takes the path of every row that fnIsTicked says is ticked,
-    // in row order. The run list stays as it is until the next call.
+    // in row order. The run list stays as it is until the next call, which also forgets the
+    // last run's account and the results of the rows it takes.
     void CollectRunFiles(const std::function<bool(std::size_t nRow)>& fnIsTicked);
     const std::vector<std::string>& RunFiles() const { return m_arrRunFiles; }
 
+    // The row of run-list entry index while it still holds the entry's path; none otherwise,
+    // as for an entry of an earlier run list.
+    std::optional<std::size_t> RunRow(int index, const std::string& path) const;
+    // Keeps what the run told of entry index, as the run's account and as its row's result;
+    // returns the row, or none when the report is not of the run list's entry.
+    std::optional<std::size_t> SetResult(int index, const SFileReport& report);
+    // The row's last result; null until a run has told it.
+    const SFileReport* ResultAt(std::size_t nRow) const;
+    // The rows whose last result is a skip, in row order.
+    std::vector<std::size_t> FailedRows() const;
+
+    // The run has ended after dSeconds.
+    void EndRun(double dSeconds) { m_dRunSeconds = dSeconds; }
+    // What the last run told, in run-list order; entries it did not tell are left out.
+    std::vector<SFileReport> RunReports() const;
+    bool HasRunReport() const;
+    SRunTotals RunTotals() const;
+
 private:
     std::vector<std::string> m_arrFiles;
-    std::unordered_set<std::string> m_setFiles; // m_arrFiles, for the duplicate test
+    std::unordered_set<std::string> m_setFiles;           // m_arrFiles, for the duplicate test
+    std::vector<std::optional<SFileReport>> m_arrResults; // by row
     std::vector<std::string> m_arrRunFiles;
+    std::vector<std::size_t> m_arrRunRows; // the row of each run-list entry when the run started
+    std::vector<std::optional<SFileReport>> m_arrRunReports; // by run-list entry
+    double m_dRunSeconds = 0;
 };
 
 } // namespace quillon

@@ -51,4 +51,16 @@ std::optional<QString> CPanelDialogs::BrowseForFolder(QWidget* pParent, const QS
     return dlg.GetSelectedFolder();
 }
 
+std::optional<QString> CPanelDialogs::GetSaveReportFile(QWidget* pParent)
+{
+    QFileDialog dlg(pParent, QStringLiteral("Save Run Report"), QString(),
+                    QStringLiteral("JSON Lines Files (*.jsonl);;All Files (*)"));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setDefaultSuffix(QStringLiteral("jsonl"));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dlg.selectedFiles().constFirst();
+}
+
 } // namespace quillon

@@ -15,6 +15,7 @@ public:
     std::optional<QString> SelectImportFolder(QWidget* pParent) override;
     std::optional<QString> BrowseForFolder(QWidget* pParent, const QString& strCurrent,
                                            const QString& strPrompt) override;
+    std::optional<QString> GetSaveReportFile(QWidget* pParent) override;
 
 private:
     IMessageBoxService& m_messages;

@@ -72,6 +72,16 @@ void CPanelHost::ShellExecute(const std::string& target, EShellVerb verb)
     });
 }
 
+void CPanelHost::OnFileReported(int index, const SFileReport& report)
+{
+    OnGuiThread([&] { m_panel.ShowFileResult(index, report); });
+}
+
+void CPanelHost::OnFileProgress(int index, int nPage, int nPages)
+{
+    OnGuiThread([&] { m_panel.ShowFileProgress(index, nPage, nPages); });
+}
+
 void CPanelHost::WaitForWorker(const std::atomic<bool>& bEnded)
 {
     while (!bEnded) {

@@ -126,14 +126,15 @@ TEST_F(CheckListCtrl, OutOfRangeCallsChangeNothing)
     m_list.SetCellTooltip(0, 1, "tip a");
     m_list.SetRowCheck(1, 1);
     m_list.InsertColumn(5, "Skipped", Qt::AlignLeft, 50); // not the next column
-    m_list.InsertColumn(4, "Fifth", Qt::AlignLeft, 50);   // one too many
-    ASSERT_EQ(m_list.GetColumnCount(), 4);
+    m_list.InsertColumn(4, "Fifth", Qt::AlignLeft, 50);
+    m_list.InsertColumn(5, "Sixth", Qt::AlignLeft, 50); // one too many
+    ASSERT_EQ(m_list.GetColumnCount(), 5);
 
     struct SCell {
         int nRow;
         int nColumn;
     };
-    const SCell arrCells[] = {{-1, 1}, {2, 1}, {0, -1}, {0, 4}, {100, 100}};
+    const SCell arrCells[] = {{-1, 1}, {2, 1}, {0, -1}, {0, 5}, {100, 100}};
     for (const SCell& cell : arrCells) {
         m_list.SetCellText(cell.nRow, cell.nColumn, "x");
         m_list.SetCellTooltip(cell.nRow, cell.nColumn, "x");

@@ -165,6 +165,16 @@ TEST_F(RightViewTest, DefaultOptionsShowEveryItemInOrder)
          "Number of files converted at the same time, each in its own process. Automatic for one per "
          "processor.",
          "Automatic", false, arrFilesAtOnce},
+        {17,
+         "Report Problems",
+         "Where a run reports a file it cannot convert: in a message box that waits for the user, or in the "
+         "file list's Result column only.",
+         "In a Message Box",
+         false,
+         {"In a Message Box", "In the File List"}},
+        {17, "Skip Up-to-date Files",
+         "Files whose output is newer than the PDF file are not converted again, whatever the options.", "No",
+         false, arrYesNo},
     };
     ASSERT_EQ(std::size(arrRows), static_cast<size_t>(kItemCount));
     for (int nItem = 1; nItem <= kItemCount; ++nItem) {
@@ -241,12 +251,17 @@ TEST_F(RightViewTest, UnreportedChoiceReachesTheRecordWhenTheTreeIsRead)
     const struct {
         int nItem;
         int O::*pnField;
-    } arrDropDowns[] = {
-        {kItemPageRange, &O::m_nPageRange},   {kItemOpenResults, &O::m_nOpenResult},
-        {kItemHtmlMeta, &O::m_nHtmlMeta},     {kItemTextLayout, &O::m_nLayout},
-        {kItemRawMode, &O::m_nRawMode},       {kItemEndOfLine, &O::m_nEndOfLine},
-        {kItemPageBreaks, &O::m_nPageBreaks}, {kItemParallelConversions, &O::m_nParallelConversions},
-        {kItemOutputMode, &O::m_nOutputMode}};
+    } arrDropDowns[] = {{kItemPageRange, &O::m_nPageRange},
+                        {kItemOpenResults, &O::m_nOpenResult},
+                        {kItemHtmlMeta, &O::m_nHtmlMeta},
+                        {kItemTextLayout, &O::m_nLayout},
+                        {kItemRawMode, &O::m_nRawMode},
+                        {kItemEndOfLine, &O::m_nEndOfLine},
+                        {kItemPageBreaks, &O::m_nPageBreaks},
+                        {kItemParallelConversions, &O::m_nParallelConversions},
+                        {kItemReportProblems, &O::m_nReportProblems},
+                        {kItemSkipUpToDate, &O::m_nSkipUpToDate},
+                        {kItemOutputMode, &O::m_nOutputMode}};
     for (const auto& d : arrDropDowns) {
         const auto& dropDown = static_cast<const COptionDropDown&>(Item(d.nItem));
         const int nBefore = m_options.*d.pnField;

@@ -12,6 +12,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -268,9 +271,11 @@ TEST_F(ConvertPanelTest, ImportDirectoryAddsASubfolderWhereItIsMet)
     EXPECT_EQ(arrFiles, arrExpected);
     EXPECT_EQ(arrFiles.size(), 6u);
 
-    // A second import reports every file once and adds nothing.
+    // A second import reports every file in one message and adds nothing.
     m_pPanel->OnImportDirectory();
-    EXPECT_EQ(m_messages.Messages().size(), 6u);
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_TRUE(m_messages.Messages()[0].strText.startsWith("6 files have been imported already"))
+        << m_messages.Messages()[0].strText.toStdString();
     EXPECT_EQ(m_pPanel->FileList().GetRowCount(), 6);
 }
 
@@ -408,6 +413,43 @@ TEST_F(ConvertPanelTest, ColumnsFitTheEmptyListAndShowTheWholeDate)
         << list.CellText(0, 3).toStdString();
 }
 
+TEST_F(ConvertPanelTest, ColumnsMakeRoomForTheVerticalScrollBar)
+{
+    CCheckListCtrl& list = m_pPanel->FileList();
+    const auto fnTotal = [&list] {
+        int nTotal = 0;
+        for (int nColumn = 0; nColumn < list.GetColumnCount(); ++nColumn) {
+            nTotal += list.columnWidth(nColumn);
+        }
+        return nTotal;
+    };
+    const int nEmptyTotal = fnTotal();
+    QStringList arrNames;
+    for (int i = 0; i < 30; ++i) {
+        arrNames.push_back(QStringLiteral("file%1.pdf").arg(i));
+    }
+    const struct {
+        const char* szStep;
+        std::function<void()> fnStep;
+        bool bVerticalBar;
+    } arrSteps[] = {
+        {"many rows", [&] { AddFiles(arrNames); }, true},
+        {"a run adds the Result column", [&] { m_pPanel->OnStartConvert(); }, true},
+        {"an empty list", [&] { m_pPanel->OnRemoveAll(); }, false},
+    };
+    for (const auto& step : arrSteps) {
+        step.fnStep();
+        // The view lays its rows out once events are served.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return list.verticalScrollBar()->isVisible() == step.bVerticalBar;
+        })) << step.szStep;
+        QApplication::processEvents();
+        EXPECT_FALSE(list.horizontalScrollBar()->isVisible()) << step.szStep;
+        EXPECT_LE(fnTotal(), list.viewport()->width()) << step.szStep;
+    }
+    EXPECT_EQ(fnTotal(), nEmptyTotal) << "the room comes back when the bar goes";
+}
+
 TEST_F(ConvertPanelTest, CtrlAInTheSummarySelectsItsTextOnly)
 {
     AddFiles({"a.pdf"});
@@ -446,14 +488,18 @@ TEST_F(ConvertPanelTest, ContextMenuHighlightsAndGreys)
     QStringList arrTexts;
     for (const QAction* pAction : pMenu->actions()) {
         arrTexts.push_back(pAction->isSeparator() ? QStringLiteral("-") : pAction->text());
-        EXPECT_TRUE(pAction->isSeparator() || pAction->isEnabled());
+        // Before a run there is no report to save.
+        EXPECT_EQ(pAction->isSeparator() || pAction->isEnabled(),
+                  pAction->data().toInt() != ID_EDIT_SAVE_RUN_REPORT)
+            << pAction->text().toStdString();
     }
-    EXPECT_EQ(arrTexts,
-              (QStringList{"Open File\tCtrl+O", "Import Directory\tCtrl+D", "-",
-                           "Open File Directory\tCtrl+E", "Open with Associated App\tCtrl+W", "-",
-                           "Remove Selected\tDel", "Remove All\tCtrl+Del", "-", "Select Current Item\tSpace",
-                           "Select All Items\tCtrl+A", "Clear All Selected\tCtrl+X", "Invert Select\tCtrl+I",
-                           "-", "Start Convert\tF5", "Stop Convert\tShift+F5"}));
+    EXPECT_EQ(
+        arrTexts,
+        (QStringList{"Open File\tCtrl+O", "Import Directory\tCtrl+D", "-", "Open File Directory\tCtrl+E",
+                     "Open with Associated App\tCtrl+W", "-", "Remove Selected\tDel", "Remove All\tCtrl+Del",
+                     "-", "Select Current Item\tSpace", "Select All Items\tCtrl+A",
+                     "Clear All Selected\tCtrl+X", "Invert Select\tCtrl+I", "Tick Failed Items", "-",
+                     "Start Convert\tF5", "Stop Convert\tShift+F5", "-", "Save Run Report..."}));
 
     // Below the last row every row is highlighted, so Remove Selected takes the first.
     pMenu =
@@ -554,6 +600,165 @@ TEST_F(ConvertPanelTest, ARunsMessageKeepsItsTextAndShowsTheFileUnderIt)
     };
     EXPECT_EQ(m_messages.Messages(), arrExpected);
     EXPECT_EQ(m_converter.ConvertedFiles(), std::vector<std::string>{m_dir.filePath("b.pdf").toStdString()});
+}
+
+TEST_F(ConvertPanelTest, TheResultColumnShowsEachOutcomeAndTheFileInWork)
+{
+    AddFiles({"a.pdf", "b.pdf", "c.pdf"});
+    CCheckListCtrl& list = m_pPanel->FileList();
+    m_pPanel->OnStartConvert();
+    ASSERT_EQ(list.GetColumnCount(), 5);
+    const char* arrHeaders[] = {"", "File Name", "File Size", "Creation Date", "Result"};
+    int nTotal = 0;
+    for (int nColumn = 0; nColumn < 5; ++nColumn) {
+        EXPECT_EQ(list.model()->headerData(nColumn, Qt::Horizontal).toString(), arrHeaders[nColumn]);
+        nTotal += list.columnWidth(nColumn);
+    }
+    EXPECT_GE(list.columnWidth(4), 160);
+    EXPECT_LE(nTotal, list.viewport()->width());
+    EXPECT_GE(list.columnWidth(3), list.sizeHintForIndex(list.model()->index(0, 3)).width());
+    EXPECT_GE(list.columnWidth(2), list.sizeHintForIndex(list.model()->index(0, 2)).width());
+    EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
+    EXPECT_EQ(list.CellText(0, 4), "Converted, 1 page");
+    EXPECT_EQ(list.CellTooltip(0, 4), m_dir.filePath("a.txt"));
+
+    const std::string pathB = m_dir.filePath("b.pdf").toStdString();
+    const struct {
+        EReportOutcome eOutcome;
+        int nPages;
+        int nLimit;
+        const char* szOutput;
+        const char* szMessage;
+        const char* szText;
+        const char* szTooltip;
+    } arrCases[] = {
+        {EReportOutcome::Converted, 12, 0, "/out/b.txt", "", "Converted, 12 pages", "/out/b.txt"},
+        {EReportOutcome::UpToDate, 0, 0, "/out/b.txt", "", "Up to date", "/out/b.txt"},
+        {EReportOutcome::NotPdf, 0, 0, "", "not a pdf", "Skipped: not a valid PDF", "not a pdf"},
+        {EReportOutcome::NeedsPassword, 0, 0, "", "locked", "Skipped: needs a password", "locked"},
+        {EReportOutcome::CopyForbidden, 0, 0, "", "no copy", "Skipped: copying not allowed", "no copy"},
+        {EReportOutcome::NoPages, 0, 0, "", "empty", "Skipped: no pages", "empty"},
+        {EReportOutcome::NoProgress, 0, 30, "", "hangs", "Skipped: no progress for 30 seconds", "hangs"},
+        {EReportOutcome::OutOfMemory, 0, 2048, "", "big", "Skipped: more than 2048 MB of memory", "big"},
+        {EReportOutcome::EngineFailed, 0, 0, "", "crash", "Skipped: the PDF engine failed", "crash"},
+        {EReportOutcome::CannotWrite, 0, 0, "", "read-only", "Skipped: cannot write the output", "read-only"},
+        {EReportOutcome::Stopped, 0, 0, "", "", "Not converted (run stopped)", "Not converted (run stopped)"},
+    };
+    for (const auto& c : arrCases) {
+        SFileReport report;
+        report.strInput = pathB;
+        report.strOutput = c.szOutput;
+        report.eOutcome = c.eOutcome;
+        report.strMessage = c.szMessage;
+        report.nPages = c.nPages;
+        report.nLimit = c.nLimit;
+        m_pPanel->Host().OnFileReported(1, report);
+        EXPECT_EQ(list.CellText(1, 4), c.szText);
+        EXPECT_EQ(list.CellTooltip(1, 4), c.szTooltip) << c.szText;
+    }
+    // Another file's report at that place belongs to another run list.
+    SFileReport other;
+    other.strInput = m_dir.filePath("c.pdf").toStdString();
+    m_pPanel->Host().OnFileReported(1, other);
+    EXPECT_EQ(list.CellText(1, 4), "Not converted (run stopped)");
+
+    m_pPanel->Host().OnFileProgress(2, 120, 800);
+    EXPECT_EQ(list.CellText(2, 4), "Page 120 of 800");
+    EXPECT_EQ(list.CellText(0, 4), "Converted, 1 page");
+
+    // A new run clears the rows it converts and leaves the others.
+    list.SetRowCheck(1, 0);
+    m_converter.CloseGate();
+    QStringList arrDuringRun;
+    DuringRun([&] {
+        for (int nRow = 0; nRow < 3; ++nRow) {
+            arrDuringRun.push_back(list.CellText(nRow, 4));
+        }
+        m_converter.OpenGate();
+    });
+    m_pPanel->OnStartConvert();
+    EXPECT_EQ(arrDuringRun, (QStringList{"", "Not converted (run stopped)", ""}));
+    EXPECT_EQ(list.CellText(2, 4), "Converted, 1 page");
+}
+
+TEST_F(ConvertPanelTest, AfterAMixedRunTheSummaryTickFailedItemsAndTheSavedReport)
+{
+    AddFiles({"a.pdf", "b.pdf", "c.pdf", "d.pdf", "e.pdf"});
+    const auto path = [this](const char* szName) { return m_dir.filePath(szName).toStdString(); };
+    m_converter.SetOutcome(path("b.pdf"), {EFileResult::NotValidPdf});
+    m_converter.SetOutcome(path("d.pdf"), {EFileResult::NoProgress, 0, 30});
+    EXPECT_FALSE(m_pPanel->IsCommandEnabled(ID_EDIT_SAVE_RUN_REPORT));
+    m_pPanel->FileList().SetRowCheck(4, 0);
+    m_pPanel->OnStartConvert();
+
+    EXPECT_EQ(m_pPanel->Status().text(), "Convert Finished");
+    const QRegularExpression summary(
+        QStringLiteral("^Converted 2, up to date 0, skipped 2, in \\d+\\.\\d s$"));
+    EXPECT_TRUE(summary.match(m_pPanel->Status().toolTip()).hasMatch())
+        << m_pPanel->Status().toolTip().toStdString();
+
+    m_pPanel->OnSelectAllItems();
+    ASSERT_TRUE(m_pPanel->IsCommandEnabled(ID_EDIT_TICK_FAILED));
+    m_pPanel->OnTickFailedItems();
+    EXPECT_EQ(Checks(), (std::vector<int>{0, 1, 0, 1, 0}));
+
+    ASSERT_TRUE(m_pPanel->IsCommandEnabled(ID_EDIT_SAVE_RUN_REPORT));
+    const QString strReport = m_dir.filePath("run.jsonl");
+    m_dialogs.m_strReportFile.reset(); // cancelled: nothing is written
+    m_pPanel->OnSaveRunReport();
+    EXPECT_FALSE(QFile::exists(strReport));
+    m_dialogs.m_strReportFile = strReport;
+    m_pPanel->OnSaveRunReport();
+    EXPECT_EQ(m_dialogs.m_nSaveReportRequests, 2);
+    QFile file(strReport);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> arrLines = file.readAll().split('\n');
+    ASSERT_EQ(arrLines.size(), 5) << "four lines, each ended";
+    EXPECT_TRUE(arrLines.back().isEmpty());
+    const char* arrExpected[][2] = {
+        {"a.pdf", "converted"}, {"b.pdf", "not_pdf"}, {"c.pdf", "converted"}, {"d.pdf", "no_progress"}};
+    for (int nLine = 0; nLine < 4; ++nLine) {
+        const QJsonObject line = QJsonDocument::fromJson(arrLines[nLine]).object();
+        EXPECT_EQ(line["input"].toString(), m_dir.filePath(arrExpected[nLine][0])) << nLine;
+        EXPECT_EQ(line["outcome"].toString(), arrExpected[nLine][1]) << nLine;
+    }
+    EXPECT_EQ(QJsonDocument::fromJson(arrLines[0]).object()["output"].toString(), m_dir.filePath("a.txt"));
+}
+
+TEST_F(ConvertPanelTest, DuplicatesOfOneImportShareOneMessage)
+{
+    QStringList arrPaths;
+    for (int i = 1; i <= 12; ++i) {
+        arrPaths.push_back(MakeFile(QStringLiteral("f%1.pdf").arg(i)));
+    }
+    m_dialogs.m_arrOpenFiles = arrPaths;
+    m_pPanel->OnOpenFile();
+    ASSERT_TRUE(m_messages.Messages().empty());
+
+    QString strExpected = "12 files have been imported already and were not added again:\n";
+    for (int i = 0; i < 10; ++i) {
+        strExpected += "\n" + arrPaths[i];
+    }
+    strExpected += "\n\nand 2 more.";
+    const struct {
+        std::function<void()> fnImport;
+        QString strText;
+    } arrCases[] = {
+        {[&] { m_pPanel->OnDropFiles(arrPaths); }, strExpected},
+        {[&] { m_pPanel->OnOpenFile(); }, strExpected},
+        {[&] {
+             m_pPanel->OnDropFiles({arrPaths[3], MakeFile("new.pdf")});
+         },
+         "File: " + arrPaths[3] + " have been imported!"},
+    };
+    for (const auto& c : arrCases) {
+        const std::size_t nBefore = m_messages.Messages().size();
+        c.fnImport();
+        ASSERT_EQ(m_messages.Messages().size(), nBefore + 1) << c.strText.toStdString();
+        EXPECT_EQ(m_messages.Messages().back().strText, c.strText);
+        EXPECT_EQ(m_messages.Messages().back().icon, EMessageIcon::Warning);
+    }
+    EXPECT_EQ(m_pPanel->FileList().GetRowCount(), 13);
 }
 
 TEST_F(ConvertPanelTest, ClosingDuringARunEndsTheFileAndShowsNothingMore)

@@ -1,5 +1,5 @@
 // The file list's data without windows: rows in order, the exact duplicate test, removing,
-// and the run list.
+// the run list and the run's account.
 #include "ui/panel/ListedFiles.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +64,52 @@ TEST(ListedFilesTest, TheRunListHoldsTheTickedRowsUntilTheNextCollection)
 
     files.CollectRunFiles([](std::size_t) { return false; });
     EXPECT_TRUE(files.RunFiles().empty());
+}
+
+SFileReport Told(const std::string& path, EReportOutcome eOutcome)
+{
+    SFileReport report;
+    report.strInput = path;
+    report.eOutcome = eOutcome;
+    return report;
+}
+
+TEST(ListedFilesTest, TheRunsAccountGoesToTheRowsOfItsEntries)
+{
+    CListedFiles files;
+    for (const char* szPath : {"/a.pdf", "/b.pdf", "/c.pdf", "/d.pdf", "/e.pdf"}) {
+        files.Add(szPath);
+    }
+    files.CollectRunFiles([](std::size_t nRow) { return nRow != 1; }); // a, c, d, e
+    EXPECT_EQ(files.RunRow(1, "/c.pdf"), 2u);
+    EXPECT_EQ(files.RunRow(1, "/b.pdf"), std::nullopt) << "another run list's entry";
+    EXPECT_EQ(files.RunRow(4, "/e.pdf"), std::nullopt);
+    EXPECT_EQ(files.SetResult(0, Told("/a.pdf", EReportOutcome::Converted)), 0u);
+    EXPECT_EQ(files.SetResult(1, Told("/c.pdf", EReportOutcome::NotPdf)), 2u);
+    EXPECT_EQ(files.SetResult(2, Told("/d.pdf", EReportOutcome::UpToDate)), 3u);
+    EXPECT_EQ(files.SetResult(3, Told("/b.pdf", EReportOutcome::NoPages)), std::nullopt);
+    EXPECT_EQ(files.SetResult(3, Told("/e.pdf", EReportOutcome::NeedsPassword)), 4u);
+    EXPECT_EQ(files.ResultAt(1), nullptr);
+    ASSERT_NE(files.ResultAt(2), nullptr);
+    EXPECT_EQ(files.ResultAt(2)->eOutcome, EReportOutcome::NotPdf);
+    EXPECT_EQ(files.FailedRows(), (std::vector<std::size_t>{2, 4}));
+    files.EndRun(72.44);
+    const SRunTotals totals = files.RunTotals();
+    EXPECT_EQ(ClosingLine(totals), "Converted 1, up to date 1, skipped 2, in 72.4 s");
+    Paths arrReported;
+    for (const SFileReport& report : files.RunReports()) {
+        arrReported.push_back(report.strInput);
+    }
+    EXPECT_EQ(arrReported, (Paths{"/a.pdf", "/c.pdf", "/d.pdf", "/e.pdf"}));
+
+    // Results stay with their rows; the next run forgets the rows it takes and the last account.
+    files.RemoveAt(0);
+    EXPECT_EQ(files.FailedRows(), (std::vector<std::size_t>{1, 3}));
+    files.CollectRunFiles([](std::size_t nRow) { return nRow == 1; });
+    EXPECT_EQ(files.ResultAt(1), nullptr);
+    EXPECT_EQ(files.FailedRows(), (std::vector<std::size_t>{3}));
+    EXPECT_TRUE(files.RunReports().empty());
+    EXPECT_EQ(ClosingLine(files.RunTotals()), "Converted 0, up to date 0, skipped 0, in 0.0 s");
 }
 
 } // namespace

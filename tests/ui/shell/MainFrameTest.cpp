@@ -39,6 +39,8 @@ const int kAllCommands[] = {ID_FILE_OPEN_FILES,
                             ID_EDIT_SELECT_CURRENT,
                             ID_EDIT_CLEAR_SELECTED,
                             ID_EDIT_INVERT_SELECT,
+                            ID_EDIT_TICK_FAILED,
+                            ID_EDIT_SAVE_RUN_REPORT,
                             ID_CONVERT_START,
                             ID_CONVERT_STOP,
                             ID_HELP_MANUAL,
@@ -129,6 +131,9 @@ TEST_F(MainFrameTest, EveryCommandReachesItsHandler)
         {ID_EDIT_CLEAR_SELECTED, [&] { return list.GetRowCheck(0) == 0 && list.GetRowCheck(1) == 0; }},
         {ID_EDIT_INVERT_SELECT, [&] { return list.GetRowCheck(0) == 1 && list.GetRowCheck(1) == 1; }},
         {ID_CONVERT_START, [&] { return m_converter.ConvertedFiles().size() == 2; }},
+        // Both files converted, so none is ticked.
+        {ID_EDIT_TICK_FAILED, [&] { return list.GetRowCheck(0) == 0 && list.GetRowCheck(1) == 0; }},
+        {ID_EDIT_SAVE_RUN_REPORT, [&] { return m_dialogs.m_nSaveReportRequests == 1; }},
         {ID_CONVERT_STOP, [&] { return Panel().Status().text() == "Convert Stopped"; }},
         {ID_HELP_MANUAL, [&] { return m_shell.Calls().endsWith("open:/opt/quillon/manual.html"); }},
         {ID_HELP_TIP_OF_THE_DAY, [&] { return m_nTipDialogs == 1; }},
@@ -232,6 +237,7 @@ TEST_F(MainFrameTest, EnablingRulesForAnEmptyListAFilledListAndARun)
     for (const int nCommand : kAllCommands) {
         setFilled.insert(nCommand);
     }
+    setFilled.erase(ID_EDIT_SAVE_RUN_REPORT); // no run yet
     EXPECT_EQ(EnabledCommands(), setFilled);
 
     std::set<int> setDuringRun = setAlways;
@@ -245,6 +251,8 @@ TEST_F(MainFrameTest, EnablingRulesForAnEmptyListAFilledListAndARun)
     });
     Panel().OnStartConvert();
     EXPECT_EQ(setSeen, setDuringRun);
+    setFilled.insert(ID_EDIT_SAVE_RUN_REPORT);
+    EXPECT_EQ(EnabledCommands(), setFilled);
 }
 
 TEST_F(MainFrameTest, MenusShowTheirItemsAndGreyByTheRules)
@@ -274,7 +282,7 @@ TEST_F(MainFrameTest, MenusShowTheirItemsAndGreyByTheRules)
         }
     }
     EXPECT_TRUE(arrEnabled.isEmpty()) << arrEnabled.join(", ").toStdString();
-    EXPECT_EQ(pEdit->actions().size(), 13);
+    EXPECT_EQ(pEdit->actions().size(), 16);
 
     QMenu* pHelp = arrPopups[2]->menu();
     EXPECT_EQ(pHelp->actions().first()->text(), "&Manual\tF1");
@@ -309,9 +317,12 @@ TEST_F(MainFrameTest, MenuItemsAndAcceleratorsCarryTheirCommands)
                                      "57642 Select All Items\tCtrl+A",
                                      "32778 Clear All Selected\tCtrl+X",
                                      "32779 Invert Select\tCtrl+I",
+                                     "32783 Tick Failed Items",
                                      "-",
                                      "32781 Start Convert\tF5",
                                      "32782 Stop Convert\tShift+F5",
+                                     "-",
+                                     "32784 Save Run Report...",
                                      "&Help:",
                                      "32861 &Manual\tF1",
                                      "32862 &Show Tip of the Day...",

@@ -36,6 +36,12 @@ int CGatedConverter::Aborts() const
     return m_nAborts;
 }
 
+void CGatedConverter::SetOutcome(const std::string& pdfPath, const SFileOutcome& outcome)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_mapOutcomes[pdfPath] = outcome;
+}
+
 void CGatedConverter::WaitUntilHeld()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -59,9 +65,13 @@ SFileOutcome CGatedConverter::ConvertFile(const SConvertJob& job, const Conversi
     if (std::exchange(m_bAborted, false)) {
         return {EFileResult::EngineFailed};
     }
+    const auto it = m_mapOutcomes.find(job.strPdfPath);
+    if (it != m_mapOutcomes.end() && it->second.eResult != EFileResult::Converted) {
+        return it->second;
+    }
     std::ofstream(job.strWritePath) << "text of " << job.strPdfPath;
     m_arrConverted.push_back(job.strPdfPath);
-    return {EFileResult::Converted, 1};
+    return it != m_mapOutcomes.end() ? it->second : SFileOutcome{EFileResult::Converted, 1};
 }
 
 } // namespace quillon::test

@@ -1,10 +1,12 @@
-// A converter for widget tests: writes a small output file for each PDF file, and can hold
-// each file until the test opens its gate, as a slow document would.
+// A converter for widget tests: writes a small output file for each PDF file, or gives the
+// outcome a test chose for it, and can hold each file until the test opens its gate, as a slow
+// document would.
 #pragma once
 
 #include "engine/run/FileConverter.h"
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -20,6 +22,9 @@ public:
     // failed. Like a new helper, the next file is converted as usual.
     void Abort() override;
     int Aborts() const;
+
+    // From now on the PDF file at pdfPath ends with outcome, writing nothing, unless it is Converted.
+    void SetOutcome(const std::string& pdfPath, const SFileOutcome& outcome);
 
     // Blocks until a file is waiting at the closed gate.
     void WaitUntilHeld();
@@ -37,6 +42,7 @@ private:
     bool m_bHeld = false;
     int m_nAborts = 0;
     std::vector<std::string> m_arrConverted;
+    std::map<std::string, SFileOutcome> m_mapOutcomes; // by PDF path
 };
 
 } // namespace quillon::test

@@ -28,12 +28,20 @@ public:
         return m_strBrowsedFolder;
     }
 
+    std::optional<QString> GetSaveReportFile(QWidget*) override
+    {
+        ++m_nSaveReportRequests;
+        return m_strReportFile;
+    }
+
     std::optional<QStringList> m_arrOpenFiles; // none: the user cancels
     std::optional<QString> m_strFolder;        // none: the user cancels
     std::optional<QString> m_strBrowsedFolder; // none: the user cancels
+    std::optional<QString> m_strReportFile;    // none: the user cancels
     int m_nOpenFileRequests = 0;
     int m_nFolderRequests = 0;
     int m_nBrowseRequests = 0;
+    int m_nSaveReportRequests = 0;
     QString m_strBrowseStart;  // the folder the last browse opened on
     QString m_strBrowsePrompt; // and its prompt
 };
