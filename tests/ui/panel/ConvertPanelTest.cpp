@@ -725,6 +725,33 @@ TEST_F(ConvertPanelTest, AfterAMixedRunTheSummaryTickFailedItemsAndTheSavedRepor
     EXPECT_EQ(QJsonDocument::fromJson(arrLines[0]).object()["output"].toString(), m_dir.filePath("a.txt"));
 }
 
+// Problems go to the list, not to boxes; only the page-range end, which asks the user to act,
+// stays a box.
+TEST_F(ConvertPanelTest, InTheFileListModeARunShowsNoBoxButThePageRangeEnd)
+{
+    AddFiles({"a.pdf", "b.pdf", "c.pdf", "d.pdf"});
+    const auto path = [this](const char* szName) { return m_dir.filePath(szName).toStdString(); };
+    m_options.m_nReportProblems = 1;
+    m_converter.SetOutcome(path("a.pdf"), {EFileResult::NotValidPdf});
+    m_converter.SetOutcome(path("b.pdf"), {EFileResult::CopyNotAllowed});
+    m_converter.SetOutcome(path("c.pdf"), {EFileResult::NoProgress, 0, 30});
+    m_pPanel->OnStartConvert();
+
+    EXPECT_TRUE(m_messages.Messages().empty());
+    CCheckListCtrl& list = m_pPanel->FileList();
+    EXPECT_EQ(list.CellText(0, 4), "Skipped: not a valid PDF");
+    EXPECT_EQ(list.CellText(1, 4), "Skipped: copying not allowed");
+    EXPECT_EQ(list.CellText(2, 4), "Skipped: no progress for 30 seconds");
+    EXPECT_EQ(list.CellText(3, 4), "Converted, 1 page");
+
+    m_options.m_nPageRange = 1;
+    m_converter.SetOutcome(path("a.pdf"), {EFileResult::EmptyPageRange, 3});
+    m_pPanel->OnStartConvert();
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_TRUE(m_messages.Messages()[0].strText.contains("only contain 3 pages"));
+    EXPECT_EQ(list.CellText(1, 4), "Not converted (run stopped)");
+}
+
 TEST_F(ConvertPanelTest, DuplicatesOfOneImportShareOneMessage)
 {
     QStringList arrPaths;
