@@ -1,5 +1,6 @@
 #include "engine/protocol/HelperConverter.h"
 
+#include "engine/protocol/HelperFacts.h"
 #include "platform/FileSystem.h"
 
 #include <sys/stat.h>
@@ -74,15 +75,8 @@ SFileOutcome CHelperConverter::ConvertFile(const SConvertJob& job, const Convers
 
 int CHelperConverter::CountPages(const std::string& pdfPath)
 {
-    if (!m_process.Send(SFactsRequest{pdfPath})) {
-        return 0;
-    }
-    const CEngineProcess::SReceived received = m_process.Receive(m_limits.nFileTimeoutSeconds * 1000);
-    const auto* pFacts = received.reply ? std::get_if<SDocumentFacts>(&*received.reply) : nullptr;
-    if (received.reply && pFacts == nullptr) {
-        m_process.End();
-    }
-    return pFacts != nullptr && pFacts->bOk ? pFacts->nPages : 0;
+    const SDocumentFacts facts = AskFacts(m_process, pdfPath, m_limits.nFileTimeoutSeconds * 1000);
+    return facts.bOk ? facts.nPages : 0;
 }
 
 void CHelperConverter::Abort()

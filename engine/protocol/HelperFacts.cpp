@@ -7,19 +7,24 @@ CHelperFacts::CHelperFacts(const std::string& helperPath, const SEngineLimits& l
 {
 }
 
-SDocumentFacts CHelperFacts::Read(const std::string& path)
+SDocumentFacts AskFacts(CEngineProcess& process, const std::string& path, int nTimeoutMs)
 {
-    if (!m_process.Send(SFactsRequest{path})) {
+    if (!process.Send(SFactsRequest{path})) {
         return {};
     }
-    const CEngineProcess::SReceived received = m_process.Receive(m_nTimeoutMs);
+    const CEngineProcess::SReceived received = process.Receive(nTimeoutMs);
     if (received.reply) {
         if (const auto* pFacts = std::get_if<SDocumentFacts>(&*received.reply)) {
             return *pFacts;
         }
-        m_process.End();
+        process.End();
     }
     return {};
+}
+
+SDocumentFacts CHelperFacts::Read(const std::string& path)
+{
+    return AskFacts(m_process, path, m_nTimeoutMs);
 }
 
 } // namespace quillon

@@ -10,6 +10,10 @@
 
 namespace quillon {
 
+// Asks the helper of process for the facts of the file, waiting up to nTimeoutMs; bOk false
+// when the helper fails, sends something else or takes longer (it is then ended).
+SDocumentFacts AskFacts(CEngineProcess& process, const std::string& path, int nTimeoutMs);
+
 class CHelperFacts {
 public:
     static constexpr int kDefaultTimeoutMs = 5000;

@@ -44,6 +44,9 @@ struct SConvertJob {
         return {pdfPath, outputPath, outputPath};
     }
 
+    // Whether the bytes go straight into the output, with no part file to rename.
+    bool WritesInPlace() const { return strWritePath == strOutputPath; }
+
     bool operator==(const SConvertJob&) const = default;
 };
 

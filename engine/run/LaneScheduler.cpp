@@ -17,7 +17,7 @@ constexpr int kMinPagesPerPart = 32;
 void RemovePartFiles(const std::vector<SConvertJob>& parts)
 {
     for (const SConvertJob& job : parts) {
-        if (job.strWritePath != job.strOutputPath) {
+        if (!job.WritesInPlace()) {
             DeleteFile(job.strWritePath);
         }
     }
@@ -244,7 +244,7 @@ bool CLaneScheduler::StartEntry(std::unique_lock<std::mutex>& lock, IFileConvert
         m_changed.notify_all();
         return false;
     }
-    if (job.strWritePath == job.strOutputPath) {
+    if (job.WritesInPlace()) {
         m_changed.wait(lock, [&] { return m_nAwaited >= index || IsDiscarded(index); });
     }
     const int nParts = IsDiscarded(index) ? 1 : CountParts(lock, converter, entry);
@@ -273,7 +273,7 @@ int CLaneScheduler::CountParts(std::unique_lock<std::mutex>& lock, IFileConverte
     const SConvertJob job = entry.arrParts.front();
     const int nRemaining = static_cast<int>(m_arrEntries.size()) - m_nNextToStart;
     // Every option set joins to the same bytes as the whole (bench/split-check.sh).
-    if (job.strWritePath == job.strOutputPath || nRemaining >= FreeLanes()) {
+    if (job.WritesInPlace() || nRemaining >= FreeLanes()) {
         return 1;
     }
     lock.unlock();

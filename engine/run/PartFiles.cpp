@@ -75,7 +75,7 @@ void CPartFiles::CleanFolderOnce(const std::string& folder)
 
 bool CommitPartFile(const SConvertJob& job)
 {
-    if (job.strWritePath == job.strOutputPath) {
+    if (job.WritesInPlace()) {
         return true;
     }
     if (std::rename(job.strWritePath.c_str(), job.strOutputPath.c_str()) == 0) {
