@@ -12,15 +12,26 @@ bool IsWrittenLast(const SOptionRow& row)
     return row.pnField == &ConversionOptions::m_nHtmlMeta;
 }
 
+std::string StoredText(const ConversionOptions& options, const SOptionRow& row)
+{
+    return row.pnField != nullptr ? std::to_string(options.*row.pnField) : options.*row.pstrField;
+}
+
 } // namespace
 
 void LoadSettings(ConversionOptions& options, const std::string& settingsPath)
 {
     const ConversionOptions firstStart;
     for (const SOptionRow& row : OptionRows()) {
-        if (row.IsStored()) {
+        if (!row.IsStored()) {
+            continue;
+        }
+        if (row.pnField != nullptr) {
             options.*row.pnField =
                 GetPrivateProfileInt(row.szSection, row.szKey, firstStart.*row.pnField, settingsPath);
+        } else {
+            options.*row.pstrField =
+                GetPrivateProfileString(row.szSection, row.szKey, firstStart.*row.pstrField, settingsPath);
         }
     }
 }
@@ -30,8 +41,7 @@ void SaveSettings(const ConversionOptions& options, const std::string& settingsP
     for (const bool bLast : {false, true}) {
         for (const SOptionRow& row : OptionRows()) {
             if (row.IsStored() && IsWrittenLast(row) == bLast) {
-                WritePrivateProfileString(row.szSection, row.szKey, std::to_string(options.*row.pnField),
-                                          settingsPath);
+                WritePrivateProfileString(row.szSection, row.szKey, StoredText(options, row), settingsPath);
             }
         }
     }

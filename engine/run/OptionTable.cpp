@@ -8,6 +8,7 @@ namespace {
 constexpr const char* kGeneral = "Output General";
 constexpr const char* kOptions = "Output Options";
 constexpr const char* kBatch = "Batch Options";
+constexpr const char* kText = "Text Options";
 
 constexpr const char* kPageRangeSwitches[] = {"--all-pages", nullptr}; // --pages selects pages
 constexpr const char* kOutputModeSwitches[] = {"--text", "--html"};
@@ -17,6 +18,8 @@ constexpr const char* kRawModeSwitches[] = {"--raw", "--no-raw"};
 constexpr const char* kEndOfLineNames[] = {"dos", "unix", "mac"};
 constexpr const char* kSkipUpToDateSwitches[] = {"--skip-existing", "--no-skip-existing"};
 constexpr const char* kPageBreaksSwitches[] = {"--page-breaks", "--no-page-breaks"};
+constexpr const char* kTextEncodingNames[] = {"latin1", "utf-8"};
+constexpr const char* kReadScannedPagesSwitches[] = {"--ocr", "--no-ocr"};
 
 using O = ConversionOptions;
 using F = EFlagKind;
@@ -97,6 +100,26 @@ constexpr SOptionRow kRows[] = {
      .eFlag = F::Switches,
      .arrNames = kSkipUpToDateSwitches,
      .szHelp = "leave files whose output is newer than the PDF file, whatever the options, or not"},
+    {.pnField = &O::m_nTextEncoding,
+     .szSection = kText,
+     .szKey = "Text Encoding",
+     .eFlag = F::Choice,
+     .szFlag = "--encoding",
+     .arrNames = kTextEncodingNames,
+     .szHelp = "encoding of the text"},
+    {.pnField = &O::m_nReadScannedPages,
+     .szSection = kText,
+     .szKey = "Read Scanned Pages",
+     .eFlag = F::Switches,
+     .arrNames = kReadScannedPagesSwitches,
+     .szHelp = "read pages that have no text but a picture by OCR, or not"},
+    {.pstrField = &O::m_strOcrLanguage,
+     .szSection = kText,
+     .szKey = "OCR Language",
+     .eFlag = F::Text,
+     .szFlag = "--ocr-language",
+     .szValueName = "CODE",
+     .szHelp = "the OCR language: Tesseract codes joined by '+', such as eng+deu"},
     // Passwords never come from the argument list, which other users can see; quillon-cli reads
     // them from files or the environment.
     {.pstrField = &O::m_strOwnerPassword},
@@ -107,10 +130,10 @@ constexpr bool EveryRowIsWellFormed()
 {
     for (const SOptionRow& row : kRows) {
         const bool bOneField = (row.pnField == nullptr) != (row.pstrField == nullptr);
-        const bool bStoredAsNumber = !row.IsStored() || (row.pnField != nullptr && row.szKey != nullptr);
+        const bool bStoredWithKey = !row.IsStored() || row.szKey != nullptr;
         const bool bNumberHasRange =
             row.eFlag != EFlagKind::Number || (row.pnField != nullptr && row.nMin <= row.nMax);
-        if (!bOneField || !bStoredAsNumber || !bNumberHasRange) {
+        if (!bOneField || !bStoredWithKey || !bNumberHasRange) {
             return false;
         }
     }
@@ -118,7 +141,7 @@ constexpr bool EveryRowIsWellFormed()
 }
 
 static_assert(EveryRowIsWellFormed(),
-              "one field per row, Settings.ini stores only numbers, and a number flag has a range");
+              "one field per row, a stored field has its key, and a number flag has a range");
 
 } // namespace
 

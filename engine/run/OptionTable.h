@@ -24,7 +24,7 @@ struct SOptionRow {
     // The field; exactly one of the two is set.
     int ConversionOptions::*pnField = nullptr;
     std::string ConversionOptions::*pstrField = nullptr;
-    // Where Settings.ini keeps a number; no section for a field that is never stored.
+    // Where Settings.ini keeps the field; no section for a field that is never stored.
     const char* szSection = nullptr;
     const char* szKey = nullptr;
     EFlagKind eFlag = EFlagKind::None;

@@ -80,6 +80,8 @@ const SKeyPin kKeyPins[] = {
     {"Batch Options", "Parallel Conversions", &ConversionOptions::m_nParallelConversions, 21},
     {"Batch Options", "Report Problems", &ConversionOptions::m_nReportProblems, 22},
     {"Batch Options", "Skip Up-to-date Files", &ConversionOptions::m_nSkipUpToDate, 23},
+    {"Text Options", "Text Encoding", &ConversionOptions::m_nTextEncoding, 24},
+    {"Text Options", "Read Scanned Pages", &ConversionOptions::m_nReadScannedPages, 25},
 };
 
 TEST(Settings, EachKeyBelongsToItsOwnOption)
@@ -92,6 +94,7 @@ TEST(Settings, EachKeyBelongsToItsOwnOption)
         }
         content += std::string(pin.szKey) + "=" + std::to_string(pin.nValue) + "\n";
     }
+    content += "OCR Language=chi_sim+eng\n";
     const std::string path = WriteFile(dir.File("Settings.ini"), content);
 
     ConversionOptions options;
@@ -100,6 +103,7 @@ TEST(Settings, EachKeyBelongsToItsOwnOption)
     for (const SKeyPin& pin : kKeyPins) {
         pinned.*pin.field = pin.nValue;
     }
+    pinned.m_strOcrLanguage = "chi_sim+eng";
     EXPECT_EQ(options, pinned);
 
     // Written back over the file, every value stays under its key; into a new file, likewise.
@@ -110,6 +114,7 @@ TEST(Settings, EachKeyBelongsToItsOwnOption)
     for (const SKeyPin& pin : kKeyPins) {
         EXPECT_EQ(GetPrivateProfileInt(pin.szSection, pin.szKey, -1, fresh), pin.nValue) << pin.szKey;
     }
+    EXPECT_EQ(GetPrivateProfileString("Text Options", "OCR Language", "", fresh), "chi_sim+eng");
 }
 
 TEST(Settings, EveryStoredOptionComesBackAndNoOtherIsWritten)
@@ -134,7 +139,7 @@ TEST(Settings, EveryStoredOptionComesBackAndNoOtherIsWritten)
     }
 }
 
-// The ten keys of earlier releases keep their sections and order; files at once come after them.
+// The ten keys of earlier releases keep their sections and order; the newer sections come after them.
 TEST(Settings, FirstSaveWritesEverySectionInOrderWithoutSecrets)
 {
     const CTempDir dir;
@@ -150,7 +155,8 @@ TEST(Settings, FirstSaveWritesEverySectionInOrderWithoutSecrets)
     EXPECT_EQ(content, "[Output General]\nPage Range=0\nStart Page=1\nEnd Page=-12\nOpen Result=0\n"
                        "[Output Options]\nOutput Mode=0\nLayout=0\nRaw Mode=1\nEnd-of-Line=0\nPage Breaks=0\n"
                        "Html Meta=0\n[Batch Options]\nParallel Conversions=0\nReport Problems=0\n"
-                       "Skip Up-to-date Files=1\n");
+                       "Skip Up-to-date Files=1\n[Text Options]\nText Encoding=0\nRead Scanned Pages=1\n"
+                       "OCR Language=eng\n");
     ConversionOptions reread;
     LoadSettings(reread, path);
     EXPECT_EQ(StoredFields(reread), StoredFields(options));

@@ -22,6 +22,7 @@ const char* const kYesNo[] = {"Yes", "No"};
 const char* const kOutputModes[] = {"Text File", "Simple HTML File"};
 const char* const kEndOfLines[] = {"DOS(Windows)", "Unix", "Mac"};
 const char* const kReportPlaces[] = {"In a Message Box", "In the File List"};
+const char* const kTextEncodings[] = {"Latin-1", "UTF-8"};
 const char* const kAutomatic[] = {"Automatic"}; // then the numbers of files at once
 
 const char* const kFolderPrompt =
@@ -96,6 +97,14 @@ const SItemRow kRows[kItemCount] = {
     {kItemBatchOptions, "Skip Up-to-date Files",
      "Files whose output is newer than the PDF file are not converted again, whatever the options.",
      K::DropDown, kYesNo, &O::m_nSkipUpToDate},
+    {0, "Text Options", "Text options.", K::Category},
+    {kItemTextOptions, "Text Encoding",
+     "Encoding of the output text. Latin-1 holds Western European characters only; UTF-8 holds every "
+     "language.",
+     K::DropDown, kTextEncodings, &O::m_nTextEncoding},
+    {kItemTextOptions, "Read Scanned Pages",
+     "Pages that have no text but a picture, such as scanned pages, are read by OCR.", K::DropDown, kYesNo,
+     &O::m_nReadScannedPages},
 };
 
 const SItemRow& RowOf(int nItem)

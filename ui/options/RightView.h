@@ -34,7 +34,10 @@ enum EOptionItem : int {
     kItemParallelConversions,
     kItemReportProblems,
     kItemSkipUpToDate,
-    kItemCount = kItemSkipUpToDate
+    kItemTextOptions,
+    kItemTextEncoding,
+    kItemReadScannedPages,
+    kItemCount = kItemReadScannedPages
 };
 
 class CRightView : public QWidget {

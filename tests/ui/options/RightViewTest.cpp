@@ -175,6 +175,17 @@ TEST_F(RightViewTest, DefaultOptionsShowEveryItemInOrder)
         {17, "Skip Up-to-date Files",
          "Files whose output is newer than the PDF file are not converted again, whatever the options.", "No",
          false, arrYesNo},
+        {0, "Text Options", "Text options.", "", false, {}},
+        {21,
+         "Text Encoding",
+         "Encoding of the output text. Latin-1 holds Western European characters only; UTF-8 holds every "
+         "language.",
+         "Latin-1",
+         false,
+         {"Latin-1", "UTF-8"}},
+        {21, "Read Scanned Pages",
+         "Pages that have no text but a picture, such as scanned pages, are read by OCR.", "No", false,
+         arrYesNo},
     };
     ASSERT_EQ(std::size(arrRows), static_cast<size_t>(kItemCount));
     for (int nItem = 1; nItem <= kItemCount; ++nItem) {
@@ -261,6 +272,8 @@ TEST_F(RightViewTest, UnreportedChoiceReachesTheRecordWhenTheTreeIsRead)
                         {kItemParallelConversions, &O::m_nParallelConversions},
                         {kItemReportProblems, &O::m_nReportProblems},
                         {kItemSkipUpToDate, &O::m_nSkipUpToDate},
+                        {kItemTextEncoding, &O::m_nTextEncoding},
+                        {kItemReadScannedPages, &O::m_nReadScannedPages},
                         {kItemOutputMode, &O::m_nOutputMode}};
     for (const auto& d : arrDropDowns) {
         const auto& dropDown = static_cast<const COptionDropDown&>(Item(d.nItem));
