@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the layers of the sources by their include lines:
-#  - Poppler's headers are included only in engine/pdf/, the code linked with Poppler;
+#  - Poppler's headers are included only in engine/pdf/, the code linked with Poppler, and in
+#    tests/engine/pdf/, the tests of its parts that take Poppler's objects;
 #  - engine/pdf/ headers are included only there, in helper/, in the tests and in
 #    bench/split/, and engine/run/ includes nothing of engine/protocol/, so the run
 #    and the protocol never reach Poppler;
@@ -42,7 +43,7 @@ includes=$(grep -HE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "${files
 
 while IFS=$'\t' read -r file name; do
     case "$file" in
-    engine/pdf/*) ;;
+    engine/pdf/* | tests/engine/pdf/*) ;;
     *)
         if is_poppler_header "$name"; then
             complain "$file" "$name" "Poppler belongs in engine/pdf/"

@@ -13,7 +13,8 @@ constexpr double kMargin = 72;
 constexpr double kFontSize = 12;
 constexpr double kLeading = 14;
 
-// Object numbers fixed by the layout: catalog, page tree, the shared font, then two per page.
+// Object numbers fixed by the layout: catalog, page tree, the shared font, then two per page,
+// then the Info dictionary and the pictures.
 constexpr int kCatalogObj = 1;
 constexpr int kPagesObj = 2;
 constexpr int kFontObj = 3;
@@ -100,6 +101,9 @@ std::string ContentStream(const SPdfPage& page)
     if (!page.rawContent.empty()) {
         return page.rawContent;
     }
+    if (!page.picture.pixels.empty()) {
+        return "q " + FormatNumber(page.width) + " 0 0 " + FormatNumber(page.height) + " 0 0 cm /Im1 Do Q";
+    }
     if (page.lines.empty()) {
         return {};
     }
@@ -135,16 +139,29 @@ std::string PagesDict(const SPdfSpec& doc)
     return "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(doc.pages.size()) + " >>";
 }
 
-std::string PageDict(const SPdfPage& page, size_t index)
+// pictureObj: the number of the page's picture, 0 for none.
+std::string PageDict(const SPdfPage& page, size_t index, int pictureObj)
 {
+    const std::string pictures =
+        pictureObj > 0 ? " /XObject << /Im1 " + std::to_string(pictureObj) + " 0 R >>" : "";
     return "<< /Type /Page /Parent " + std::to_string(kPagesObj) + " 0 R /MediaBox [0 0 " +
            FormatNumber(page.width) + " " + FormatNumber(page.height) + "] /Resources << /Font << /F1 " +
-           std::to_string(kFontObj) + " 0 R >> >> /Contents " + std::to_string(ContentObj(index)) + " 0 R >>";
+           std::to_string(kFontObj) + " 0 R >>" + pictures + " >> /Contents " +
+           std::to_string(ContentObj(index)) + " 0 R >>";
 }
 
-std::string StreamObject(const std::string& data)
+std::string StreamObject(const std::string& data, const std::string& entries = {})
 {
-    return "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+    return "<<" + entries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
+           "\nendstream";
+}
+
+std::string PictureObject(const SGreyPicture& picture)
+{
+    return StreamObject(picture.pixels, " /Type /XObject /Subtype /Image /Width " +
+                                            std::to_string(picture.width) + " /Height " +
+                                            std::to_string(picture.height) +
+                                            " /ColorSpace /DeviceGray /BitsPerComponent 8");
 }
 
 // Collects numbered objects and records where each one starts, for the cross-reference table.
@@ -202,13 +219,18 @@ std::string BuildPdf(const SPdfSpec& doc)
     file.AddObject(kPagesObj, PagesDict(doc));
     file.AddObject(kFontObj,
                    "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    const int infoObj = doc.bInfoDict ? PageObj(doc.pages.size()) : 0;
+    int nextObj = PageObj(doc.pages.size()) + (doc.bInfoDict ? 1 : 0);
     for (size_t i = 0; i < doc.pages.size(); ++i) {
-        file.AddObject(PageObj(i), PageDict(doc.pages[i], i));
-        file.AddObject(ContentObj(i), StreamObject(ContentStream(doc.pages[i])));
+        const SPdfPage& page = doc.pages[i];
+        const int pictureObj = page.picture.pixels.empty() ? 0 : nextObj++;
+        file.AddObject(PageObj(i), PageDict(page, i, pictureObj));
+        file.AddObject(ContentObj(i), StreamObject(ContentStream(page)));
+        if (pictureObj > 0) {
+            file.AddObject(pictureObj, PictureObject(page.picture));
+        }
     }
-    int infoObj = 0;
-    if (doc.bInfoDict) {
-        infoObj = PageObj(doc.pages.size());
+    if (infoObj > 0) {
         file.AddObject(infoObj, InfoDict(doc));
     }
     return file.Finish(infoObj);

@@ -9,6 +9,13 @@
 
 namespace quillon::test {
 
+// An 8-bit DeviceGray picture, rows top down, 0 black.
+struct SGreyPicture {
+    int width = 0;
+    int height = 0;
+    std::string pixels; // width * height bytes
+};
+
 struct SPdfPage {
     double width = 612;
     double height = 792;
@@ -17,6 +24,8 @@ struct SPdfPage {
     std::vector<std::string> lines;
     // When not empty, the page's content stream as is, drawn instead of the lines.
     std::string rawContent = {};
+    // When not empty, an image XObject stretched over the whole page, drawn instead of the lines.
+    SGreyPicture picture = {};
 };
 
 struct SPdfSpec {
