@@ -12,6 +12,7 @@
 #include "engine/run/ConvertRun.h"
 #include "engine/run/ConverterLanes.h"
 #include "engine/run/FileConverter.h"
+#include "engine/run/OcrLanguages.h"
 #include "engine/run/RunRules.h"
 #include "generated/Version.h"
 #include "platform/FileSystem.h"
@@ -81,8 +82,16 @@ std::string BuildOptions(const SCliCommand& command, ConversionOptions& options)
         }
         LoadSettings(options, *command.strSettingsPath);
     }
+    const std::string storedLanguage = options.m_strOcrLanguage;
     for (const auto& change : command.arrChanges) {
         change(options);
+    }
+    // The language of a run that reads scanned pages, or one named on the command line, must be
+    // installed; otherwise every scanned file would fail alike.
+    if (options.m_nReadScannedPages == 0 || options.m_strOcrLanguage != storedLanguage) {
+        if (std::string problem = OcrLanguageProblem(options.m_strOcrLanguage); !problem.empty()) {
+            return problem;
+        }
     }
     // Messages are lines on standard error here, never boxes to leave out.
     options.m_nReportProblems = 0;

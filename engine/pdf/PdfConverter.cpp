@@ -2,6 +2,7 @@
 
 #include "engine/pdf/EngineDiagnostics.h"
 #include "engine/pdf/HtmlWrapper.h"
+#include "engine/pdf/OcrEngines.h"
 #include "engine/pdf/OutputFile.h"
 #include "engine/pdf/PdfDocument.h"
 #include "engine/run/RunRules.h"
@@ -98,7 +99,14 @@ SFileOutcome ConvertChecked(const SConvertJob& job, const ConversionOptions& opt
     }
     progress.OnOutputStarted();
     DeleteFile(job.strWritePath);
-    if (!WriteOutput(doc, job, PartOfSpan(span, job.nPart, job.nParts), options, progress)) {
+    bool bWritten = false;
+    try {
+        bWritten = WriteOutput(doc, job, PartOfSpan(span, job.nPart, job.nParts), options, progress);
+    } catch (const COcrLanguageError& error) {
+        DeleteFile(job.strWritePath);
+        return {EFileResult::EngineFailed, nPages, 0, {error.what()}};
+    }
+    if (!bWritten) {
         DeleteFile(job.strWritePath);
         return {EFileResult::OutputNotWritable, nPages};
     }
@@ -112,7 +120,8 @@ SFileOutcome ConvertPdfFile(const SConvertJob& job, const ConversionOptions& opt
 {
     const CDiagnosticsCapture diagnostics;
     SFileOutcome outcome = ConvertChecked(job, options, progress);
-    outcome.arrDiagnostics = diagnostics.Texts();
+    const std::vector<std::string> texts = diagnostics.Texts();
+    outcome.arrDiagnostics.insert(outcome.arrDiagnostics.begin(), texts.begin(), texts.end());
     return outcome;
 }
 

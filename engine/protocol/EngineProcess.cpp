@@ -18,16 +18,19 @@ namespace quillon {
 namespace {
 
 // The program's environment without the passwords quillon-cli may have been given there:
-// they reach the helper over its socket only.
+// they reach the helper over its socket only; OCR's thread limit is the helper's own.
 std::vector<std::string> HelperEnvironment()
 {
+    const std::string threads = std::string(kOcrThreadsVariable) + "=";
     std::vector<std::string> env;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string_view text(*entry);
-        if (text.rfind("QUILLON_OWNER_PASSWORD=", 0) != 0 && text.rfind("QUILLON_USER_PASSWORD=", 0) != 0) {
+        if (text.rfind("QUILLON_OWNER_PASSWORD=", 0) != 0 && text.rfind("QUILLON_USER_PASSWORD=", 0) != 0 &&
+            text.rfind(threads, 0) != 0) {
             env.emplace_back(text);
         }
     }
+    env.push_back(threads + kOcrThreads);
     return env;
 }
 

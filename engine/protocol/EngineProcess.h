@@ -13,6 +13,11 @@
 
 namespace quillon {
 
+// OCR reads a page on one thread, as the helpers already convert files in parallel. OpenMP
+// reads the variable once, when its library loads, so a helper has it from its start.
+inline constexpr const char* kOcrThreadsVariable = "OMP_THREAD_LIMIT";
+inline constexpr const char* kOcrThreads = "1";
+
 class CEngineProcess {
 public:
     enum class EEnd {

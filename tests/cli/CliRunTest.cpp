@@ -205,6 +205,34 @@ TEST_F(CliRunTest, UsageErrorsAndHelp)
     EXPECT_EQ(Cli({"--user-password-file", m_dir.File("none"), "x.pdf"}).nExitCode, 2);
 }
 
+TEST_F(CliRunTest, OcrLanguageThatIsNotInstalledIsAUsageErrorNamingItsPackage)
+{
+    const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(1));
+    const std::string settings =
+        WriteFile(m_dir.File("Settings.ini"), "[Text Options]\nRead Scanned Pages=0\nOCR Language=chi_xyz\n");
+    const struct {
+        std::vector<std::string> args;
+        const char* szError;
+    } arrCases[] = {
+        {{"--ocr", "--ocr-language", "xyz", pdf},
+         "'xyz' is not installed: install the package tesseract-ocr-xyz"},
+        {{"--ocr-language", "eng+chi_xyz", pdf}, "install the package tesseract-ocr-chi-xyz"},
+        {{"--settings", settings, pdf}, "install the package tesseract-ocr-chi-xyz"},
+        {{"--ocr", "--ocr-language", "../eng", pdf}, "'../eng' is not an OCR language"},
+        {{"--ocr", "--ocr-language", "", pdf}, "no OCR language is given"},
+    };
+    for (const auto& c : arrCases) {
+        const SProcessResult result = Cli(c.args);
+        EXPECT_EQ(result.nExitCode, 2) << testing::PrintToString(c.args);
+        EXPECT_EQ(result.strErr.rfind(std::string("quillon-cli: "), 0), 0u) << result.strErr;
+        EXPECT_NE(result.strErr.find(c.szError), std::string::npos) << result.strErr;
+        EXPECT_FALSE(std::filesystem::exists(m_dir.File("doc.txt")));
+    }
+    // Not read, a stored language is not checked; an installed one passes.
+    EXPECT_EQ(Cli({"--settings", settings, "--no-ocr", pdf}).nExitCode, 0);
+    EXPECT_EQ(Cli({"--ocr", "--ocr-language", "eng", "--no-skip-existing", pdf}).nExitCode, 0);
+}
+
 TEST_F(CliRunTest, PasswordsFromEnvironmentOrFile)
 {
     const std::string plain = WritePdf(m_dir.File("plain.pdf"), SimpleDoc(1));

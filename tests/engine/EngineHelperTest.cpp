@@ -335,5 +335,20 @@ TEST_F(EngineHelperTest, PasswordsNeverReachTheHelperEnvironment)
     EXPECT_EQ(environment.find("visible-secret"), std::string::npos);
 }
 
+TEST_F(EngineHelperTest, HelperReadsScannedPagesOnOneThread)
+{
+    setenv("OMP_THREAD_LIMIT", "4", 1);
+    CHelperConverter converter(QUILLON_ENGINE_PATH, m_limits);
+    const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(1));
+    EXPECT_EQ(converter.ConvertFile(SConvertJob::InPlace(pdf, m_dir.File("doc.txt")), ConversionOptions(), {})
+                  .eResult,
+              EFileResult::Converted);
+    const std::string environment =
+        ReadFile("/proc/" + std::to_string(converter.HelperProcessId()) + "/environ");
+    unsetenv("OMP_THREAD_LIMIT");
+    EXPECT_NE(environment.find(std::string("\0OMP_THREAD_LIMIT=1\0", 20)), std::string::npos);
+    EXPECT_EQ(environment.find("OMP_THREAD_LIMIT=4"), std::string::npos);
+}
+
 } // namespace
 } // namespace quillon::test
