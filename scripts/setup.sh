@@ -10,6 +10,7 @@ QUILLON_PACKAGES=(
   g++ cmake ninja-build pkg-config git clang-format
   libpoppler-private-dev poppler-utils
   libmimalloc-dev
+  libtesseract-dev tesseract-ocr-eng
   nlohmann-json3-dev
   libgtest-dev libgmock-dev
   qpdf libqpdf-dev

@@ -124,6 +124,22 @@ std::unique_ptr<QWidget> COptionDropDown::CreateEditor() const
     return pCombo;
 }
 
+QString COptionSuggestedText::GetText() const
+{
+    const QWidget* pEditor = GetOpenEditor();
+    return pEditor != nullptr ? static_cast<const QComboBox*>(pEditor)->currentText() : m_strText;
+}
+
+std::unique_ptr<QWidget> COptionSuggestedText::CreateEditor() const
+{
+    auto pCombo = std::make_unique<QComboBox>();
+    pCombo->setEditable(true);
+    pCombo->setInsertPolicy(QComboBox::NoInsert);
+    pCombo->addItems(m_arrSuggestions);
+    pCombo->setEditText(m_strText);
+    return pCombo;
+}
+
 QString COptionSpinner::GetText() const
 {
     const QWidget* pEditor = GetOpenEditor();

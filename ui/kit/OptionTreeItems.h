@@ -1,5 +1,6 @@
 // The items of COptionTree: the base COptionItem, which holds what the tree knows of a row, and
-// the kinds of value a row edits (heading, drop-down, spinner, folder, masked text). Each kind
+// the kinds of value a row edits (heading, drop-down, text with suggestions, spinner, folder,
+// masked text). Each kind
 // makes its own in-place editor and, while that editor is open, reads its value from it.
 // GUI thread only.
 #pragma once
@@ -101,6 +102,27 @@ protected:
 private:
     QStringList m_arrChoices;
     int m_nChoice = -1;
+};
+
+// A line of text typed or picked from a drop-down list of suggestions; any typed text is kept.
+class COptionSuggestedText final : public COptionItem {
+public:
+    void AddSuggestion(const QString& strSuggestion) { m_arrSuggestions.push_back(strSuggestion); }
+    const QStringList& GetSuggestions() const { return m_arrSuggestions; }
+
+    QString GetText() const;
+    void SetText(const QString& strText) { m_strText = strText; }
+
+    QString GetValueText() const override { return GetText(); }
+    std::unique_ptr<QWidget> CreateEditor() const override;
+    bool CommitsOnEnter() const override { return true; }
+
+protected:
+    void KeepEditorValue() override { m_strText = GetText(); }
+
+private:
+    QStringList m_arrSuggestions;
+    QString m_strText;
 };
 
 // A number in a text box with up and down buttons. The buttons step between the bounds and never

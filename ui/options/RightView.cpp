@@ -1,5 +1,6 @@
 #include "ui/options/RightView.h"
 
+#include "engine/run/OcrLanguages.h"
 #include "engine/run/RunRules.h"
 #include "ui/kit/NativePath.h"
 
@@ -12,7 +13,7 @@ namespace quillon {
 
 namespace {
 
-enum class EOptionKind { Category, DropDown, Spinner, Folder, MaskedText };
+enum class EOptionKind { Category, DropDown, Spinner, Folder, MaskedText, OcrLanguage };
 
 constexpr int kFirstPage = 1;
 constexpr int kLastPage = 1000;
@@ -37,8 +38,9 @@ struct SItemRow {
     std::span<const char* const> arrChoices = {};
     int ConversionOptions::*pnField = nullptr;
     std::string ConversionOptions::*pstrField = nullptr;
-    int nReadOnlyRule = 0;    // read-only while this item's field is 0
+    int nReadOnlyRule = 0;    // read-only while this item's field is nReadOnlyValue
     int nNumberedChoices = 0; // the numbers 1 to this one follow arrChoices
+    int nReadOnlyValue = 0;
 };
 
 using O = ConversionOptions;
@@ -105,6 +107,16 @@ const SItemRow kRows[kItemCount] = {
     {kItemTextOptions, "Read Scanned Pages",
      "Pages that have no text but a picture, such as scanned pages, are read by OCR.", K::DropDown, kYesNo,
      &O::m_nReadScannedPages},
+    {kItemTextOptions,
+     "OCR Language",
+     "Language of the scanned pages: Tesseract codes, joined by + for several, such as eng+deu.",
+     K::OcrLanguage,
+     {},
+     nullptr,
+     &O::m_strOcrLanguage,
+     kItemReadScannedPages,
+     0,
+     1},
 };
 
 const SItemRow& RowOf(int nItem)
@@ -160,10 +172,19 @@ void CRightView::BuildTree()
             m_pTree->InsertItem<COptionMaskedText>(pParent, strLabel, strDescription)
                 ->SetText(QString::fromStdString(m_options.*row.pstrField));
             break;
+        case EOptionKind::OcrLanguage: {
+            auto* pItem = m_pTree->InsertItem<COptionSuggestedText>(pParent, strLabel, strDescription);
+            for (const std::string& language : InstalledOcrLanguages()) {
+                pItem->AddSuggestion(QString::fromStdString(language));
+            }
+            pItem->SetText(QString::fromStdString(m_options.*row.pstrField));
+            break;
+        }
         }
     }
     ApplyReadOnlyRule(kItemPageRange);
     ApplyReadOnlyRule(kItemOutputMode);
+    ApplyReadOnlyRule(kItemReadScannedPages);
     m_pTree->ExpandAll();
 }
 
@@ -220,6 +241,10 @@ void CRightView::CopyItem(const COptionItem& item)
     case EOptionKind::MaskedText:
         m_options.*row.pstrField = static_cast<const COptionMaskedText&>(item).GetText().toStdString();
         break;
+    case EOptionKind::OcrLanguage:
+        m_options.*row.pstrField =
+            static_cast<const COptionSuggestedText&>(item).GetText().trimmed().toStdString();
+        break;
     }
 }
 
@@ -227,7 +252,8 @@ void CRightView::ApplyReadOnlyRule(int nRuleItem)
 {
     for (int nItem = 1; nItem <= kItemCount; ++nItem) {
         if (RowOf(nItem).nReadOnlyRule == nRuleItem) {
-            m_pTree->FindItem(nItem)->SetReadOnly(m_options.*RowOf(nRuleItem).pnField == 0);
+            m_pTree->FindItem(nItem)->SetReadOnly(m_options.*RowOf(nRuleItem).pnField ==
+                                                  RowOf(nItem).nReadOnlyValue);
         }
     }
 }

@@ -37,7 +37,8 @@ enum EOptionItem : int {
     kItemTextOptions,
     kItemTextEncoding,
     kItemReadScannedPages,
-    kItemCount = kItemReadScannedPages
+    kItemOcrLanguage,
+    kItemCount = kItemOcrLanguage
 };
 
 class CRightView : public QWidget {

@@ -3,6 +3,7 @@
 // passwords and the output folder, with a recorder in place of the folder browser.
 #include "ui/options/RightView.h"
 
+#include "support/TempDir.h"
 #include "ui/support/RecordingDialogs.h"
 
 #include <QApplication>
@@ -18,14 +19,47 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 namespace quillon {
 namespace {
 
 using test::CRecordingDialogs;
 using O = ConversionOptions;
+
+// The OCR languages installed, as the tree finds them, are those of a folder of the test's own.
+class CInstalledLanguages {
+public:
+    CInstalledLanguages()
+    {
+        for (const char* name :
+             {"fra.traineddata", "eng.traineddata", "deu.traineddata", "osd.traineddata"}) {
+            test::WriteFile(m_dir.File(name), "data");
+        }
+        if (const char* pOld = std::getenv("TESSDATA_PREFIX"); pOld != nullptr) {
+            m_old = pOld;
+        }
+        setenv("TESSDATA_PREFIX", m_dir.Path().c_str(), 1);
+    }
+    ~CInstalledLanguages()
+    {
+        if (m_old) {
+            setenv("TESSDATA_PREFIX", m_old->c_str(), 1);
+        } else {
+            unsetenv("TESSDATA_PREFIX");
+        }
+    }
+    CInstalledLanguages(const CInstalledLanguages&) = delete;
+    CInstalledLanguages& operator=(const CInstalledLanguages&) = delete;
+
+private:
+    test::CTempDir m_dir;
+    std::optional<std::string> m_old;
+};
 
 class RightViewTest : public testing::Test {
 protected:
@@ -99,6 +133,7 @@ protected:
         return arrItems;
     }
 
+    const CInstalledLanguages m_languages;
     ConversionOptions m_options;
     CRecordingDialogs m_dialogs;
     QWidget m_wnd;
@@ -186,6 +221,12 @@ TEST_F(RightViewTest, DefaultOptionsShowEveryItemInOrder)
         {21, "Read Scanned Pages",
          "Pages that have no text but a picture, such as scanned pages, are read by OCR.", "No", false,
          arrYesNo},
+        {21,
+         "OCR Language",
+         "Language of the scanned pages: Tesseract codes, joined by + for several, such as eng+deu.",
+         "eng",
+         true,
+         {"deu", "eng", "fra"}},
     };
     ASSERT_EQ(std::size(arrRows), static_cast<size_t>(kItemCount));
     for (int nItem = 1; nItem <= kItemCount; ++nItem) {
@@ -199,7 +240,12 @@ TEST_F(RightViewTest, DefaultOptionsShowEveryItemInOrder)
         EXPECT_EQ(item.GetValueText(), row.szValue) << nItem;
         EXPECT_EQ(item.IsReadOnly(), row.bReadOnly) << nItem;
         const auto* pDropDown = dynamic_cast<const COptionDropDown*>(&item);
-        EXPECT_EQ(pDropDown != nullptr ? pDropDown->GetChoices() : QStringList(), row.arrChoices) << nItem;
+        const auto* pSuggested = dynamic_cast<const COptionSuggestedText*>(&item);
+        EXPECT_EQ(pDropDown != nullptr    ? pDropDown->GetChoices()
+                  : pSuggested != nullptr ? pSuggested->GetSuggestions()
+                                          : QStringList(),
+                  row.arrChoices)
+            << nItem;
         // Everything is expanded, so every item has its row, in item order.
         EXPECT_EQ(Tree().GetRowRect(item).top(), (nItem - 1) * COptionTree::kRowHeight) << nItem;
     }
@@ -212,15 +258,18 @@ TEST_F(RightViewTest, ChoicesSwitchTheReadOnlyItemsAtOnceAndKeepTheirValues)
     m_options.m_nStartPage = 3;
     m_options.m_nEndPage = 7;
     m_options.m_nHtmlMeta = 1;
+    m_options.m_strOcrLanguage = "chi_sim+eng";
     Build();
     const struct {
         int nRule;
         int O::*pnRuleField;
+        int nReadOnlyChoice; // the rule's choice that makes the dependent items read-only
         std::vector<int> arrDependent;
         std::vector<const char*> arrValues;
     } arrCases[] = {
-        {kItemPageRange, &O::m_nPageRange, {kItemBeginPage, kItemEndPage}, {"3", "7"}},
-        {kItemOutputMode, &O::m_nOutputMode, {kItemHtmlMeta}, {"No"}},
+        {kItemPageRange, &O::m_nPageRange, 0, {kItemBeginPage, kItemEndPage}, {"3", "7"}},
+        {kItemOutputMode, &O::m_nOutputMode, 0, {kItemHtmlMeta}, {"No"}},
+        {kItemReadScannedPages, &O::m_nReadScannedPages, 1, {kItemOcrLanguage}, {"chi_sim+eng"}},
     };
     for (const auto& c : arrCases) {
         for (const int nChoice : {1, 0, 1}) {
@@ -228,12 +277,13 @@ TEST_F(RightViewTest, ChoicesSwitchTheReadOnlyItemsAtOnceAndKeepTheirValues)
             EXPECT_EQ(m_options.*c.pnRuleField, nChoice) << c.nRule;
             for (size_t i = 0; i < c.arrDependent.size(); ++i) {
                 const COptionItem& item = Item(c.arrDependent[i]);
-                EXPECT_EQ(item.IsReadOnly(), nChoice == 0)
+                EXPECT_EQ(item.IsReadOnly(), nChoice == c.nReadOnlyChoice)
                     << c.arrDependent[i] << " after choice " << nChoice;
                 EXPECT_EQ(item.GetValueText(), c.arrValues[i]) << c.arrDependent[i];
                 // Editable means its value opens an editor on the next click.
                 ClickValue(c.arrDependent[i]);
-                EXPECT_EQ(Tree().GetActiveEditor() != nullptr, nChoice != 0) << c.arrDependent[i];
+                EXPECT_EQ(Tree().GetActiveEditor() != nullptr, nChoice != c.nReadOnlyChoice)
+                    << c.arrDependent[i];
                 ClickLabel(kItemGeneralOptions);
             }
         }
@@ -241,6 +291,7 @@ TEST_F(RightViewTest, ChoicesSwitchTheReadOnlyItemsAtOnceAndKeepTheirValues)
     EXPECT_EQ(m_options.m_nStartPage, 3);
     EXPECT_EQ(m_options.m_nEndPage, 7);
     EXPECT_EQ(m_options.m_nHtmlMeta, 1);
+    EXPECT_EQ(m_options.m_strOcrLanguage, "chi_sim+eng");
 }
 
 TEST_F(RightViewTest, UnreportedChoiceReachesTheRecordWhenTheTreeIsRead)
@@ -352,6 +403,55 @@ TEST_F(RightViewTest, FilesAtOnceAreChosenByNumberAndShownAsStored)
         CRightView view(options, m_dialogs);
         EXPECT_EQ(view.Tree().FindItem(kItemParallelConversions)->GetValueText(), c.szShown) << c.nStored;
     }
+}
+
+TEST_F(RightViewTest, OcrLanguageOffersTheInstalledLanguagesAndKeepsAnyTypedText)
+{
+    m_options.m_nReadScannedPages = 0;
+    m_options.m_strOcrLanguage = "eng+deu";
+    Build();
+    EXPECT_EQ(Item(kItemOcrLanguage).GetValueText(), "eng+deu");
+
+    ClickValue(kItemOcrLanguage);
+    auto* pCombo = qobject_cast<QComboBox*>(Tree().GetActiveEditor());
+    ASSERT_NE(pCombo, nullptr);
+    EXPECT_TRUE(pCombo->isEditable());
+    QStringList arrOffered;
+    for (int nIndex = 0; nIndex < pCombo->count(); ++nIndex) {
+        arrOffered.push_back(pCombo->itemText(nIndex));
+    }
+    EXPECT_EQ(arrOffered, (QStringList{"deu", "eng", "fra"}));
+    EXPECT_EQ(pCombo->currentText(), "eng+deu");
+
+    // One picked from the list.
+    pCombo->setCurrentIndex(2);
+    ClickLabel(kItemGeneralOptions);
+    EXPECT_EQ(m_options.m_strOcrLanguage, "fra");
+
+    // Typed, committed with Enter; a language that is not installed stays as typed.
+    ClickValue(kItemOcrLanguage);
+    pCombo = qobject_cast<QComboBox*>(Tree().GetActiveEditor());
+    ASSERT_NE(pCombo, nullptr);
+    pCombo->lineEdit()->clear();
+    QTest::keyClicks(pCombo->lineEdit(), "eng+xyz");
+    QTest::keyClick(pCombo->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(Tree().GetActiveEditor(), nullptr);
+    EXPECT_EQ(m_options.m_strOcrLanguage, "eng+xyz");
+    EXPECT_EQ(Item(kItemOcrLanguage).GetValueText(), "eng+xyz");
+    EXPECT_EQ(Reported(), (std::vector<int>{kItemOcrLanguage, kItemOcrLanguage}));
+
+    // Typed and left for a button that takes no focus: it reaches the record when the tree is read.
+    TypeAndLeave(kItemOcrLanguage, "deu");
+    EXPECT_EQ(m_options.m_strOcrLanguage, "deu");
+    ClickValue(kItemOcrLanguage);
+    pCombo = qobject_cast<QComboBox*>(Tree().GetActiveEditor());
+    ASSERT_NE(pCombo, nullptr);
+    pCombo->lineEdit()->clear();
+    QTest::keyClicks(pCombo->lineEdit(), "chi_sim");
+    QTest::mouseClick(&m_btnStart, Qt::LeftButton);
+    EXPECT_EQ(m_options.m_strOcrLanguage, "deu");
+    m_pView->ReadOptionsFromTree();
+    EXPECT_EQ(m_options.m_strOcrLanguage, "chi_sim");
 }
 
 TEST_F(RightViewTest, PasswordsAreMaskedReachTheRecordAndAreNeverSaved)
