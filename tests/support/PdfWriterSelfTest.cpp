@@ -252,6 +252,31 @@ std::vector<std::vector<SWordBox>> ParseBoxes(const std::string& html)
     return pages;
 }
 
+// A picture page holds one grey image with its pixels as written, and no text.
+TEST(PdfWriterSelfTest, PicturePageHoldsOneGreyImageWithItsPixelsAndNoText)
+{
+    CTempDir dir;
+    SGreyPicture picture{4, 3, std::string("\x00\x40\x80\xFF\xFF\x80\x40\x00\x10\x20\x30\x40", 12)};
+    SPdfSpec doc;
+    doc.pages = {SPdfPage{72, 54, {}, {}, picture}, SPdfPage{.lines = {"Text page"}}};
+    const std::string path = WritePdf(dir.File("picture.pdf"), doc);
+    ExpectQpdfClean(path);
+    const SToolRun images = RunTool({"pdfimages", "-list", path});
+    ASSERT_EQ(images.nExit, 0) << images.err;
+    EXPECT_TRUE(std::regex_search(images.out, std::regex("\n +1 +0 image +4 +3 +gray +1 +8 "))) << images.out;
+    EXPECT_FALSE(std::regex_search(images.out, std::regex("\n +2 "))) << images.out;
+    const SToolRun text = RunTool({"pdftotext", "-f", "1", "-l", "1", path, "-"});
+    EXPECT_EQ(text.out, "\f");
+    // The image's pixels come back as written, each grey value as the three of a PPM pixel.
+    const SToolRun extracted = RunTool({"pdfimages", "-f", "1", "-l", "1", path, dir.File("image")});
+    ASSERT_EQ(extracted.nExit, 0) << extracted.err;
+    std::string ppm = "P6\n4 3\n255\n";
+    for (const char grey : picture.pixels) {
+        ppm.append(3, grey);
+    }
+    EXPECT_EQ(ReadFile(dir.File("image-000.ppm")), ppm);
+}
+
 TEST(PdfWriterSelfTest, LinesStartAtTheTopLeftMarginWithFixedLeading)
 {
     CTempDir dir;
