@@ -4,6 +4,7 @@
 #include "engine/pdf/HtmlWrapper.h"
 #include "engine/pdf/OutputFile.h"
 #include "engine/pdf/PdfDocument.h"
+#include "engine/pdf/ScannedPageReader.h"
 #include "engine/run/RunRules.h"
 #include "platform/FileSystem.h"
 
@@ -48,15 +49,16 @@ private:
 };
 
 bool WriteOutput(const CPdfDocument& doc, const SConvertJob& job, SPageSpan span,
-                 const ConversionOptions& options, IConvertProgress& progress)
+                 const ConversionOptions& options, IConvertProgress& progress, STextCounts& counts)
 {
+    const STextSettings settings = TextSettingsFrom(options);
     COutputFile file(job.strWritePath);
     if (!file.IsOpen()) {
         return false;
     }
     const bool bHtml = options.m_nOutputMode != 0;
     if (bHtml && job.nPart == 0) {
-        file.Write(BuildHtmlHead(doc, options.m_nHtmlMeta == 0));
+        file.Write(BuildHtmlHead(doc, options.m_nHtmlMeta == 0, settings.eEncoding));
     }
     std::string escaped;
     const CPdfDocument::TextSink sink = [&](const char* bytes, int length) {
@@ -69,8 +71,9 @@ bool WriteOutput(const CPdfDocument& doc, const SConvertJob& job, SPageSpan span
         file.Write(escaped);
     };
     CPagePacer pacer(span, progress);
-    doc.ExtractText(span.nFirst, span.nLast, TextSettingsFrom(options), sink,
-                    [&pacer](int page) { pacer.OnPage(page); });
+    IScannedPageReader* const pScannedPageReader = nullptr;
+    counts = doc.ExtractText(span.nFirst, span.nLast, settings, pScannedPageReader, sink,
+                             [&pacer](int page) { pacer.OnPage(page); });
     if (bHtml && job.nPart == job.nParts - 1) {
         file.Write(HtmlTail());
     }
@@ -98,11 +101,15 @@ SFileOutcome ConvertChecked(const SConvertJob& job, const ConversionOptions& opt
     }
     progress.OnOutputStarted();
     DeleteFile(job.strWritePath);
-    if (!WriteOutput(doc, job, PartOfSpan(span, job.nPart, job.nParts), options, progress)) {
+    STextCounts counts;
+    if (!WriteOutput(doc, job, PartOfSpan(span, job.nPart, job.nParts), options, progress, counts)) {
         DeleteFile(job.strWritePath);
         return {EFileResult::OutputNotWritable, nPages};
     }
-    return {EFileResult::Converted, nPages};
+    SFileOutcome outcome{EFileResult::Converted, nPages};
+    outcome.nPagesWithoutText = counts.nPagesWithoutText;
+    outcome.nDroppedCharacters = counts.nDroppedCharacters;
+    return outcome;
 }
 
 } // namespace
