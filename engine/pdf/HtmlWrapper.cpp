@@ -40,8 +40,8 @@ std::vector<unsigned int> Latin1CodePoints(const std::string& raw)
     return codePoints;
 }
 
-// Every character: surrogate pairs combined, other strings in PDFDocEncoding, whose undefined
-// bytes stay as they are.
+// Every character: surrogate pairs combined, other strings in PDFDocEncoding (Poppler's table,
+// which leaves a few control bytes at 0: those stay as they are).
 std::vector<unsigned int> UnicodeCodePoints(const std::string& raw)
 {
     std::vector<unsigned int> codePoints;
