@@ -130,7 +130,8 @@ TEST(HtmlOutput, Utf8NamesItsCharacterSetAndKeepsEveryInfoCharacter)
     const SCase cases[] = {
         {"utf-8", 1, 0,
          "<html>\n<head>\n" + kCharset + "<title>\xF0\x9D\x84\x9E\xC3\xA9\xE2\x80\x93</title>\n" +
-             "<meta name=\"Subject\" content=\"\xE2\x80\xA2\xEF\xAC\x81\xE2\x82\xAC\xC3\xA9&lt;\xEF\xBF\xBD\">\n" +
+             "<meta name=\"Subject\" "
+             "content=\"\xE2\x80\xA2\xEF\xAC\x81\xE2\x82\xAC\xC3\xA9&lt;\xEF\xBF\xBD\">\n" +
              "</head>\n<body>\n<pre>\n"},
         {"utf-8 without meta", 1, 1, "<html>\n<head>\n" + kCharset + "</head>\n<body>\n<pre>\n"},
         // Latin-1 as before: units one by one, so the surrogates drop; bytes as code points, so C1
