@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
 
 namespace quillon::test {
 namespace {
@@ -51,6 +52,44 @@ TEST(PageText, LatinOneCountsOnlyCharactersWithoutAForm)
     const std::string utf8Text = ReadFile(dir.File("doc.txt"));
     EXPECT_NE(utf8Text.find("Price \xE2\x82\xAC 5"), std::string::npos);
     EXPECT_NE(utf8Text.find("\xE2\x80\x9Cquoted\xE2\x80\x9D"), std::string::npos);
+}
+
+TEST(PageText, ConversionsInBothEncodingsAtOnceEachKeepTheirOwn)
+{
+    const CTempDir dir;
+    SPdfSpec doc = SimpleDoc(20);
+    for (SPdfPage& page : doc.pages) {
+        page.lines.push_back("Price \x80 5");
+    }
+    const std::string pdf = WritePdf(dir.File("doc.pdf"), doc);
+    const auto convert = [&](int nEncoding, const std::string& output) {
+        ConversionOptions options;
+        options.m_nTextEncoding = nEncoding;
+        IConvertProgress progress;
+        return ConvertPdfFile(SConvertJob::InPlace(pdf, output), options, progress);
+    };
+    ASSERT_EQ(convert(0, dir.File("latin1.txt")).nDroppedCharacters, 20);
+    ASSERT_EQ(convert(1, dir.File("utf8.txt")).nDroppedCharacters, 0);
+    const std::string expected[] = {ReadFile(dir.File("latin1.txt")), ReadFile(dir.File("utf8.txt"))};
+    ASSERT_NE(expected[0], expected[1]);
+    std::vector<std::string> arrWrong[2];
+    std::vector<std::thread> threads;
+    for (const int nEncoding : {0, 1}) {
+        threads.emplace_back([&, nEncoding] {
+            const std::string output = dir.File("out" + std::to_string(nEncoding) + ".txt");
+            for (int i = 0; i < 10; ++i) {
+                convert(nEncoding, output);
+                if (ReadFile(output) != expected[nEncoding]) {
+                    arrWrong[nEncoding].push_back("round " + std::to_string(i));
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(arrWrong[0], std::vector<std::string>());
+    EXPECT_EQ(arrWrong[1], std::vector<std::string>());
 }
 
 TEST(PageText, EmptyPagesAndPagesOfLinesHaveNoText)
