@@ -19,7 +19,7 @@ SMALL_DOC=text/pypdf-crazyones.pdf
 # ends, page breaks and Latin-1. Options that do not change the text (--output-dir DIR,
 # --in-process, ...) are passed over; --settings is not read.
 pdftotext_options() {
-  local layout=1 raw=0 eol=dos breaks=1
+  local layout=1 raw=0 eol=dos breaks=1 enc=Latin1
   while [ $# -gt 0 ]; do
     case $1 in
       --layout) layout=1 ;;
@@ -29,6 +29,7 @@ pdftotext_options() {
       --eol) eol=$2; shift ;;
       --page-breaks) breaks=1 ;;
       --no-page-breaks) breaks=0 ;;
+      --encoding) case $2 in utf-8) enc=UTF-8 ;; *) enc=Latin1 ;; esac; shift ;;
     esac
     shift
   done
@@ -37,5 +38,5 @@ pdftotext_options() {
   [ $raw = 1 ] && options+=(-raw)
   options+=(-eol "$eol")
   [ $breaks = 0 ] && options+=(-nopgbrk)
-  echo "${options[*]} -enc Latin1"
+  echo "${options[*]} -enc $enc"
 }

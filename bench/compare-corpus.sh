@@ -3,7 +3,8 @@
 # options (pdftotext_options in common.sh) for every corpus PDF, under several
 # option sets, byte for byte.
 #
-# Usage: bench/compare-corpus.sh [quillon-cli options...]   (e.g. --jobs 1; they go to every run)
+# Usage: bench/compare-corpus.sh [quillon-cli options...]   (e.g. --jobs 1 or --encoding utf-8;
+#        they go to every run, and pdftotext gets what they change of the text, -enc UTF-8 for the latter)
 #   QUILLON_CLI         the program (default build/bin/quillon-cli of this repository)
 #   QUILLON_CORPUS_DIR  the corpus (default ../shared/corpus beside the repository; only read)
 #   KEEP_OUTPUT=1       keep the temporary folder with both outputs of every run
@@ -77,7 +78,7 @@ while IFS=$'\t' read -r file _ _ _ _ _ _ upw opw _; do
   for entry in "${OPTION_SETS[@]}"; do
     IFS='|' read -r name cli_opts <<<"$entry"
     # shellcheck disable=SC2086  # the option strings are meant to split into words
-    pt_opts=$(pdftotext_options $cli_opts)
+    pt_opts=$(pdftotext_options "${CLI_ARGS[@]}" $cli_opts)
     dir=$WORK/$n_docs/$name
     mkdir -p "$dir/quillon"
     # The two tools run side by side; the machine has more than one core.
@@ -145,7 +146,7 @@ echo "Option sets (quillon-cli options = pdftotext options):"
 for entry in "${OPTION_SETS[@]}"; do
   IFS="|" read -r name cli_opts <<<"$entry"
   # shellcheck disable=SC2086
-  printf '  %-15s %-22s = %s\n' "$name" "${cli_opts:-(none)}" "$(pdftotext_options $cli_opts)"
+  printf '  %-15s %-22s = %s\n' "$name" "${cli_opts:-(none)}" "$(pdftotext_options "${CLI_ARGS[@]}" $cli_opts)"
 done
 
 all_sets=""

@@ -167,8 +167,8 @@ int Summarize(const SCliCommand& command, std::ostream& out, std::ostream& err)
 {
     CHelperFacts facts(GetExecutableDir() + "quillon-engine", SEngineLimits());
     const bool bAllOpened = PrintSummaries(
-        CollectRunFiles(command.arrPaths), [&facts](const std::string& path) { return facts.Read(path); },
-        command.bVerbose, out, err);
+        CollectRunFiles(command.arrPaths),
+        [&facts](const std::string& path) { return facts.ReadWithText(path); }, command.bVerbose, out, err);
     return bAllOpened ? kExitConverted : kExitSkipped;
 }
 

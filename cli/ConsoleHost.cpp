@@ -1,5 +1,6 @@
 #include "cli/ConsoleHost.h"
 
+#include "engine/run/Messages.h"
 #include "platform/ProcessArgs.h"
 
 #include <csignal>
@@ -66,13 +67,20 @@ void CConsoleHost::OnFileReported(int /*index*/, const SFileReport& report)
     if (m_pReport != nullptr) {
         m_pReport->OnFileReported(report);
     }
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_pProgress && m_bVerbose && !report.arrDiagnostics.empty()) {
+            m_pProgress->Clear();
+        }
+        if (m_bVerbose) {
+            PrintFileLines(m_err, report.strInput, report.arrDiagnostics);
+        }
+    }
+    // Only the console tells of them: the window shows them in the Result column.
+    if (report.nDroppedCharacters > 0) {
+        ShowMessage(report.strInput, DroppedCharactersMessage(report.nDroppedCharacters));
+    }
     const std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_pProgress && m_bVerbose && !report.arrDiagnostics.empty()) {
-        m_pProgress->Clear();
-    }
-    if (m_bVerbose) {
-        PrintFileLines(m_err, report.strInput, report.arrDiagnostics);
-    }
     // Files a stopped run did not reach are not done.
     if (m_pProgress && report.eOutcome != EReportOutcome::Stopped) {
         m_pProgress->OnFileDone(report.nPages);

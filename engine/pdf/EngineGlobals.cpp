@@ -5,7 +5,6 @@
 #include <GlobalParams.h>
 #include <UnicodeMap.h>
 
-#include <array>
 #include <memory>
 #include <stdexcept>
 
@@ -14,7 +13,7 @@ namespace quillon {
 CEngineGlobals::CEngineGlobals()
 {
     globalParams = std::make_unique<GlobalParams>();
-    // The text device reads the encoding without a lock, so it is set once here, before any worker starts.
+    // The text device reads the encoding without a lock: it changes only under a CTextEncodingHold.
     globalParams->setTextEncoding("Latin1");
     if (globalParams->getTextEncoding() == nullptr) {
         globalParams.reset();
@@ -27,13 +26,6 @@ CEngineGlobals::~CEngineGlobals()
 {
     RouteEngineDiagnostics(false);
     globalParams.reset();
-}
-
-std::string EncodeCodePoint(unsigned int codePoint)
-{
-    std::array<char, 8> buffer{};
-    const int nBytes = globalParams->getTextEncoding()->mapUnicode(codePoint, buffer.data(), buffer.size());
-    return std::string(buffer.data(), static_cast<std::size_t>(nBytes));
 }
 
 } // namespace quillon

@@ -18,8 +18,4 @@ public:
     CEngineGlobals& operator=(const CEngineGlobals&) = delete;
 };
 
-// The bytes of one Unicode code point in the text encoding; empty when the
-// encoding has no form for it. Any thread, while a CEngineGlobals exists.
-std::string EncodeCodePoint(unsigned int codePoint);
-
 } // namespace quillon

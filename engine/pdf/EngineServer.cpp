@@ -45,7 +45,8 @@ EngineReply Answer(const EngineRequest& request, int outFd)
             throw;
         }
     }
-    return ReadDocumentFacts(std::get<SFactsRequest>(request).strPath);
+    const auto& facts = std::get<SFactsRequest>(request);
+    return ReadDocumentFacts(facts.strPath, facts.bCountPagesWithoutText);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 namespace quillon {
 
-SDocumentFacts ReadDocumentFacts(const std::string& path)
+SDocumentFacts ReadDocumentFacts(const std::string& path, bool bCountPagesWithoutText)
 {
     const CDiagnosticsCapture diagnostics;
     const CPdfDocument doc(path, std::nullopt, std::nullopt);
@@ -22,6 +22,11 @@ SDocumentFacts ReadDocumentFacts(const std::string& path)
     facts.bOkToChange = doc.OkToChange();
     facts.bOkToCopy = doc.OkToCopy();
     facts.bOkToAddNotes = doc.OkToAddNotes();
+    if (bCountPagesWithoutText && facts.nPages > 0) {
+        const STextCounts counts = doc.ExtractText(
+            1, facts.nPages, STextSettings(), nullptr, [](const char*, int) {}, [](int) {});
+        facts.pagesWithoutText = SPagesWithoutText{counts.nPagesWithoutText, facts.nPages};
+    }
     facts.arrDiagnostics = diagnostics.Texts();
     return facts;
 }

@@ -7,7 +7,8 @@
 
 namespace quillon {
 
-// Opens the file with no passwords in this process and reads its facts, with Poppler's error texts.
-SDocumentFacts ReadDocumentFacts(const std::string& path);
+// Opens the file with no passwords in this process and reads its facts, with Poppler's error
+// texts; with bCountPagesWithoutText also extracts the text of every page to count those without.
+SDocumentFacts ReadDocumentFacts(const std::string& path, bool bCountPagesWithoutText = false);
 
 } // namespace quillon

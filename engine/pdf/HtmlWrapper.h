@@ -5,14 +5,16 @@
 #pragma once
 
 #include "engine/pdf/PdfDocument.h"
+#include "engine/run/TextSettings.h"
 
 #include <string>
 #include <string_view>
 
 namespace quillon {
 
-// "<html>\n<head>\n", the meta lines when bWithMeta, then "</head>\n<body>\n<pre>\n".
-std::string BuildHtmlHead(const CPdfDocument& doc, bool bWithMeta);
+// "<html>\n<head>\n", in UTF-8 the line that names the character set, the meta lines when
+// bWithMeta, then "</head>\n<body>\n<pre>\n".
+std::string BuildHtmlHead(const CPdfDocument& doc, bool bWithMeta, ETextEncoding eEncoding);
 
 // "</pre>\n</body>\n</html>\n".
 std::string_view HtmlTail();
@@ -20,11 +22,12 @@ std::string_view HtmlTail();
 // Appends bytes with '&', '<', '>' and '"' written as entities.
 void AppendEscaped(std::string& out, std::string_view bytes);
 
-// Appends before, the Info string re-encoded in the text encoding (UTF-16BE when it
-// starts with FE FF, otherwise one code point per byte), and after; nothing when the
-// entry is missing or not a string.
-void WriteInfoString(std::string& out, const CPdfDocument& doc, const char* key, std::string_view before,
-                     std::string_view after);
+// Appends before, the Info string re-encoded in eEncoding, and after; nothing when the entry
+// is missing or not a string. The string is UTF-16BE when it starts with FE FF. In Latin-1 each
+// unit, or each byte of another string, is one code point; in UTF-8 surrogate pairs are
+// combined and other strings read in PDFDocEncoding.
+void WriteInfoString(std::string& out, const CPdfDocument& doc, const char* key, ETextEncoding eEncoding,
+                     std::string_view before, std::string_view after);
 
 // Appends before, the Info date as stored (up to a NUL, without a leading "D:"),
 // and after; nothing when the entry is missing or not a string.

@@ -2,7 +2,7 @@
 
 #include "engine/pdf/EngineDiagnostics.h"
 #include "engine/pdf/HtmlWrapper.h"
-#include "engine/pdf/OcrEngines.h"
+#include "engine/pdf/OcrPageReader.h"
 #include "engine/pdf/OutputFile.h"
 #include "engine/pdf/PdfDocument.h"
 #include "engine/run/RunRules.h"
@@ -49,15 +49,16 @@ private:
 };
 
 bool WriteOutput(const CPdfDocument& doc, const SConvertJob& job, SPageSpan span,
-                 const ConversionOptions& options, IConvertProgress& progress)
+                 const ConversionOptions& options, IConvertProgress& progress, STextCounts& counts)
 {
+    const STextSettings settings = TextSettingsFrom(options);
     COutputFile file(job.strWritePath);
     if (!file.IsOpen()) {
         return false;
     }
     const bool bHtml = options.m_nOutputMode != 0;
     if (bHtml && job.nPart == 0) {
-        file.Write(BuildHtmlHead(doc, options.m_nHtmlMeta == 0));
+        file.Write(BuildHtmlHead(doc, options.m_nHtmlMeta == 0, settings.eEncoding));
     }
     std::string escaped;
     const CPdfDocument::TextSink sink = [&](const char* bytes, int length) {
@@ -70,8 +71,9 @@ bool WriteOutput(const CPdfDocument& doc, const SConvertJob& job, SPageSpan span
         file.Write(escaped);
     };
     CPagePacer pacer(span, progress);
-    doc.ExtractText(span.nFirst, span.nLast, TextSettingsFrom(options), sink,
-                    [&pacer](int page) { pacer.OnPage(page); });
+    const std::unique_ptr<IScannedPageReader> pScannedPageReader = MakeScannedPageReader(options);
+    counts = doc.ExtractText(span.nFirst, span.nLast, settings, pScannedPageReader.get(), sink,
+                             [&pacer](int page) { pacer.OnPage(page); });
     if (bHtml && job.nPart == job.nParts - 1) {
         file.Write(HtmlTail());
     }
@@ -99,9 +101,10 @@ SFileOutcome ConvertChecked(const SConvertJob& job, const ConversionOptions& opt
     }
     progress.OnOutputStarted();
     DeleteFile(job.strWritePath);
+    STextCounts counts;
     bool bWritten = false;
     try {
-        bWritten = WriteOutput(doc, job, PartOfSpan(span, job.nPart, job.nParts), options, progress);
+        bWritten = WriteOutput(doc, job, PartOfSpan(span, job.nPart, job.nParts), options, progress, counts);
     } catch (const COcrLanguageError& error) {
         DeleteFile(job.strWritePath);
         return {EFileResult::EngineFailed, nPages, 0, {error.what()}};
@@ -110,7 +113,10 @@ SFileOutcome ConvertChecked(const SConvertJob& job, const ConversionOptions& opt
         DeleteFile(job.strWritePath);
         return {EFileResult::OutputNotWritable, nPages};
     }
-    return {EFileResult::Converted, nPages};
+    SFileOutcome outcome{EFileResult::Converted, nPages};
+    outcome.nPagesWithoutText = counts.nPagesWithoutText;
+    outcome.nDroppedCharacters = counts.nDroppedCharacters;
+    return outcome;
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "engine/pdf/PdfDocument.h"
 
+#include "engine/pdf/ScannedPageReader.h"
+#include "engine/pdf/TextEncoding.h"
+
 #include <Catalog.h>
 #include <Object.h>
 #include <PDFDoc.h>
@@ -113,9 +116,71 @@ EndOfLineKind ToPoppler(EEndOfLine eol)
     return eolDOS;
 }
 
-void ForwardText(void* stream, const char* text, int length)
+void CollectText(void* stream, const char* text, int length)
 {
-    (*static_cast<const CPdfDocument::TextSink*>(stream))(text, length);
+    static_cast<std::string*>(stream)->append(text, static_cast<std::size_t>(length));
+}
+
+std::string_view EndOfLineBytes(EEndOfLine eol)
+{
+    switch (eol) {
+    case EEndOfLine::Unix:
+        return "\n";
+    case EEndOfLine::Mac:
+        return "\r";
+    case EEndOfLine::Dos:
+        break;
+    }
+    return "\r\n";
+}
+
+// What the text device found on a page: whether it has text, and how many of its characters
+// the counting encoder has no form for (none counted without one).
+STextCounts CountPage(TextWordList& words, const CTextEncoder* pCounting)
+{
+    bool bHasText = false;
+    int nDropped = 0;
+    for (int i = 0; i < words.getLength(); ++i) {
+        const TextWord* pWord = words.get(i);
+        for (int k = 0; k < pWord->getLength(); ++k) {
+            const Unicode codePoint = *pWord->getChar(k);
+            bHasText = bHasText || !IsBlank(codePoint);
+            if (pCounting == nullptr) {
+                if (bHasText) {
+                    return {0, 0};
+                }
+            } else if (!pCounting->HasForm(codePoint)) {
+                ++nDropped;
+            }
+        }
+    }
+    return {bHasText ? 0 : 1, nDropped};
+}
+
+// The read text of a page in the run's encoding, with its line ends and page break, as the
+// text device would have written the page; counts its dropped characters and whether it is blank.
+std::string EncodeReadText(const std::string& utf8, const CTextEncoder& encoder,
+                           const STextSettings& settings, bool bCountDropped, STextCounts& counts)
+{
+    std::string bytes;
+    bool bHasText = false;
+    const std::vector<unsigned int> codePoints = DecodeUtf8(utf8);
+    for (const unsigned int codePoint : codePoints) {
+        bHasText = bHasText || !IsBlank(codePoint);
+        if (codePoint == '\n') {
+            bytes += EndOfLineBytes(settings.eEndOfLine);
+        } else if (!encoder.Append(bytes, codePoint) && bCountDropped) {
+            ++counts.nDroppedCharacters;
+        }
+    }
+    if (codePoints.back() != '\n') {
+        bytes += EndOfLineBytes(settings.eEndOfLine);
+    }
+    if (settings.bPageBreaks) {
+        bytes += '\f';
+    }
+    counts.nPagesWithoutText += bHasText ? 0 : 1;
+    return bytes;
 }
 
 } // namespace
@@ -225,21 +290,42 @@ std::optional<std::string> CPdfDocument::GetInfoString(const char* key) const
     return entry.getString()->toStr();
 }
 
-void CPdfDocument::ExtractText(int first, int last, const STextSettings& settings, const TextSink& sink,
-                               const PageDone& pageDone) const
+STextCounts CPdfDocument::ExtractText(int first, int last, const STextSettings& settings,
+                                      IScannedPageReader* pReader, const TextSink& sink,
+                                      const PageDone& pageDone) const
 {
-    TextOutputDev device(&ForwardText, const_cast<TextSink*>(&sink), settings.bPhysicalLayout, 0,
-                         settings.bRawOrder);
+    const CTextEncodingHold encodingHold(settings.eEncoding);
+    const CTextEncoder encoder(settings.eEncoding);
+    const bool bCountDropped = settings.eEncoding == ETextEncoding::Latin1;
+    STextCounts counts;
+    // A page is written once it is known whether its text stays.
+    std::string pageText;
+    TextOutputDev device(&CollectText, &pageText, settings.bPhysicalLayout, 0, settings.bRawOrder);
     if (!device.isOk()) {
-        return;
+        return counts;
     }
     device.setTextEOL(ToPoppler(settings.eEndOfLine));
     device.setTextPageBreaks(settings.bPageBreaks);
     for (int page = first; page <= last; ++page) {
+        pageText.clear();
         // The same arguments as pdftotext, so the text matches it byte for byte.
         m_pDoc->displayPage(&device, page, 72, 72, 0, true, false, false);
+        const STextCounts found = CountPage(*device.makeWordList(), bCountDropped ? &encoder : nullptr);
+        std::string read;
+        if (found.nPagesWithoutText > 0 && pReader != nullptr) {
+            read = pReader->ReadPage(*m_pDoc, page);
+        }
+        if (read.empty()) {
+            counts.nPagesWithoutText += found.nPagesWithoutText;
+            counts.nDroppedCharacters += found.nDroppedCharacters;
+            sink(pageText.data(), static_cast<int>(pageText.size()));
+        } else {
+            const std::string bytes = EncodeReadText(read, encoder, settings, bCountDropped, counts);
+            sink(bytes.data(), static_cast<int>(bytes.size()));
+        }
         pageDone(page);
     }
+    return counts;
 }
 
 } // namespace quillon

@@ -16,6 +16,14 @@ class PDFDoc;
 
 namespace quillon {
 
+class IScannedPageReader;
+
+// What an extraction found.
+struct STextCounts {
+    int nPagesWithoutText = 0;  // pages whose text has no character but white space
+    int nDroppedCharacters = 0; // characters Latin-1 has no form for; none in UTF-8
+};
+
 class CPdfDocument {
 public:
     // Receives the extracted text in the text encoding, chunk by chunk.
@@ -55,9 +63,11 @@ public:
     // The raw bytes of an Info string entry; none when the entry is missing or not a string.
     std::optional<std::string> GetInfoString(const char* key) const;
 
-    // Extracts pages first..last (within 1..GetNumPages()) through one text device.
-    void ExtractText(int first, int last, const STextSettings& settings, const TextSink& sink,
-                     const PageDone& pageDone) const;
+    // Extracts pages first..last (within 1..GetNumPages()) through one text device, page by
+    // page. A page without text is given to pReader when there is one; text it reads takes the
+    // place of the page's, with the settings' line ends and page break.
+    STextCounts ExtractText(int first, int last, const STextSettings& settings, IScannedPageReader* pReader,
+                            const TextSink& sink, const PageDone& pageDone) const;
 
 private:
     // True when one of the permissions above is refused.

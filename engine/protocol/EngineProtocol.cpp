@@ -45,6 +45,8 @@ void WriteFacts(CWireWriter& writer, const SDocumentFacts& facts)
     writer.U8(facts.firstPageMediaBox.has_value());
     writer.F64(box.x1).F64(box.y1).F64(box.x2).F64(box.y2);
     writer.U8(facts.bOkToPrint).U8(facts.bOkToChange).U8(facts.bOkToCopy).U8(facts.bOkToAddNotes);
+    const SPagesWithoutText counted = facts.pagesWithoutText.value_or(SPagesWithoutText());
+    writer.U8(facts.pagesWithoutText.has_value()).I32(counted.nWithoutText).I32(counted.nPages);
     writer.Strings(facts.arrDiagnostics);
 }
 
@@ -68,6 +70,13 @@ SDocumentFacts ReadFacts(CWireReader& reader)
     facts.bOkToChange = reader.U8() != 0;
     facts.bOkToCopy = reader.U8() != 0;
     facts.bOkToAddNotes = reader.U8() != 0;
+    const bool bCounted = reader.U8() != 0;
+    SPagesWithoutText counted;
+    counted.nWithoutText = reader.I32();
+    counted.nPages = reader.I32();
+    if (bCounted) {
+        facts.pagesWithoutText = counted;
+    }
     facts.arrDiagnostics = reader.Strings();
     return facts;
 }
@@ -108,7 +117,8 @@ std::string EncodeRequest(const EngineRequest& request)
         writer.I32(job.nPart).I32(job.nParts);
         WriteOptions(writer, pConvert->options);
     } else {
-        writer.U8(kFactsRequest).Bytes(std::get<SFactsRequest>(request).strPath);
+        const auto& facts = std::get<SFactsRequest>(request);
+        writer.U8(kFactsRequest).Bytes(facts.strPath).U8(facts.bCountPagesWithoutText);
     }
     return writer.Frame();
 }
@@ -131,8 +141,16 @@ std::optional<EngineRequest> DecodeRequest(std::string_view payload)
         }
         return IfClean<EngineRequest>(reader, request);
     }
-    case kFactsRequest:
-        return IfClean<EngineRequest>(reader, SFactsRequest{reader.Bytes()});
+    case kFactsRequest: {
+        SFactsRequest request;
+        request.strPath = reader.Bytes();
+        const std::uint8_t count = reader.U8();
+        if (count > 1) {
+            return std::nullopt;
+        }
+        request.bCountPagesWithoutText = count == 1;
+        return IfClean<EngineRequest>(reader, request);
+    }
     default:
         return std::nullopt;
     }
@@ -145,7 +163,8 @@ std::string EncodeReply(const EngineReply& reply)
         writer.U8(kPageDone).I32(pPage->nPage).I32(pPage->nPages);
     } else if (const auto* pOutcome = std::get_if<SFileOutcome>(&reply)) {
         writer.U8(kFileOutcome).I32(static_cast<std::int32_t>(pOutcome->eResult)).I32(pOutcome->nPageCount);
-        writer.I32(pOutcome->nLimit).Strings(pOutcome->arrDiagnostics);
+        writer.I32(pOutcome->nLimit).I32(pOutcome->nPagesWithoutText).I32(pOutcome->nDroppedCharacters);
+        writer.Strings(pOutcome->arrDiagnostics);
     } else {
         writer.U8(kDocumentFacts);
         WriteFacts(writer, std::get<SDocumentFacts>(reply));
@@ -169,15 +188,23 @@ std::optional<EngineReply> DecodeReply(std::string_view payload)
         const std::int32_t result = reader.I32();
         const int nPages = reader.I32();
         const int nLimit = reader.I32();
+        const int nPagesWithoutText = reader.I32();
+        const int nDroppedCharacters = reader.I32();
         std::vector<std::string> arrDiagnostics = reader.Strings();
-        if (!IsFileResult(result)) {
+        if (!IsFileResult(result) || nPagesWithoutText < 0 || nDroppedCharacters < 0) {
             return std::nullopt;
         }
         return IfClean<EngineReply>(reader, SFileOutcome{static_cast<EFileResult>(result), nPages, nLimit,
-                                                         std::move(arrDiagnostics)});
+                                                         std::move(arrDiagnostics), nPagesWithoutText,
+                                                         nDroppedCharacters});
     }
     case kDocumentFacts: {
         const SDocumentFacts facts = ReadFacts(reader);
+        if (facts.pagesWithoutText &&
+            (facts.pagesWithoutText->nWithoutText < 0 ||
+             facts.pagesWithoutText->nWithoutText > facts.pagesWithoutText->nPages)) {
+            return std::nullopt;
+        }
         return IfClean<EngineReply>(reader, facts);
     }
     default:

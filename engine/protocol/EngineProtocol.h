@@ -21,6 +21,7 @@ struct SConvertRequest {
 
 struct SFactsRequest {
     std::string strPath;
+    bool bCountPagesWithoutText = false; // extracts the whole text, which takes longer
 };
 
 using EngineRequest = std::variant<SConvertRequest, SFactsRequest>;

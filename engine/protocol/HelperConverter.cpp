@@ -75,7 +75,8 @@ SFileOutcome CHelperConverter::ConvertFile(const SConvertJob& job, const Convers
 
 int CHelperConverter::CountPages(const std::string& pdfPath)
 {
-    const SDocumentFacts facts = AskFacts(m_process, pdfPath, m_limits.nFileTimeoutSeconds * 1000);
+    const SDocumentFacts facts =
+        AskFacts(m_process, SFactsRequest{pdfPath}, m_limits.nFileTimeoutSeconds * 1000);
     return facts.bOk ? facts.nPages : 0;
 }
 

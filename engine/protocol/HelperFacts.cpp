@@ -3,13 +3,14 @@
 namespace quillon {
 
 CHelperFacts::CHelperFacts(const std::string& helperPath, const SEngineLimits& limits, int nTimeoutMs)
-    : m_process(helperPath, limits.nMemoryLimitMb), m_nTimeoutMs(nTimeoutMs)
+    : m_process(helperPath, limits.nMemoryLimitMb), m_nTimeoutMs(nTimeoutMs),
+      m_nTextTimeoutMs(limits.nFileTimeoutSeconds * 1000)
 {
 }
 
-SDocumentFacts AskFacts(CEngineProcess& process, const std::string& path, int nTimeoutMs)
+SDocumentFacts AskFacts(CEngineProcess& process, const SFactsRequest& request, int nTimeoutMs)
 {
-    if (!process.Send(SFactsRequest{path})) {
+    if (!process.Send(request)) {
         return {};
     }
     const CEngineProcess::SReceived received = process.Receive(nTimeoutMs);
@@ -24,7 +25,18 @@ SDocumentFacts AskFacts(CEngineProcess& process, const std::string& path, int nT
 
 SDocumentFacts CHelperFacts::Read(const std::string& path)
 {
-    return AskFacts(m_process, path, m_nTimeoutMs);
+    return AskFacts(m_process, SFactsRequest{path}, m_nTimeoutMs);
+}
+
+SDocumentFacts CHelperFacts::ReadWithText(const std::string& path)
+{
+    // The quick facts first, so that a document whose text takes too long still gets its summary.
+    SDocumentFacts facts = Read(path);
+    if (facts.bOk && facts.nPages > 0) {
+        const SDocumentFacts counted = AskFacts(m_process, SFactsRequest{path, true}, m_nTextTimeoutMs);
+        facts.pagesWithoutText = counted.pagesWithoutText;
+    }
+    return facts;
 }
 
 } // namespace quillon

@@ -4,6 +4,7 @@
 
 #include "engine/protocol/EngineLimits.h"
 #include "engine/protocol/EngineProcess.h"
+#include "engine/protocol/EngineProtocol.h"
 #include "engine/run/DocumentFacts.h"
 
 #include <string>
@@ -12,7 +13,7 @@ namespace quillon {
 
 // Asks the helper of process for the facts of the file, waiting up to nTimeoutMs; bOk false
 // when the helper fails, sends something else or takes longer (it is then ended).
-SDocumentFacts AskFacts(CEngineProcess& process, const std::string& path, int nTimeoutMs);
+SDocumentFacts AskFacts(CEngineProcess& process, const SFactsRequest& request, int nTimeoutMs);
 
 class CHelperFacts {
 public:
@@ -24,10 +25,14 @@ public:
     // The facts of the file; bOk false when it does not open, or when the helper
     // fails or takes longer than the limit (the helper is then replaced).
     SDocumentFacts Read(const std::string& path);
+    // The facts as Read has them, with the pages without text counted when the helper
+    // extracts the whole text within the file timeout.
+    SDocumentFacts ReadWithText(const std::string& path);
 
 private:
     CEngineProcess m_process;
     int m_nTimeoutMs;
+    int m_nTextTimeoutMs;
 };
 
 } // namespace quillon

@@ -25,6 +25,8 @@ SFileReport ReportOf(const SConvertedFile& file, const ConversionOptions& option
         const SPageSpan span = ComputePageSpan(options, outcome.nPageCount);
         report.strOutput = file.job.strOutputPath;
         report.nPages = span.nLast - span.nFirst + 1;
+        report.nPagesWithoutText = outcome.nPagesWithoutText;
+        report.nDroppedCharacters = outcome.nDroppedCharacters;
         break;
     }
     case EFileResult::UpToDate:

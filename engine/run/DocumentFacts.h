@@ -18,6 +18,12 @@ struct SPageBox {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
+// Of nPages pages whose text was extracted, nWithoutText have nothing but white space.
+struct SPagesWithoutText {
+    int nWithoutText = 0;
+    int nPages = 0;
+};
+
 struct SDocumentFacts {
     bool bOk = false;    // false: the file does not open; nothing else is set
     SPdfVersion version; // of the file header
@@ -27,6 +33,7 @@ struct SDocumentFacts {
     bool bOkToChange = false;
     bool bOkToCopy = false;
     bool bOkToAddNotes = false;
+    std::optional<SPagesWithoutText> pagesWithoutText; // when the text was extracted
     std::vector<std::string> arrDiagnostics; // the PDF engine's own error texts, also when bOk is false
 };
 

@@ -28,6 +28,8 @@ struct SFileOutcome {
     int nPageCount = 0; // the document's page count, where it was read
     int nLimit = 0;     // for NoProgress and OutOfMemory: the limit, in seconds or MB
     std::vector<std::string> arrDiagnostics = {}; // the PDF engine's own error texts for the file
+    int nPagesWithoutText = 0;                    // converted pages whose text is only white space
+    int nDroppedCharacters = 0;                   // characters the text encoding could not write
 };
 
 // One conversion as a run asks for it.

@@ -6,13 +6,30 @@
 #include <cmath>
 
 namespace quillon {
+namespace {
+
+std::string ConvertedText(const SFileReport& report)
+{
+    std::string text =
+        "Converted, " + std::to_string(report.nPages) + (report.nPages == 1 ? " page" : " pages");
+    if (report.nPagesWithoutText > 0) {
+        text += ", " + std::to_string(report.nPagesWithoutText) + " without text";
+    }
+    if (report.nDroppedCharacters > 0) {
+        text += ", " + std::to_string(report.nDroppedCharacters) +
+                (report.nDroppedCharacters == 1 ? " character dropped" : " characters dropped");
+    }
+    return text;
+}
+
+} // namespace
 
 std::string ResultText(const SFileReport& report)
 {
     const std::string limit = std::to_string(report.nLimit);
     switch (report.eOutcome) {
     case EReportOutcome::Converted:
-        return "Converted, " + std::to_string(report.nPages) + (report.nPages == 1 ? " page" : " pages");
+        return ConvertedText(report);
     case EReportOutcome::UpToDate:
         return "Up to date";
     case EReportOutcome::NotPdf:
@@ -65,6 +82,8 @@ std::string ReportLine(const SFileReport& report)
         {"outcome", OutcomeKey(report.eOutcome)},
         {"message", textOrNull(report.strMessage)},
         {"pages", report.nPages},
+        {"pages_without_text", report.nPagesWithoutText},
+        {"dropped_characters", report.nDroppedCharacters},
         // Three decimals, as a number.
         {"seconds", std::round(report.dSeconds * 1000) / 1000},
     };

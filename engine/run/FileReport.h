@@ -32,9 +32,12 @@ struct SFileReport {
     double dSeconds = 0;    // wall time of the file
     int nLimit = 0;         // for NoProgress and OutOfMemory: the limit, in seconds or MB
     std::vector<std::string> arrDiagnostics = {}; // the PDF engine's own texts; not in the report
+    int nPagesWithoutText = 0;  // of the pages converted, those whose text is only white space
+    int nDroppedCharacters = 0; // characters the text encoding could not write
 };
 
-// The Result column's words: "Converted, 12 pages", "Up to date", "Skipped: not a valid PDF", ...
+// The Result column's words: "Converted, 12 pages", "Converted, 40 pages, 12 without text, 412
+// characters dropped", "Up to date", "Skipped: not a valid PDF", ...
 std::string ResultText(const SFileReport& report);
 
 // Whether the file was skipped: a second run may convert it.

@@ -41,6 +41,8 @@ SFileOutcome JoinParts(const std::vector<SConvertJob>& parts, const std::vector<
             return {EFileResult::OutputNotWritable, joined.nPageCount};
         }
         DeleteFile(parts[part].strWritePath);
+        joined.nPagesWithoutText += outcomes[part].nPagesWithoutText;
+        joined.nDroppedCharacters += outcomes[part].nDroppedCharacters;
         // Each part opened the document: its complaints about the whole file came once already.
         for (const std::string& text : outcomes[part].arrDiagnostics) {
             if (std::find(joined.arrDiagnostics.begin(), joined.arrDiagnostics.end(), text) ==

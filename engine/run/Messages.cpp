@@ -27,4 +27,10 @@ std::string EngineSkipMessage(const std::string& pdfPath, EFileResult result, in
     return "The '" + pdfPath + "' file could not be converted (" + reason + ") and was skipped.";
 }
 
+std::string DroppedCharactersMessage(int nDropped)
+{
+    return std::to_string(nDropped) + (nDropped == 1 ? " character" : " characters") +
+           " could not be written in Latin-1; choose UTF-8";
+}
+
 } // namespace quillon

@@ -29,4 +29,7 @@ std::string CannotCreateMessage(const std::string& outputPath);
 // memory" or "the PDF engine failed".
 std::string EngineSkipMessage(const std::string& pdfPath, EFileResult result, int nLimit);
 
+// "412 characters could not be written in Latin-1; choose UTF-8"
+std::string DroppedCharactersMessage(int nDropped);
+
 } // namespace quillon

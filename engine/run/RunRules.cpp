@@ -35,6 +35,7 @@ STextSettings TextSettingsFrom(const ConversionOptions& options)
                           : options.m_nEndOfLine == 2 ? EEndOfLine::Mac
                                                       : EEndOfLine::Dos;
     settings.bPageBreaks = options.m_nPageBreaks == 0;
+    settings.eEncoding = options.m_nTextEncoding == 0 ? ETextEncoding::Latin1 : ETextEncoding::Utf8;
     return settings;
 }
 

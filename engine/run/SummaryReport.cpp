@@ -27,6 +27,16 @@ std::string Permission(const char* szName, bool bAllowed)
     return std::string("\t") + szName + (bAllowed ? ": Allowed" : ": Not Allowed");
 }
 
+// "\tPages Without Text: 12 of 40\n" when some of the counted pages have no text.
+std::string PagesWithoutTextLine(const SDocumentFacts& facts)
+{
+    if (!facts.pagesWithoutText || facts.pagesWithoutText->nWithoutText == 0) {
+        return {};
+    }
+    return "\tPages Without Text: " + std::to_string(facts.pagesWithoutText->nWithoutText) + " of " +
+           std::to_string(facts.pagesWithoutText->nPages) + "\n";
+}
+
 } // namespace
 
 std::string VersionText(SPdfVersion version)
@@ -73,7 +83,8 @@ std::vector<SSummarySegment> SummaryBody(const SDocumentFacts& facts)
     std::snprintf(szSize, sizeof szSize, "%.0f x %.0f", dWidth, dHeight);
     return {
         Detail("\tPDF Version: " + VersionText(facts.version) + "\n\tPage Size: " + szSize +
-               " Pixel\n\tNumber of Pages: " + std::to_string(facts.nPages) + "\n"),
+               " Pixel\n\tNumber of Pages: " + std::to_string(facts.nPages) + "\n" +
+               PagesWithoutTextLine(facts)),
         Heading("PDF Security:\n"),
         Detail(Permission("Printing", facts.bOkToPrint) + "\n" +
                Permission("Document Assembly", facts.bOkToChange) + "\n" +

@@ -34,8 +34,8 @@ SSummaryFile ReadSummaryFile(const std::string& path);
 // The path, "Summary:" with size and creation time, and "PDF Description:".
 std::vector<SSummarySegment> SummaryHead(const SSummaryFile& file);
 
-// The version, page size and page count, then "PDF Security:" and the four permission
-// lines. Only for a document that opened (facts.bOk).
+// The version, page size and page count, with the pages without text when some were counted,
+// then "PDF Security:" and the four permission lines. Only for a document that opened (facts.bOk).
 std::vector<SSummarySegment> SummaryBody(const SDocumentFacts& facts);
 
 // The version, major and minor in decimal whatever the locale, followed by its label,

@@ -426,6 +426,43 @@ TEST_F(CliRunTest, SummaryPrintsEachFilesReportAsPlainText)
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("in/letter.txt")));
 }
 
+TEST_F(CliRunTest, SummaryCountsPagesWithoutTextOnlyWhenThereAreAny)
+{
+    SPdfSpec doc = SimpleDoc(3);
+    doc.pages[1].lines.clear();
+    const std::string pdf = WritePdf(m_dir.File("gap.pdf"), doc);
+    const SProcessResult result = Cli({"--summary", pdf});
+    EXPECT_EQ(result.nExitCode, 0);
+    EXPECT_NE(result.strOut.find("\tNumber of Pages: 3\n\tPages Without Text: 1 of 3\nPDF Security:\n"),
+              std::string::npos)
+        << result.strOut;
+    const SProcessResult full = Cli({"--summary", WritePdf(m_dir.File("full.pdf"), SimpleDoc(3))});
+    EXPECT_EQ(full.strOut.find("Without Text"), std::string::npos);
+}
+
+TEST_F(CliRunTest, CharactersLatinOneCannotWriteAreToldPerFile)
+{
+    SPdfSpec doc;
+    doc.pages.push_back({612, 792, {"\x80 5 and \x80 6 \x93quoted\x94"}}); // two euro signs
+    const std::string pdf = WritePdf(m_dir.File("euro.pdf"), doc);
+    const std::string message = pdf + ": 2 characters could not be written in Latin-1; choose UTF-8";
+    for (const bool bQuiet : {false, true}) {
+        std::vector<std::string> args = {"--report", "-", pdf};
+        if (bQuiet) {
+            args.insert(args.begin(), "--quiet");
+        }
+        const SProcessResult latin1 = Cli(args);
+        EXPECT_EQ(latin1.nExitCode, 0);
+        EXPECT_EQ(Lines(latin1.strErr, "Latin-1"), std::vector<std::string>{message}) << latin1.strErr;
+        EXPECT_NE(latin1.strOut.find("\"pages_without_text\":0,\"dropped_characters\":2"), std::string::npos);
+    }
+    const SProcessResult utf8 = Cli({"--encoding", "utf-8", "--report", "-", pdf});
+    EXPECT_EQ(utf8.nExitCode, 0);
+    EXPECT_EQ(utf8.strErr.find("Latin-1"), std::string::npos);
+    EXPECT_NE(utf8.strOut.find("\"dropped_characters\":0"), std::string::npos);
+    EXPECT_NE(ReadFile(m_dir.File("euro.txt")).find("\xE2\x82\xAC 5"), std::string::npos);
+}
+
 TEST_F(CliRunTest, SummaryRefusesConversionOptionsAndHelpNamesIt)
 {
     const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(1));

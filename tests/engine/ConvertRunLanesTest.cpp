@@ -392,6 +392,42 @@ TEST_F(ConvertRunLanesTest, ALongLastDocumentIsSplitAmongTheFreeLanes)
     }
 }
 
+// Converts any part with counts that tell the part apart: part p has p + 1 pages without text
+// and 100 * (p + 1) characters dropped.
+class CCountingLane : public IFileConverter {
+public:
+    SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions&, const PageProgress&) override
+    {
+        WriteFile(job.strWritePath, "text");
+        SFileOutcome outcome{EFileResult::Converted, kPages};
+        outcome.nPagesWithoutText = job.nPart + 1;
+        outcome.nDroppedCharacters = 100 * (job.nPart + 1);
+        return outcome;
+    }
+    int CountPages(const std::string&) override { return kPages; }
+
+    static constexpr int kPages = 1000;
+};
+
+TEST_F(ConvertRunLanesTest, ASplitDocumentSumsThePartsCounts)
+{
+    CConverterLanes lanes([] { return std::make_unique<CCountingLane>(); }, 8);
+    for (const int nLanes : {1, 3}) {
+        CRecordingHost host;
+        ConversionOptions options;
+        options.m_nParallelConversions = nLanes;
+        CConvertRun run(host, lanes);
+        run.OnStartConvert({m_dir.File("long.pdf")}, options);
+        // One part: 1 and 100; three parts: 1 + 2 + 3 and 100 + 200 + 300.
+        EXPECT_EQ(host.Reports(),
+                  std::vector<std::string>{nLanes == 1 ? "0 Converted, 1000 pages, 1 without text, 100 "
+                                                         "characters dropped"
+                                                       : "0 Converted, 1000 pages, 6 without text, 600 "
+                                                         "characters dropped"})
+            << nLanes << " lanes";
+    }
+}
+
 TEST_F(ConvertRunLanesTest, TheHostIsToldThePagesOfTheAwaitedFileInOrder)
 {
     m_options.m_nParallelConversions = 1;

@@ -91,6 +91,43 @@ TEST(EngineProtocol, RepliesSurviveTheRoundTrip)
     }
 }
 
+TEST(EngineProtocol, TextCountsCrossBothWays)
+{
+    SFileOutcome converted{EFileResult::Converted, 40};
+    converted.nPagesWithoutText = 12;
+    converted.nDroppedCharacters = 412;
+    const auto outcome = std::get<SFileOutcome>(*DecodeReply(Payload(EncodeReply(converted))));
+    EXPECT_EQ(outcome.nPagesWithoutText, 12);
+    EXPECT_EQ(outcome.nDroppedCharacters, 412);
+
+    const auto request =
+        std::get<SFactsRequest>(*DecodeRequest(Payload(EncodeRequest(SFactsRequest{"/x.pdf", true}))));
+    EXPECT_EQ(request.strPath, "/x.pdf");
+    EXPECT_TRUE(request.bCountPagesWithoutText);
+
+    SDocumentFacts facts;
+    facts.bOk = true;
+    facts.nPages = 40;
+    facts.pagesWithoutText = SPagesWithoutText{12, 40};
+    const auto counted = std::get<SDocumentFacts>(*DecodeReply(Payload(EncodeReply(facts))));
+    ASSERT_TRUE(counted.pagesWithoutText.has_value());
+    EXPECT_EQ(counted.pagesWithoutText->nWithoutText, 12);
+    EXPECT_EQ(counted.pagesWithoutText->nPages, 40);
+    facts.pagesWithoutText.reset();
+    EXPECT_FALSE(std::get<SDocumentFacts>(*DecodeReply(Payload(EncodeReply(facts)))).pagesWithoutText);
+
+    // Negative counts, more pages without text than pages, and a flag that is no flag are refused.
+    SFileOutcome negative = converted;
+    negative.nDroppedCharacters = -1;
+    SDocumentFacts tooMany = facts;
+    tooMany.pagesWithoutText = SPagesWithoutText{41, 40};
+    std::string badFlag = Payload(EncodeRequest(SFactsRequest{"/x.pdf", true}));
+    badFlag.back() = 2;
+    EXPECT_FALSE(DecodeReply(Payload(EncodeReply(negative))));
+    EXPECT_FALSE(DecodeReply(Payload(EncodeReply(tooMany))));
+    EXPECT_FALSE(DecodeRequest(badFlag));
+}
+
 TEST(EngineProtocol, DamagedPayloadsAreRefused)
 {
     const std::string convert = Payload(

@@ -51,13 +51,49 @@ TEST(FileReport, ReportLinesAreJsonWithNullsForWhatIsMissing)
     SFileReport converted{"/docs/a \"b\".pdf", "/out/a \"b\".txt", EReportOutcome::Converted, {}, 3, 1.23456};
     EXPECT_EQ(ReportLine(converted),
               R"({"input":"/docs/a \"b\".pdf","output":"/out/a \"b\".txt","outcome":"converted",)"
-              R"("message":null,"pages":3,"seconds":1.235})");
+              R"("message":null,"pages":3,"pages_without_text":0,"dropped_characters":0,"seconds":1.235})");
     // A path is bytes: what is not UTF-8 becomes U+FFFD, so that every line stays JSON.
     SFileReport skipped{"/docs/caf\xe9\n.pdf",   {}, EReportOutcome::NotPdf,
                         "Not a valid pdf file!", 0,  0.0004};
     EXPECT_EQ(ReportLine(skipped),
               "{\"input\":\"/docs/caf\xef\xbf\xbd\\n.pdf\",\"output\":null,\"outcome\":\"not_pdf\","
-              "\"message\":\"Not a valid pdf file!\",\"pages\":0,\"seconds\":0.0}");
+              "\"message\":\"Not a valid pdf file!\",\"pages\":0,\"pages_without_text\":0,"
+              "\"dropped_characters\":0,\"seconds\":0.0}");
+    SFileReport counted{"/a.pdf", "/a.txt", EReportOutcome::Converted, {}, 40, 2};
+    counted.nPagesWithoutText = 12;
+    counted.nDroppedCharacters = 412;
+    EXPECT_EQ(ReportLine(counted),
+              R"({"input":"/a.pdf","output":"/a.txt","outcome":"converted","message":null,)"
+              R"("pages":40,"pages_without_text":12,"dropped_characters":412,"seconds":2.0})");
+}
+
+TEST(FileReport, ConvertedResultTellsPagesWithoutTextAndDroppedCharacters)
+{
+    struct SCase {
+        int nPages;
+        int nWithoutText;
+        int nDropped;
+        const char* szResult;
+    };
+    const SCase cases[] = {
+        {40, 0, 0, "Converted, 40 pages"},
+        {40, 12, 0, "Converted, 40 pages, 12 without text"},
+        {12, 0, 412, "Converted, 12 pages, 412 characters dropped"},
+        {40, 12, 412, "Converted, 40 pages, 12 without text, 412 characters dropped"},
+        {1, 1, 1, "Converted, 1 page, 1 without text, 1 character dropped"},
+    };
+    for (const SCase& c : cases) {
+        SFileReport report;
+        report.nPages = c.nPages;
+        report.nPagesWithoutText = c.nWithoutText;
+        report.nDroppedCharacters = c.nDropped;
+        EXPECT_EQ(ResultText(report), c.szResult);
+    }
+    // Only a converted file has counts to tell.
+    SFileReport stopped;
+    stopped.eOutcome = EReportOutcome::Stopped;
+    stopped.nPagesWithoutText = 3;
+    EXPECT_EQ(ResultText(stopped), "Not converted (run stopped)");
 }
 
 TEST(FileReport, ClosingLineCountsEverythingWithADecimalPointInAnyLocale)

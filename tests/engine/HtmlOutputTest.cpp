@@ -111,6 +111,48 @@ TEST(HtmlOutput, HeadVariants)
     }
 }
 
+TEST(HtmlOutput, Utf8NamesItsCharacterSetAndKeepsEveryInfoCharacter)
+{
+    const std::string kCharset = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n";
+    SPdfSpec doc = SimpleDoc(1);
+    doc.info = {
+        // U+1D11E as a surrogate pair, then U+00E9 and U+2013.
+        {"Title", std::string("\xFE\xFF\xD8\x34\xDD\x1E\x00\xE9\x20\x13", 10)},
+        // PDFDocEncoding: 0x80 a bullet, 0x93 fi, 0xA0 the euro sign, 0xE9 e acute; 0x7F, undefined, U+FFFD.
+        {"Subject", "\x80\x93\xA0\xE9<\x7F"},
+    };
+    struct SCase {
+        const char* name;
+        int nEncoding;
+        int nHtmlMeta;
+        std::string expectedHead;
+    };
+    const SCase cases[] = {
+        {"utf-8", 1, 0,
+         "<html>\n<head>\n" + kCharset + "<title>\xF0\x9D\x84\x9E\xC3\xA9\xE2\x80\x93</title>\n" +
+             "<meta name=\"Subject\" "
+             "content=\"\xE2\x80\xA2\xEF\xAC\x81\xE2\x82\xAC\xC3\xA9&lt;\xEF\xBF\xBD\">\n" +
+             "</head>\n<body>\n<pre>\n"},
+        {"utf-8 without meta", 1, 1, "<html>\n<head>\n" + kCharset + "</head>\n<body>\n<pre>\n"},
+        // Latin-1 as before: units one by one, so the surrogates drop; bytes as code points, so C1
+        // controls drop. Its map writes U+2013 as the soft hyphen and U+00A0 as a space.
+        {"latin-1", 0, 0,
+         "<html>\n<head>\n<title>\xE9\xAD</title>\n<meta name=\"Subject\" content=\" \xE9&lt;\">\n"
+         "</head>\n<body>\n<pre>\n"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CTempDir dir;
+        ConversionOptions options;
+        options.m_nOutputMode = 3;
+        options.m_nHtmlMeta = c.nHtmlMeta;
+        options.m_nTextEncoding = c.nEncoding;
+        const std::string html = Convert(dir, doc, options);
+        EXPECT_EQ(html.substr(0, c.expectedHead.size()), c.expectedHead);
+        EXPECT_EQ(html.substr(html.size() - kTail.size()), kTail);
+    }
+}
+
 TEST(HtmlOutput, TextModeWritesNoWrapperWhateverTheMetaChoice)
 {
     const CTempDir dir;

@@ -15,6 +15,7 @@ struct SOptionSet {
     const char* name;
     std::function<void(ConversionOptions&)> change;
     std::vector<std::string> pdftotextFlags;
+    const char* encoding = "Latin1"; // pdftotext's name of the text encoding
 };
 
 const SOptionSet kOptionSets[] = {
@@ -32,6 +33,17 @@ const SOptionSet kOptionSets[] = {
     {"range_clipped_to_document",
      [](ConversionOptions& o) { o.m_nPageRange = 1, o.m_nStartPage = 0, o.m_nEndPage = 1000; },
      {"-layout", "-eol", "dos", "-f", "1", "-l", "1000"}},
+    {"utf8", [](ConversionOptions& o) { o.m_nTextEncoding = 1; }, {"-layout", "-eol", "dos"}, "UTF-8"},
+    {"utf8_raw",
+     [](ConversionOptions& o) { o.m_nTextEncoding = 1, o.m_nLayout = 1, o.m_nRawMode = 0; },
+     {"-raw", "-eol", "dos"},
+     "UTF-8"},
+    {"utf8_unix_no_page_breaks",
+     [](ConversionOptions& o) {
+         o.m_nTextEncoding = 1, o.m_nLayout = 1, o.m_nEndOfLine = 1, o.m_nPageBreaks = 1;
+     },
+     {"-eol", "unix", "-nopgbrk"},
+     "UTF-8"},
 };
 
 const char* const kDocuments[] = {
@@ -40,6 +52,8 @@ const char* const kDocuments[] = {
     "text/pdfjs-issue6127.pdf",              // text outside the crop box
     "misc/pdfbox-PDFBOX-2984-rotations.pdf", // rotated pages
     "encrypted/qpdf-20-pages.pdf",           // needs its user password
+    "text/pdfjs-issue12963.pdf",             // Russian, 8 pages
+    "text/deb-zhlipsum.pdf",                 // Chinese, 15 pages
 };
 
 std::vector<std::string> PasswordFlags(const SCorpusFile& entry)
@@ -69,7 +83,7 @@ TEST(TextOutput, MatchesPdftotextForEveryOptionSet)
                 SConvertJob::InPlace(CorpusDir() + document, dir.File("ours.txt")), options, progress);
             ASSERT_EQ(outcome.eResult, EFileResult::Converted);
 
-            std::vector<std::string> argv = {"pdftotext", "-q", "-enc", "Latin1"};
+            std::vector<std::string> argv = {"pdftotext", "-q", "-enc", set.encoding};
             argv.insert(argv.end(), set.pdftotextFlags.begin(), set.pdftotextFlags.end());
             const std::vector<std::string> passwords = PasswordFlags(entry);
             argv.insert(argv.end(), passwords.begin(), passwords.end());

@@ -393,7 +393,12 @@ void CConvertPanel::ShowPdfSummary()
     }
     const SSummaryFile file = ReadSummaryFile(m_files.At(static_cast<std::size_t>(nRow)));
     m_wndSummary.ShowSegments(SummaryHead(file), true);
-    const SDocumentFacts facts = m_fnReadFacts ? m_fnReadFacts(file.strLongPath) : SDocumentFacts();
+    SDocumentFacts facts = m_fnReadFacts ? m_fnReadFacts(file.strLongPath) : SDocumentFacts();
+    // A run of this session counted the pages it converted; the summary does not extract text itself.
+    const SFileReport* pReport = m_files.ResultAt(static_cast<std::size_t>(nRow));
+    if (pReport != nullptr && pReport->eOutcome == EReportOutcome::Converted) {
+        facts.pagesWithoutText = SPagesWithoutText{pReport->nPagesWithoutText, pReport->nPages};
+    }
     if (!facts.bOk) {
         m_messages.Show(QString::fromLatin1(kMsgNotValidPdf), EMessageButtons::Ok, EMessageIcon::Warning);
         return;

@@ -2,6 +2,7 @@
 // sentence, a page without a picture reads as nothing and never loads a language, and a language
 // that is not installed fails with the package to install.
 #include "engine/pdf/OcrPageReader.h"
+#include "engine/pdf/PdfConverter.h"
 
 #include "support/PdfWriter.h"
 #include "support/TempDir.h"
@@ -15,7 +16,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace quillon {
 namespace {
@@ -122,6 +125,37 @@ TEST_F(OcrPageReaderTest, LanguageThatDoesNotLoadFailsWithItsReason)
             ADD_FAILURE() << "no failure for '" << c.szLanguage << "'";
         } catch (const COcrLanguageError& error) {
             EXPECT_NE(std::string(error.what()).find(c.szReason), std::string::npos) << error.what();
+        }
+    }
+}
+
+// A whole conversion: the picture page's text takes its place before the text page, each page
+// ends with its page break, and without OCR the picture page counts as a page without text.
+TEST_F(OcrPageReaderTest, ConversionReadsThePicturePageInItsPlaceOnlyWhenAsked)
+{
+    for (const int nReadScannedPages : {0, 1}) {
+        SCOPED_TRACE(nReadScannedPages);
+        ConversionOptions options;
+        options.m_nReadScannedPages = nReadScannedPages;
+        options.m_nEndOfLine = 1;
+        const std::string output = m_dir.File("scanned.txt");
+        IConvertProgress progress;
+        const SFileOutcome outcome = ConvertPdfFile(SConvertJob::InPlace(m_path, output), options, progress);
+        ASSERT_EQ(outcome.eResult, EFileResult::Converted);
+        std::ostringstream text;
+        text << std::ifstream(output, std::ios::binary).rdbuf();
+        const std::string content = text.str();
+        const std::size_t nFirstBreak = content.find('\f');
+        ASSERT_NE(nFirstBreak, std::string::npos) << content;
+        const std::string firstPage = content.substr(0, nFirstBreak);
+        EXPECT_EQ(Letters(content.substr(nFirstBreak)), Letters(kSentence)) << content;
+        EXPECT_EQ(firstPage.find('\r'), std::string::npos);
+        if (nReadScannedPages == 0) {
+            EXPECT_EQ(Letters(firstPage), Letters(kSentence)) << content;
+            EXPECT_EQ(outcome.nPagesWithoutText, 0);
+        } else {
+            EXPECT_EQ(Letters(firstPage), "") << content;
+            EXPECT_EQ(outcome.nPagesWithoutText, 1);
         }
     }
 }

@@ -835,6 +835,32 @@ TEST_F(ConvertPanelTest, ClosingWhileAStartWaitsConvertsAndWritesNoMoreFiles)
     EXPECT_TRUE(m_shell.Calls().isEmpty());
 }
 
+TEST_F(ConvertPanelTest, TheSummaryTellsThePagesWithoutTextARunCounted)
+{
+    AddFiles({"a.pdf", "b.pdf"});
+    m_facts.bOk = true;
+    m_facts.nPages = 12;
+    m_facts.firstPageMediaBox = SPageBox{0, 0, 612, 792};
+    const auto SummaryOfRow = [&](int nRow) {
+        CCheckListCtrl& list = m_pPanel->FileList();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualRect(list.model()->index(nRow, 1)).center());
+        return m_pPanel->Summary().toPlainText();
+    };
+    EXPECT_FALSE(SummaryOfRow(0).contains("Without Text")) << "no run has counted it yet";
+
+    SFileOutcome counted{EFileResult::Converted, 12};
+    counted.nPagesWithoutText = 3;
+    m_converter.SetOutcome(m_dir.filePath("a.pdf").toStdString(), counted);
+    m_converter.SetOutcome(m_dir.filePath("b.pdf").toStdString(), SFileOutcome{EFileResult::Converted, 12});
+    m_pPanel->OnStartConvert();
+    EXPECT_EQ(m_pPanel->FileList().CellText(0, 4), "Converted, 12 pages, 3 without text");
+    EXPECT_TRUE(
+        SummaryOfRow(0).contains("\tNumber of Pages: 12\n\tPages Without Text: 3 of 12\nPDF Security:"))
+        << SummaryOfRow(0).toStdString();
+    EXPECT_FALSE(SummaryOfRow(1).contains("Without Text"));
+}
+
 TEST_F(ConvertPanelTest, AClickShowsTheClickedFilesSummary)
 {
     AddFiles({"a.pdf", "b.pdf"});
