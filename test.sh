@@ -7,3 +7,6 @@ quillon_install_packages
 quillon_build -DQUILLON_WERROR=ON
 cmake --build "$QUILLON_BUILD" --target check-format
 ctest --test-dir "$QUILLON_BUILD" --output-on-failure -j "$(nproc)"
+
+# The run's threads under ThreadSanitizer, in a build of their own (scripts/test-tsan.sh).
+"$QUILLON_ROOT/scripts/test-tsan.sh"

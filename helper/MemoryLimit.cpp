@@ -38,7 +38,7 @@ long PeakAddressSpaceKb()
     return line != nullptr ? strtol(line + 7, nullptr, 10) : 0;
 }
 
-// Not installed in AddressSanitizer builds (see ApplyMemoryLimit).
+// Not installed in sanitizer builds (see ApplyMemoryLimit).
 [[maybe_unused]] void OnFatalSignal(int signal)
 {
     // Within a 32 MB of the limit, the crash is the limit's doing.
@@ -53,8 +53,8 @@ long PeakAddressSpaceKb()
 
 void ApplyMemoryLimit(int nMegabytes)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // AddressSanitizer reserves terabytes of address space for itself; its builds run without the limit.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers reserve terabytes of address space for themselves; their builds run without the limit.
     (void)nMegabytes;
 #else
     g_nLimitKb = static_cast<long>(nMegabytes) * 1024;

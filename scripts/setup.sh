@@ -7,7 +7,7 @@ QUILLON_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QUILLON_BUILD=${QUILLON_BUILD:-$QUILLON_ROOT/build}
 
 QUILLON_PACKAGES=(
-  g++ cmake ninja-build pkg-config git clang-format
+  g++ libtsan2 cmake ninja-build pkg-config git clang-format
   libpoppler-private-dev poppler-utils
   libmimalloc-dev
   libtesseract-dev tesseract-ocr-eng

@@ -136,8 +136,8 @@ TEST_F(EngineHelperTest, HostileFilesAreSkippedWithinTheirLimitsAndTheRunGoesOn)
 
 TEST_F(EngineHelperTest, MemoryLimitEndsTheHelper)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer builds run the helper without the memory limit";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sanitizer builds run the helper without the memory limit";
 #endif
     const std::string textBomb = WriteTextBomb(m_dir.File("textbomb.pdf"), 4000);
     CHelperConverter converter(QUILLON_ENGINE_PATH, SEngineLimits{60, 512});
@@ -150,8 +150,8 @@ TEST_F(EngineHelperTest, MemoryLimitEndsTheHelper)
 
 TEST_F(EngineHelperTest, FilesNearOrBeyondTheMemoryLimitConvertAsSmallOnesDo)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer builds run the helper without the memory limit";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sanitizer builds run the helper without the memory limit";
 #endif
     constexpr std::uintmax_t kLimitMb = 512;
     // About 100 MB in the text device: a conversion that needs room of its own.

@@ -41,16 +41,11 @@ CQtMessageBox::CQtMessageBox(QWidget* pParent) : m_pParent(pParent) {}
 EMessageAnswer CQtMessageBox::ShowBox(const QString& strText, const QString& strInformative,
                                       EMessageButtons buttons, EMessageIcon icon)
 {
-    QCoreApplication* pApp = QCoreApplication::instance();
-    if (QThread::currentThread() == pApp->thread()) {
+    if (QThread::currentThread() == m_guiCall.thread()) {
         return ShowOnGuiThread(strText, strInformative, buttons, icon);
     }
-    // The application object lives on the GUI thread, so a blocking queued call on it
-    // runs the box there while this worker waits.
     EMessageAnswer answer = EMessageAnswer::No;
-    QMetaObject::invokeMethod(
-        pApp, [&] { return ShowOnGuiThread(strText, strInformative, buttons, icon); },
-        Qt::BlockingQueuedConnection, &answer);
+    m_guiCall.Run([&] { answer = ShowOnGuiThread(strText, strInformative, buttons, icon); });
     return answer;
 }
 

@@ -1,6 +1,7 @@
 // Message boxes shown as modal QMessageBox windows titled "Quillon".
 #pragma once
 
+#include "ui/kit/BlockingCall.h"
 #include "ui/kit/MessageBoxService.h"
 
 #include <QPointer>
@@ -10,8 +11,8 @@ namespace quillon {
 
 class CQtMessageBox : public IMessageBoxService {
 public:
-    // pParent (may be null) becomes the parent of every box, which is centred over it; it
-    // is read on the GUI thread only and may be destroyed before this object.
+    // Made on the GUI thread. pParent (may be null) becomes the parent of every box, which is
+    // centred over it; it is read on the GUI thread only and may be destroyed before this object.
     explicit CQtMessageBox(QWidget* pParent = nullptr);
 
     // The parent of the boxes from now on; GUI thread only.
@@ -27,6 +28,7 @@ private:
                                    EMessageButtons buttons, EMessageIcon icon);
 
     QPointer<QWidget> m_pParent;
+    CBlockingCall m_guiCall;
 };
 
 } // namespace quillon

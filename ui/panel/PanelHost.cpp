@@ -28,14 +28,11 @@ void CPanelHost::OnGuiThread(const std::function<void()>& fn)
         return;
     }
     // The GUI thread never joins a worker that may still call here, so this cannot deadlock.
-    QMetaObject::invokeMethod(
-        this,
-        [this, &fn] {
-            if (!m_bWindowGone) {
-                fn();
-            }
-        },
-        Qt::BlockingQueuedConnection);
+    m_guiCall.Run([this, &fn] {
+        if (!m_bWindowGone) {
+            fn();
+        }
+    });
 }
 
 void CPanelHost::SetStatusText(const std::string& text)
@@ -99,7 +96,7 @@ void CPanelHost::WaitForWorker(const std::atomic<bool>& bEnded)
 
 void CPanelHost::WakeFromWorker()
 {
-    QMetaObject::invokeMethod(this, &CPanelHost::EndFinishedWaits, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "EndFinishedWaits", Qt::QueuedConnection);
 }
 
 void CPanelHost::EndFinishedWaits()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/run/ConvertHost.h"
+#include "ui/kit/BlockingCall.h"
 
 #include <QObject>
 
@@ -47,12 +48,14 @@ private:
 
     // Runs fn on the GUI thread and returns when it is done; nothing once the window has gone.
     void OnGuiThread(const std::function<void()>& fn);
-    void EndFinishedWaits();
+    // Called by name, so that Qt holds no object of ours that the worker and the GUI thread share.
+    Q_INVOKABLE void EndFinishedWaits();
 
     CConvertPanel& m_panel;
     IMessageBoxService& m_messages;
     IShellService& m_shell;
     std::atomic<bool> m_bWindowGone{false};
+    CBlockingCall m_guiCall;
     std::vector<SWait> m_arrWaits; // GUI thread only; nested when a Start waits for a stopped worker
 };
 
