@@ -7,3 +7,7 @@ quillon_install_packages
 quillon_build -DQUILLON_WERROR=ON
 cmake --build "$QUILLON_BUILD" --target check-format
 ctest --test-dir "$QUILLON_BUILD" --output-on-failure -j "$(nproc)"
+# With clang at hand, each fuzz target also runs for 30 seconds (scripts/fuzz.sh).
+if command -v clang++ >/dev/null; then
+  "$(dirname "$0")/scripts/fuzz.sh" all 30
+fi

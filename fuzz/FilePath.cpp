@@ -22,7 +22,8 @@ void CheckParts(const std::string& path)
     const std::string extension = info.GetExtension();
     QUILLON_FUZZ_CHECK(folder.empty() || folder.back() == '/');
     QUILLON_FUZZ_CHECK(title.find('/') == std::string::npos);
-    QUILLON_FUZZ_CHECK(extension.empty() || (extension[0] == '.' && extension.find_first_of("./", 1) == std::string::npos));
+    QUILLON_FUZZ_CHECK(extension.empty() ||
+                       (extension[0] == '.' && extension.find_first_of("./", 1) == std::string::npos));
     QUILLON_FUZZ_CHECK(info.GetFileName() == title + extension);
     // The name keeps every byte unless it ends in a dot or is all extension.
     const std::string name = full.substr(folder.size());

@@ -16,13 +16,16 @@
 namespace quillon::fuzz {
 namespace {
 
+// Well within the buffer of a local socket (about 200 kB).
+constexpr std::size_t kSentAtOnce = 64 << 10;
+
 class CScratchDir {
 public:
     CScratchDir()
     {
         const char* szBase = std::getenv("TMPDIR");
-        std::string strTemplate = std::string(szBase != nullptr && *szBase != '\0' ? szBase : "/tmp") +
-                                  "/quillon-fuzz-XXXXXX";
+        std::string strTemplate =
+            std::string(szBase != nullptr && *szBase != '\0' ? szBase : "/tmp") + "/quillon-fuzz-XXXXXX";
         if (mkdtemp(strTemplate.data()) == nullptr) {
             Fail("a scratch folder under TMPDIR", __FILE__, __LINE__);
         }
@@ -74,11 +77,18 @@ SFrames ReadFrames(std::string_view bytes)
 {
     int fds[2];
     QUILLON_FUZZ_CHECK(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0);
-    // The input may outgrow the socket's buffer, so a thread sends while the reader reads.
-    std::thread sender([&bytes, fd = fds[1]] {
+    const auto send = [&bytes, fd = fds[1]] {
         SendAll(fd, bytes);
         shutdown(fd, SHUT_WR);
-    });
+    };
+    // A small input fits the socket's buffer and goes in at once; a larger one needs a thread
+    // sending while the reader reads.
+    std::thread sender;
+    if (bytes.size() <= kSentAtOnce) {
+        send();
+    } else {
+        sender = std::thread(send);
+    }
     SFrames frames;
     CFrameReader reader(fds[0]);
     std::string payload;
@@ -89,7 +99,9 @@ SFrames ReadFrames(std::string_view bytes)
     QUILLON_FUZZ_CHECK(eStatus == EReadStatus::Closed || eStatus == EReadStatus::Damaged);
     frames.bDamaged = eStatus == EReadStatus::Damaged;
     close(fds[0]); // a sender still blocked on a full buffer fails and ends
-    sender.join();
+    if (sender.joinable()) {
+        sender.join();
+    }
     close(fds[1]);
     return frames;
 }

@@ -60,5 +60,5 @@ std::vector<std::string> SeedsFor(std::string_view target);
 
 } // namespace quillon::fuzz
 
-#define QUILLON_FUZZ_CHECK(condition) \
+#define QUILLON_FUZZ_CHECK(condition)                                                                        \
     ((condition) ? void() : quillon::fuzz::Fail(#condition, __FILE__, __LINE__))

@@ -1,5 +1,5 @@
 // The program's side of the helper's replies: frames read from the helper's socket and decoded,
-// and, when the first byte is odd, the whole stream sent by a stand-in helper
+// and, when the first byte is 1 modulo 8, the whole stream sent by a stand-in helper
 // (quillon-fuzz-reply-helper) through the converter, which must take a finished file's outcome
 // and end the helper as failed on anything else, never hang or crash.
 #include "engine/protocol/EngineProtocol.h"
@@ -17,7 +17,8 @@ void CheckReply(const std::string& payload, const EngineReply& reply)
 {
     const std::string frame = EncodeReply(reply);
     QUILLON_FUZZ_CHECK(frame.size() == sizeof(std::uint32_t) + payload.size());
-    const std::optional<EngineReply> again = DecodeReply(std::string_view(frame).substr(sizeof(std::uint32_t)));
+    const std::optional<EngineReply> again =
+        DecodeReply(std::string_view(frame).substr(sizeof(std::uint32_t)));
     QUILLON_FUZZ_CHECK(again.has_value() && EncodeReply(*again) == frame);
     if (const auto* pPage = std::get_if<SPageDone>(&reply)) {
         QUILLON_FUZZ_CHECK(pPage->nPage >= 1 && pPage->nPage <= pPage->nPages);
@@ -62,7 +63,8 @@ SExpected ExpectConversion(const std::vector<std::optional<EngineReply>>& replie
 // facts of an open document, otherwise 0.
 int ExpectPageCount(const std::vector<std::optional<EngineReply>>& replies, std::size_t nAt)
 {
-    const auto* pFacts = nAt < replies.size() && replies[nAt] ? std::get_if<SDocumentFacts>(&*replies[nAt]) : nullptr;
+    const auto* pFacts =
+        nAt < replies.size() && replies[nAt] ? std::get_if<SDocumentFacts>(&*replies[nAt]) : nullptr;
     return pFacts != nullptr && pFacts->bOk ? pFacts->nPages : 0;
 }
 
@@ -76,11 +78,9 @@ void ThroughConverter(std::string_view bytes, const std::vector<std::optional<En
     WriteBytes(strReplies, bytes);
     CHelperConverter converter(QUILLON_FUZZ_REPLY_HELPER, SEngineLimits{});
     std::vector<std::pair<int, int>> arrPages;
-    const SFileOutcome outcome =
-        converter.ConvertFile(SConvertJob::InPlace(ScratchDir() + "in.pdf", ScratchDir() + "out.txt"),
-                              ConversionOptions(), [&arrPages](int nDone, int nPages) {
-                                  arrPages.emplace_back(nDone, nPages);
-                              });
+    const SFileOutcome outcome = converter.ConvertFile(
+        SConvertJob::InPlace(ScratchDir() + "in.pdf", ScratchDir() + "out.txt"), ConversionOptions(),
+        [&arrPages](int nDone, int nPages) { arrPages.emplace_back(nDone, nPages); });
     const SExpected expected = ExpectConversion(replies);
     QUILLON_FUZZ_CHECK(SameOutcome(outcome, expected.outcome));
     QUILLON_FUZZ_CHECK(arrPages == expected.arrPages);
@@ -98,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace quillon;
     using namespace quillon::fuzz;
     CInputReader input(data, size);
-    const bool bThroughConverter = (input.Byte() & 1) != 0;
+    // Rarely, since a helper process costs a hundred times the decoding.
+    const bool bThroughConverter = (input.Byte() & 7) == 1;
     const std::string_view bytes = input.Rest();
     const SFrames frames = ReadFrames(bytes);
     CheckFraming(bytes, frames);

@@ -22,7 +22,8 @@ void CheckRequest(const std::string& payload, const EngineRequest& request)
     const std::string frame = EncodeRequest(request);
     QUILLON_FUZZ_CHECK(frame.size() == sizeof(std::uint32_t) + payload.size());
     QUILLON_FUZZ_CHECK(frame.substr(sizeof(std::uint32_t)) == payload);
-    const std::optional<EngineRequest> again = DecodeRequest(std::string_view(frame).substr(sizeof(std::uint32_t)));
+    const std::optional<EngineRequest> again =
+        DecodeRequest(std::string_view(frame).substr(sizeof(std::uint32_t)));
     QUILLON_FUZZ_CHECK(again.has_value() && EncodeRequest(*again) == frame);
     if (const auto* pConvert = std::get_if<SConvertRequest>(&request)) {
         QUILLON_FUZZ_CHECK(pConvert->job.nPart >= 0 && pConvert->job.nPart < pConvert->job.nParts);

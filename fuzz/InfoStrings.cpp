@@ -90,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         head.remove_prefix(entry.opener.size());
         const std::size_t nValueEnd = std::min(head.find('<'), head.find('"'));
         QUILLON_FUZZ_CHECK(nValueEnd != std::string_view::npos);
-        QUILLON_FUZZ_CHECK(UnescapedLength(head.substr(0, nValueEnd)) <= LongestValue(spec.info[i].second, entry.bDate));
+        QUILLON_FUZZ_CHECK(UnescapedLength(head.substr(0, nValueEnd)) <=
+                           LongestValue(spec.info[i].second, entry.bDate));
         head.remove_prefix(nValueEnd);
         QUILLON_FUZZ_CHECK(head.starts_with(entry.closer));
         head.remove_prefix(entry.closer.size());

@@ -3,8 +3,8 @@
 // stays byte for byte.
 //
 // The input: a control byte, then the edit "section|key|value" on one line (a part left out is
-// taken from the option table), then the file's content. Control bits 0x80 and 0x40 add a line
-// and a value of about the longest length the reader takes, to reach that boundary.
+// taken from the option table), then the file's content. A control byte of 0xF0 and up adds a
+// line, 0xE0 to 0xEF lengthens the value, to about the longest line the reader takes.
 #include "engine/run/ConversionOptions.h"
 #include "engine/run/OptionTable.h"
 #include "fuzz/FuzzSupport.h"
@@ -14,6 +14,18 @@ namespace quillon::fuzz {
 namespace {
 
 constexpr std::size_t kLongLine = 1 << 20;
+// Files of a megabyte are slow to write again and again: the options' round trip gets the small ones.
+constexpr std::size_t kMaxRoundTrip = 64 << 10;
+
+bool LongLine(std::uint8_t control)
+{
+    return (control & 0xF0) == 0xF0;
+}
+
+bool LongValue(std::uint8_t control)
+{
+    return (control & 0xF0) == 0xE0;
+}
 
 struct SEdit {
     std::string strSection;
@@ -39,7 +51,7 @@ SEdit ReadEdit(std::string_view line, std::uint8_t control)
         }
         line.remove_prefix(std::min(nBar == std::string_view::npos ? line.size() : nBar + 1, line.size()));
     }
-    if ((control & 0x40) != 0) {
+    if (LongValue(control) && edit.strKey.size() < kLongLine / 2) {
         edit.strValue.append(kLongLine - edit.strKey.size() - 1 - (control & 3), 'v');
     }
     return edit;
@@ -119,8 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t control = input.Byte();
     const SEdit edit = ReadEdit(input.Line(), control);
     std::string strContent(input.Rest());
-    if ((control & 0x80) != 0) {
-        strContent += edit.strKey + std::string(kLongLine - edit.strKey.size() - 2 - (control & 3), ' ') + "=x\n";
+    if (LongLine(control) && edit.strKey.size() < kLongLine / 2) {
+        strContent +=
+            edit.strKey + std::string(kLongLine - edit.strKey.size() - 2 - (control & 3), ' ') + "=x\n";
     }
     static const std::string strPath = ScratchDir() + "Settings.ini";
     WriteBytes(strPath, strContent);
@@ -135,6 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QUILLON_FUZZ_CHECK(GetPrivateProfileString(edit.strSection, edit.strKey, strDefault, strPath) ==
                            TrimBlanks(edit.strValue));
     }
-    CheckOptionsRoundTrip(strPath);
+    if (strAfter.size() <= kMaxRoundTrip) {
+        CheckOptionsRoundTrip(strPath);
+    }
     return 0;
 }
