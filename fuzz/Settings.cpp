@@ -3,8 +3,9 @@
 // stays byte for byte.
 //
 // The input: a control byte, then the edit "section|key|value" on one line (a part left out is
-// taken from the option table), then the file's content. A control byte of 0xF0 and up adds a
-// line, 0xE0 to 0xEF lengthens the value, to about the longest line the reader takes.
+// taken from the option table), then the file's content. A control byte of 0xFC and up adds a
+// line, 0xF8 to 0xFB lengthens the value, to about the longest line the reader takes (rarely: such
+// files cost a hundred times a small one).
 #include "engine/run/ConversionOptions.h"
 #include "engine/run/OptionTable.h"
 #include "fuzz/FuzzSupport.h"
@@ -19,12 +20,12 @@ constexpr std::size_t kMaxRoundTrip = 64 << 10;
 
 bool LongLine(std::uint8_t control)
 {
-    return (control & 0xF0) == 0xF0;
+    return control >= 0xFC;
 }
 
 bool LongValue(std::uint8_t control)
 {
-    return (control & 0xF0) == 0xE0;
+    return control >= 0xF8 && control < 0xFC;
 }
 
 struct SEdit {
