@@ -66,13 +66,13 @@ std::vector<std::string> SettingsSeeds()
 {
     return {
         "\x00\n; settings\n  [ General ]  \n  OutputFolder  =  /out/put  \nCount=4\n"s,
-        "\x01"
+        "\x10"
         "A|k|new\n[A]\r\nk=old\r\n[B]\r\nk=x\r\n"s,
         "\x02"
         "A|z|3\n[A]\nx=1\n\n\n[B]\ny=2\n"s,
         "\x03"
         "B|y|2\n; top\n[A]\nx=1"s,
-        "\x04\n\xEF\xBB\xBFk=global\n[S]\r\n;k=comment\n#k=comment\njunk line\nk = first \r\nk=second\n"s,
+        "\x20\n\xEF\xBB\xBFk=global\n[S]\r\n;k=comment\n#k=comment\njunk line\nk = first \r\nk=second\n"s,
         "\x05"
         "general|OUTPUT|b\n[General]\nOutput = a  \n"s,
     };

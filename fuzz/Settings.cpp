@@ -15,8 +15,14 @@ namespace quillon::fuzz {
 namespace {
 
 constexpr std::size_t kLongLine = 1 << 20;
-// Files of a megabyte are slow to write again and again: the options' round trip gets the small ones.
+// The options' round trip writes the file once per option: it gets small files, and one input in
+// sixteen (control byte 0 modulo 16), so that the single edit gets most of the time.
 constexpr std::size_t kMaxRoundTrip = 64 << 10;
+
+bool RoundTrip(std::uint8_t control, std::size_t nFileSize)
+{
+    return (control & 0x0F) == 0 && nFileSize <= kMaxRoundTrip;
+}
 
 bool LongLine(std::uint8_t control)
 {
@@ -149,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QUILLON_FUZZ_CHECK(GetPrivateProfileString(edit.strSection, edit.strKey, strDefault, strPath) ==
                            TrimBlanks(edit.strValue));
     }
-    if (strAfter.size() <= kMaxRoundTrip) {
+    if (RoundTrip(control, strAfter.size())) {
         CheckOptionsRoundTrip(strPath);
     }
     return 0;
