@@ -10,3 +10,8 @@ ctest --test-dir "$QUILLON_BUILD" --output-on-failure -j "$(nproc)"
 
 # The run's threads under ThreadSanitizer, in a build of their own (scripts/test-tsan.sh).
 "$QUILLON_ROOT/scripts/test-tsan.sh"
+
+# With clang at hand, each fuzz target also runs for 30 seconds (scripts/fuzz.sh).
+if command -v clang++ >/dev/null; then
+  "$(dirname "$0")/scripts/fuzz.sh" all 30
+fi

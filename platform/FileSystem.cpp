@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <ranges>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -91,8 +91,12 @@ std::string MakeAbsolutePath(const std::string& path)
     }
     std::string strResult;                  // without a trailing '/'; empty for the root
     std::vector<std::size_t> arrNameStarts; // the names a ".." may still take out
-    for (const auto range : std::views::split(std::string_view(strFull), '/')) {
-        const std::string_view part(range.begin(), range.end());
+    // Split by hand: clang cannot compile libstdc++ 12's views::split, and the fuzz build needs clang.
+    const std::string_view full(strFull);
+    for (std::size_t nStart = 0; nStart <= full.size();) {
+        const std::size_t nEnd = std::min(full.find('/', nStart), full.size());
+        const std::string_view part = full.substr(nStart, nEnd - nStart);
+        nStart = nEnd + 1;
         if (part.empty() || part == ".") {
             continue;
         }

@@ -39,6 +39,7 @@ struct SLine {
     ELineKind eKind = ELineKind::Other;
     std::string_view name;
     std::string_view value;
+    std::size_t nStart = 0;     // where the line begins, after a byte-order mark
     std::size_t nValueFrom = 0; // the value with its trailing blanks, up to the line end
     std::size_t nValueTo = 0;
     std::size_t nEnd = 0; // after the '\n', if any
@@ -104,6 +105,7 @@ SLine LineAt(std::string_view content, std::size_t nStart)
         text.remove_suffix(1);
     }
     SLine line = Classify(text, nStart);
+    line.nStart = nStart;
     line.nEnd = std::min(nNewline + 1, content.size());
     return line;
 }
@@ -213,13 +215,16 @@ SEdit InsertAt(std::string_view content, std::size_t nAt, const std::string& str
 }
 
 // Over the first matching key's value; else into the first matching section; else in a new section at the
-// end.
-SEdit PlanEdit(std::string_view content, std::string_view section, std::string_view key,
-               std::string_view value)
+// end. None when the key's line would grow too long to be read as a key again.
+std::optional<SEdit> PlanEdit(std::string_view content, std::string_view section, std::string_view key,
+                              std::string_view value)
 {
     const SPlace place = Locate(content, section, key);
     if (place.key) {
-        return {place.key->nValueFrom, place.key->nValueTo, std::string(value)};
+        if (place.key->nValueFrom - place.key->nStart + value.size() > kMaxLine) {
+            return std::nullopt;
+        }
+        return SEdit{place.key->nValueFrom, place.key->nValueTo, std::string(value)};
     }
     const std::string strKeyLine = std::string(key) + "=" + std::string(value) + "\n";
     if (place.nInsertAt) {
@@ -341,8 +346,11 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
     if (!file) {
         return false;
     }
-    const SEdit edit = PlanEdit(file->strContent, trimmedSection, trimmedKey, value);
-    file->strContent.replace(edit.nFrom, edit.nTo - edit.nFrom, edit.strText);
+    const std::optional<SEdit> edit = PlanEdit(file->strContent, trimmedSection, trimmedKey, value);
+    if (!edit) {
+        return false;
+    }
+    file->strContent.replace(edit->nFrom, edit->nTo - edit->nFrom, edit->strText);
     // A larger file would read back as defaults.
     if (file->strContent.size() > kMaxFile) {
         return false;

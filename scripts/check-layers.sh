@@ -2,8 +2,8 @@
 # Checks the layers of the sources by their include lines:
 #  - Poppler's headers are included only in engine/pdf/, the code linked with Poppler, and in
 #    tests/engine/pdf/, the tests of its parts that take Poppler's objects;
-#  - engine/pdf/ headers are included only there, in helper/, in the tests and in
-#    bench/split/, and engine/run/ includes nothing of engine/protocol/, so the run
+#  - engine/pdf/ headers are included only there, in helper/, in the tests, in the fuzz
+#    targets and in bench/split/, and engine/run/ includes nothing of engine/protocol/, so the run
 #    and the protocol never reach Poppler;
 #  - the product code outside ui/ and res/ includes no Qt header.
 # Usage: check-layers.sh POPPLER_INCLUDE_DIR...
@@ -51,7 +51,7 @@ while IFS=$'\t' read -r file name; do
         ;;
     esac
     case "$file:$name" in
-    engine/pdf/*:* | helper/*:* | tests/*:* | bench/split/*:*) ;;
+    engine/pdf/*:* | helper/*:* | tests/*:* | fuzz/*:* | bench/split/*:*) ;;
     *:engine/pdf/*) complain "$file" "$name" "a header of the code linked with Poppler" ;;
     esac
     case "$file:$name" in

@@ -226,6 +226,24 @@ TEST(ProfileWriteTest, RefusesNamesAndValuesThatCannotBeStored)
     EXPECT_EQ(ReadFile(path), strBefore);
 }
 
+TEST(ProfileWriteTest, RefusesAValueThatWouldMakeItsLineTooLongToRead)
+{
+    // The key's spelling and blanks stay, so even a short value can push its line past the longest key line.
+    CTempDir dir;
+    const std::string strPadding((1 << 20) - 8, ' ');
+    for (const std::string& strLine : {"k" + strPadding + "=v", "k=" + strPadding + "v"}) {
+        const std::string strBefore = "[A]\n" + strLine + "\n";
+        const std::string path = WriteFile(dir.File("Settings.ini"), strBefore);
+        ASSERT_EQ(GetPrivateProfileString("A", "k", "none", path), "v");
+        EXPECT_FALSE(WritePrivateProfileString("A", "k", "0123456789", path));
+        EXPECT_EQ(GetPrivateProfileString("A", "k", "none", path), "v");
+        EXPECT_TRUE(ReadFile(path) == strBefore);
+        // A value that keeps the line within the limit goes in.
+        EXPECT_TRUE(WritePrivateProfileString("A", "k", "w", path));
+        EXPECT_EQ(GetPrivateProfileString("A", "k", "none", path), "w");
+    }
+}
+
 TEST(ProfileWriteTest, KeepsTheOldPermissionBits)
 {
     CTempDir dir;

@@ -1,0 +1,93 @@
+// The helper's side of the requests: frames read and decoded as quillon-engine reads them, and,
+// when every request names files inside the scratch folder only, the helper's serving loop
+// itself answering them on a small document there.
+#include "engine/pdf/EngineGlobals.h"
+#include "engine/pdf/EngineServer.h"
+#include "engine/protocol/EngineProtocol.h"
+#include "fuzz/FuzzSupport.h"
+#include "support/PdfWriter.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace quillon::fuzz {
+namespace {
+
+const char kDocument[] = "a.pdf";
+
+// A decoded request encodes again to a frame of the same size that decodes to the same request.
+void CheckRequest(const std::string& payload, const EngineRequest& request)
+{
+    const std::string frame = EncodeRequest(request);
+    QUILLON_FUZZ_CHECK(frame.size() == sizeof(std::uint32_t) + payload.size());
+    QUILLON_FUZZ_CHECK(frame.substr(sizeof(std::uint32_t)) == payload);
+    const std::optional<EngineRequest> again =
+        DecodeRequest(std::string_view(frame).substr(sizeof(std::uint32_t)));
+    QUILLON_FUZZ_CHECK(again.has_value() && EncodeRequest(*again) == frame);
+    if (const auto* pConvert = std::get_if<SConvertRequest>(&request)) {
+        QUILLON_FUZZ_CHECK(pConvert->job.nPart >= 0 && pConvert->job.nPart < pConvert->job.nParts);
+    }
+}
+
+// A bare name, which the helper takes from the working folder, so nothing outside it is touched.
+bool IsBareName(const std::string& path)
+{
+    return path.find('/') == std::string::npos;
+}
+
+bool StaysInFolder(const EngineRequest& request)
+{
+    if (const auto* pFacts = std::get_if<SFactsRequest>(&request)) {
+        return IsBareName(pFacts->strPath);
+    }
+    const SConvertJob& job = std::get<SConvertRequest>(request).job;
+    return IsBareName(job.strPdfPath) && IsBareName(job.strOutputPath) && IsBareName(job.strWritePath);
+}
+
+// Serves the requests in a folder that holds a one-page document and nothing else.
+void Serve(std::string_view bytes)
+{
+    static const CEngineGlobals engine;
+    static const std::string strFolder = ScratchDir() + "work/";
+    static const std::string strDocument = test::BuildPdf(test::SimpleDoc(2));
+    std::error_code ec;
+    std::filesystem::remove_all(strFolder, ec);
+    std::filesystem::create_directory(strFolder);
+    WriteBytes(strFolder + kDocument, strDocument);
+    WriteBytes(ScratchDir() + "requests", bytes);
+    const int inFd = open((ScratchDir() + "requests").c_str(), O_RDONLY | O_CLOEXEC);
+    const int outFd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    QUILLON_FUZZ_CHECK(inFd >= 0 && outFd >= 0);
+    const std::filesystem::path oldFolder = std::filesystem::current_path();
+    std::filesystem::current_path(strFolder);
+    ServeEngineRequests(inFd, outFd);
+    std::filesystem::current_path(oldFolder);
+    close(inFd);
+    close(outFd);
+}
+
+} // namespace
+} // namespace quillon::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace quillon;
+    using namespace quillon::fuzz;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const SFrames frames = ReadFrames(bytes);
+    CheckFraming(bytes, frames);
+    bool bStaysInFolder = true;
+    for (const std::string& payload : frames.arrPayloads) {
+        const std::optional<EngineRequest> request = DecodeRequest(payload);
+        if (!request) {
+            break; // the helper stops here
+        }
+        CheckRequest(payload, *request);
+        bStaysInFolder = bStaysInFolder && StaysInFolder(*request);
+    }
+    if (bStaysInFolder) {
+        Serve(bytes);
+    }
+    return 0;
+}
