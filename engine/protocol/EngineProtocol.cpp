@@ -191,7 +191,8 @@ std::optional<EngineReply> DecodeReply(std::string_view payload)
         const int nPagesWithoutText = reader.I32();
         const int nDroppedCharacters = reader.I32();
         std::vector<std::string> arrDiagnostics = reader.Strings();
-        if (!IsFileResult(result) || nPagesWithoutText < 0 || nDroppedCharacters < 0) {
+        if (!IsFileResult(result) || nPages < 0 || nLimit < 0 || nPagesWithoutText < 0 ||
+            nDroppedCharacters < 0) {
             return std::nullopt;
         }
         return IfClean<EngineReply>(reader, SFileOutcome{static_cast<EFileResult>(result), nPages, nLimit,

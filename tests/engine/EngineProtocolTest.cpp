@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <sys/socket.h>
 #include <thread>
@@ -119,11 +120,16 @@ TEST(EngineProtocol, TextCountsCrossBothWays)
     // Negative counts, more pages without text than pages, and a flag that is no flag are refused.
     SFileOutcome negative = converted;
     negative.nDroppedCharacters = -1;
+    SFileOutcome negativePages = converted;
+    negativePages.nPageCount = INT_MIN;
+    SFileOutcome negativeLimit{EFileResult::NoProgress, 1, -30};
     SDocumentFacts tooMany = facts;
     tooMany.pagesWithoutText = SPagesWithoutText{41, 40};
     std::string badFlag = Payload(EncodeRequest(SFactsRequest{"/x.pdf", true}));
     badFlag.back() = 2;
     EXPECT_FALSE(DecodeReply(Payload(EncodeReply(negative))));
+    EXPECT_FALSE(DecodeReply(Payload(EncodeReply(negativePages))));
+    EXPECT_FALSE(DecodeReply(Payload(EncodeReply(negativeLimit))));
     EXPECT_FALSE(DecodeReply(Payload(EncodeReply(tooMany))));
     EXPECT_FALSE(DecodeRequest(badFlag));
 }
