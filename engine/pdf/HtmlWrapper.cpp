@@ -9,6 +9,8 @@
 namespace quillon {
 namespace {
 
+constexpr unsigned int kReplacementCharacter = 0xFFFD;
+
 bool IsUtf16(const std::string& raw)
 {
     return raw.size() >= 2 && static_cast<unsigned char>(raw[0]) == 0xFE &&
@@ -40,8 +42,9 @@ std::vector<unsigned int> Latin1CodePoints(const std::string& raw)
     return codePoints;
 }
 
-// Every character: surrogate pairs combined, other strings in PDFDocEncoding (Poppler's table,
-// which leaves a few control bytes at 0: those stay as they are).
+// Every character: surrogate pairs combined, a lone surrogate (which UTF-8 cannot hold) as U+FFFD,
+// other strings in PDFDocEncoding (Poppler's table, which leaves a few control bytes at 0: those
+// stay as they are).
 std::vector<unsigned int> UnicodeCodePoints(const std::string& raw)
 {
     std::vector<unsigned int> codePoints;
@@ -59,6 +62,8 @@ std::vector<unsigned int> UnicodeCodePoints(const std::string& raw)
         if (bPair) {
             codePoints.push_back(0x10000 + ((units[i] - 0xD800) << 10) + (units[i + 1] - 0xDC00));
             ++i;
+        } else if (units[i] >= 0xD800 && units[i] < 0xE000) {
+            codePoints.push_back(kReplacementCharacter);
         } else {
             codePoints.push_back(units[i]);
         }
@@ -113,8 +118,8 @@ void WriteInfoString(std::string& out, const CPdfDocument& doc, const char* key,
     out += after;
 }
 
-void WriteInfoDate(std::string& out, const CPdfDocument& doc, const char* key, std::string_view before,
-                   std::string_view after)
+void WriteInfoDate(std::string& out, const CPdfDocument& doc, const char* key, ETextEncoding eEncoding,
+                   std::string_view before, std::string_view after)
 {
     const std::optional<std::string> value = doc.GetInfoString(key);
     if (!value) {
@@ -125,7 +130,9 @@ void WriteInfoDate(std::string& out, const CPdfDocument& doc, const char* key, s
         date.remove_prefix(2);
     }
     out += before;
-    AppendEscaped(out, date);
+    // Latin-1 keeps the date's bytes as stored; UTF-8 must not pass on bytes that are no UTF-8.
+    AppendEscaped(out, eEncoding == ETextEncoding::Utf8 ? ReencodeInfoText(std::string(date), eEncoding)
+                                                        : std::string(date));
     out += after;
 }
 
@@ -142,8 +149,9 @@ std::string BuildHtmlHead(const CPdfDocument& doc, bool bWithMeta, ETextEncoding
         WriteInfoString(head, doc, "Author", eEncoding, "<meta name=\"Author\" content=\"", "\">\n");
         WriteInfoString(head, doc, "Creator", eEncoding, "<meta name=\"Creator\" content=\"", "\">\n");
         WriteInfoString(head, doc, "Producer", eEncoding, "<meta name=\"Producer\" content=\"", "\">\n");
-        WriteInfoDate(head, doc, "CreationDate", "<meta name=\"CreationDate\" content=\"", "\">\n");
-        WriteInfoDate(head, doc, "ModDate", "<meta name=\"ModDate\" content=\"", "\">\n");
+        WriteInfoDate(head, doc, "CreationDate", eEncoding, "<meta name=\"CreationDate\" content=\"",
+                      "\">\n");
+        WriteInfoDate(head, doc, "ModDate", eEncoding, "<meta name=\"ModDate\" content=\"", "\">\n");
     }
     head += "</head>\n<body>\n<pre>\n";
     return head;

@@ -29,9 +29,9 @@ void AppendEscaped(std::string& out, std::string_view bytes);
 void WriteInfoString(std::string& out, const CPdfDocument& doc, const char* key, ETextEncoding eEncoding,
                      std::string_view before, std::string_view after);
 
-// Appends before, the Info date as stored (up to a NUL, without a leading "D:"),
-// and after; nothing when the entry is missing or not a string.
-void WriteInfoDate(std::string& out, const CPdfDocument& doc, const char* key, std::string_view before,
-                   std::string_view after);
+// Appends before, the Info date as stored (up to a NUL, without a leading "D:"; in UTF-8 read
+// like the other Info strings), and after; nothing when the entry is missing or not a string.
+void WriteInfoDate(std::string& out, const CPdfDocument& doc, const char* key, ETextEncoding eEncoding,
+                   std::string_view before, std::string_view after);
 
 } // namespace quillon

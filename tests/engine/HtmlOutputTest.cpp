@@ -120,6 +120,10 @@ TEST(HtmlOutput, Utf8NamesItsCharacterSetAndKeepsEveryInfoCharacter)
         {"Title", std::string("\xFE\xFF\xD8\x34\xDD\x1E\x00\xE9\x20\x13", 10)},
         // PDFDocEncoding: 0x80 a bullet, 0x93 fi, 0xA0 the euro sign, 0xE9 e acute; 0x7F, undefined, U+FFFD.
         {"Subject", "\x80\x93\xA0\xE9<\x7F"},
+        // A lone surrogate, which UTF-8 cannot hold, then "A".
+        {"Author", std::string("\xFE\xFF\xD8\x00\x00\x41", 6)},
+        // A date byte beyond ASCII: stored bytes in Latin-1, a character in UTF-8.
+        {"CreationDate", "D:2024\xE9"},
     };
     struct SCase {
         const char* name;
@@ -132,12 +136,14 @@ TEST(HtmlOutput, Utf8NamesItsCharacterSetAndKeepsEveryInfoCharacter)
          "<html>\n<head>\n" + kCharset + "<title>\xF0\x9D\x84\x9E\xC3\xA9\xE2\x80\x93</title>\n" +
              "<meta name=\"Subject\" "
              "content=\"\xE2\x80\xA2\xEF\xAC\x81\xE2\x82\xAC\xC3\xA9&lt;\xEF\xBF\xBD\">\n" +
-             "</head>\n<body>\n<pre>\n"},
+             "<meta name=\"Author\" content=\"\xEF\xBF\xBD" + "A\">\n" +
+             "<meta name=\"CreationDate\" content=\"2024\xC3\xA9\">\n" + "</head>\n<body>\n<pre>\n"},
         {"utf-8 without meta", 1, 1, "<html>\n<head>\n" + kCharset + "</head>\n<body>\n<pre>\n"},
         // Latin-1 as before: units one by one, so the surrogates drop; bytes as code points, so C1
         // controls drop. Its map writes U+2013 as the soft hyphen and U+00A0 as a space.
         {"latin-1", 0, 0,
          "<html>\n<head>\n<title>\xE9\xAD</title>\n<meta name=\"Subject\" content=\" \xE9&lt;\">\n"
+         "<meta name=\"Author\" content=\"A\">\n<meta name=\"CreationDate\" content=\"2024\xE9\">\n"
          "</head>\n<body>\n<pre>\n"},
     };
     for (const SCase& c : cases) {
