@@ -430,9 +430,9 @@ void CConvertPanel::OnStartConvert()
     m_run.OnStartConvert(m_files.RunFiles(), m_options);
     m_files.EndRun(std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count());
     --m_nRunDepth;
-    ReleaseFreeMemory(); // what the run's lists and threads held, for a window that stays open
     // The status line keeps its words; its tooltip sums the run up.
     m_wndStatus.setToolTip(QString::fromStdString(ClosingLine(m_files.RunTotals())));
+    ReleaseFreeMemory(); // what the run's lists and threads held, for a window that stays open
     emit runEnded();
 }
 

@@ -108,12 +108,15 @@ SRunTotals CListedFiles::RunTotals() const
 {
     SRunTotals totals;
     totals.dSeconds = m_dRunSeconds;
-    for (const SFileReport& report : RunReports()) {
-        if (report.eOutcome == EReportOutcome::Converted) {
+    for (const std::optional<SFileReport>& report : m_arrRunReports) {
+        if (!report) {
+            continue;
+        }
+        if (report->eOutcome == EReportOutcome::Converted) {
             ++totals.nConverted;
-        } else if (report.eOutcome == EReportOutcome::UpToDate) {
+        } else if (report->eOutcome == EReportOutcome::UpToDate) {
             ++totals.nUpToDate;
-        } else if (IsSkip(report.eOutcome)) {
+        } else if (IsSkip(report->eOutcome)) {
             ++totals.nSkipped;
         }
     }
