@@ -3,7 +3,8 @@
 
 Called by mutate-corpus.sh, which finds the program and the corpus. The same seed gives the
 same files. A batch that crashes or hangs quillon-cli, a file without an outcome, a part
-file left behind or an output that is not what its outcome says is a fault and is listed.
+file left behind, a helper still running after its batch or an output that is not what its
+outcome says is a fault and is listed. Helpers are told by their program's path: run it alone.
 """
 import argparse
 import json
@@ -233,7 +234,7 @@ def main():
         check_outputs(args, reports, out_dir, faults, unchecked)
         if not reports:
             continue
-        # A document without pages ends a run; the files after it go into the next batch.
+        # A file outside the page range ends a run; the files after it go into the next batch.
         stopped = [line["input"] for line in reports if line["outcome"] == "stopped"]
         if len(stopped) == len(reports):
             faults.append("a batch converted nothing from %s" % batch[0])
