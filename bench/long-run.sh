@@ -4,10 +4,12 @@
 # documents, every fifth one broken: truncated copies and small files of broken/, and one of
 # the two hanging files) and converts it with "Report Problems" = "In the File List" and a
 # 2-second File Timeout, stopping after STOP files and starting again with Skip Up-to-date
-# Files = Yes. Prints the program's memory after the first 1,000 files and at the end, then
-# counts the outputs, the part files, the helpers and the temporary files left behind.
+# Files = Yes, then once more over the whole list. Prints the program's memory after the first
+# 1,000 files, at the end and after the extra run, then counts the outputs, the part files, the
+# helpers and the temporary files left behind.
 #
-#   goal: memory at the end within 10% of that after 1,000 files; nothing left behind
+#   goal: memory at the end within 10% of that after 1,000 files, none more after the extra run;
+#         nothing left behind
 #
 # Usage: bench/long-run.sh [FILES [STOP]]      (20000 and 6000 by default)
 #   MEASURE  the files before the first measurement (1000)

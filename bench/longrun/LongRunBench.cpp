@@ -1,8 +1,9 @@
 // A long unattended run of the desktop program, in-process: the real application object with
 // its helpers and main window on the platform Qt is given (xcb under Xvfb). Imports a folder
 // tree, starts a run through the window's command, stops it after some files, starts again
-// (Settings.ini skips the files done), and prints the program's own memory after the first
-// files and at the end, the Result column's counts and any message box that came up.
+// (Settings.ini skips the files done) and once more, and prints the program's own memory after
+// the first files and after the last two runs, the Result column's counts and any message box
+// that came up.
 #include "platform/FileSystem.h"
 #include "res/resource.h"
 #include "ui/shell/ConverterApp.h"
@@ -113,29 +114,16 @@ int main(int argc, char** argv)
     });
     watch.start(100);
 
-    QTimer::singleShot(0, [&] {
-        for (int nRun = 1; nRun <= 2; ++nRun) {
-            if (!frame.ExecuteCommand(ID_CONVERT_START)) {
-                std::printf("run %d: Start is disabled\n", nRun);
-                continue;
-            }
-            std::printf("run %d ended: \"%s\" (%.0f s)\n", nRun, qPrintable(panel.Status().text()),
-                        seconds());
-        }
-        watch.stop();
-        const SMemory end = ReadMemory();
-        std::printf(
-            "at the end: rss %ld KiB, pss %ld KiB, heap %ld KiB; growth since the first %d files: rss "
-            "%+.1f%%, pss %+.1f%%\n",
-            end.nRssKb, end.nPssKb, end.nHeapKb, nMeasureAfter,
-            early.nRssKb ? 100.0 * (end.nRssKb - early.nRssKb) / early.nRssKb : 0.0,
-            early.nPssKb ? 100.0 * (end.nPssKb - early.nPssKb) / early.nPssKb : 0.0);
-        // What of the growth is memory the allocator keeps free rather than memory in use.
-        malloc_trim(0);
-        const SMemory trimmed = ReadMemory();
-        std::printf("with the allocator's free memory given back: rss %ld KiB (%+.1f%%)\n", trimmed.nRssKb,
-                    early.nRssKb ? 100.0 * (trimmed.nRssKb - early.nRssKb) / early.nRssKb : 0.0);
-        // The last run's result of each row, up to the first comma ("Converted, 2 pages").
+    const auto showMemory = [&](const char* szWhen) {
+        const SMemory now = ReadMemory();
+        std::printf("%s: rss %ld KiB, pss %ld KiB, heap %ld KiB; since the first %d files: rss %+.1f%%, pss "
+                    "%+.1f%%\n",
+                    szWhen, now.nRssKb, now.nPssKb, now.nHeapKb, nMeasureAfter,
+                    early.nRssKb ? 100.0 * (now.nRssKb - early.nRssKb) / early.nRssKb : 0.0,
+                    early.nPssKb ? 100.0 * (now.nPssKb - early.nPssKb) / early.nPssKb : 0.0);
+    };
+    // The last run's result of each row, up to the first comma ("Converted, 2 pages").
+    const auto showResults = [&panel] {
         std::map<QString, int> mapResults;
         CCheckListCtrl& list = panel.FileList();
         for (int nRow = 0; nRow < list.GetRowCount(); ++nRow) {
@@ -145,6 +133,26 @@ int main(int argc, char** argv)
             std::printf("  %-45s %6d\n",
                         qPrintable(strResult.isEmpty() ? QStringLiteral("(none)") : strResult), nCount);
         }
+    };
+
+    // Start, stopped after some files; Start for the rest; Start once more over the whole list,
+    // all up to date or skipped again, which should leave the memory where the second left it.
+    QTimer::singleShot(0, [&] {
+        for (int nRun = 1; nRun <= 3; ++nRun) {
+            if (!frame.ExecuteCommand(ID_CONVERT_START)) {
+                std::printf("run %d: Start is disabled\n", nRun);
+                continue;
+            }
+            std::printf("run %d ended: \"%s\" (%.0f s)\n", nRun, qPrintable(panel.Status().text()),
+                        seconds());
+            if (nRun == 2) {
+                showMemory("at the end");
+                showResults();
+            } else if (nRun == 3) {
+                showMemory("after one run more");
+            }
+        }
+        watch.stop();
         std::printf("message boxes: %d\n", nBoxes);
         std::fflush(stdout);
         frame.close();
