@@ -7,6 +7,7 @@
 #include <climits>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace quillon {
 namespace {
@@ -122,7 +123,11 @@ std::optional<SConvertedFile> CLaneScheduler::WaitFor(int index, const PageProgr
         return std::nullopt;
     }
     m_nHandedOut = index;
-    return SConvertedFile{entry.arrParts.front(), entry.outcome, entry.dSeconds};
+    // The file is the run's now: a run of thousands keeps nothing of the files it has taken.
+    SConvertedFile file{std::move(entry.arrParts.front()), std::move(entry.outcome), entry.dSeconds};
+    entry = SEntry();
+    entry.eState = EState::Done;
+    return file;
 }
 
 void CLaneScheduler::DiscardAhead()

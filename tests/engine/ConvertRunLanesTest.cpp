@@ -2,12 +2,14 @@
 // in, never more than twice the lanes ahead, and files converted ahead of a stop or of the
 // page-range end discarded with the old outputs untouched.
 #include "engine/run/ConvertRun.h"
+#include "engine/run/LaneScheduler.h"
 #include "engine/run/Messages.h"
 #include "engine/run/RunRules.h"
 #include "support/RecordingHost.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -179,6 +181,15 @@ private:
     const std::map<std::string, int>& m_pages; // the run files, in list order
     const CRecordingHost& m_host;
     bool m_bEachPage;
+};
+
+// Fails every file with a thousand texts of the engine, as a badly damaged file gives.
+class CWordyLane : public IFileConverter {
+public:
+    SFileOutcome ConvertFile(const SConvertJob&, const ConversionOptions&, const PageProgress&) override
+    {
+        return {EFileResult::NotValidPdf, 0, 0, std::vector<std::string>(1000, std::string(100, 'x'))};
+    }
 };
 
 class ConvertRunLanesTest : public testing::Test {
@@ -460,6 +471,27 @@ TEST_F(ConvertRunLanesTest, ASplitDocumentTellsItsPagesOverAllItsParts)
     EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
     EXPECT_EQ(summary.nConverted, 1);
     EXPECT_EQ(ReadFile(m_dir.File("long.txt")), "texttexttext"); // it went in three parts
+}
+
+// A run of many thousand files must not keep each file's outcome, texts and paths once the
+// run has taken it: the lanes' memory stays that of the files in work.
+TEST_F(ConvertRunLanesTest, TheLanesKeepNothingOfAFileTheRunHasTaken)
+{
+    const auto heapInUse = [] { return mallinfo2().uordblks; };
+    if (heapInUse() == 0) {
+        GTEST_SKIP() << "the allocator tells nothing of its use here";
+    }
+    CWordyLane lane;
+    CConverterLanes lanes(lane);
+    const std::vector<std::string> files = Files(200);
+    CLaneScheduler scheduler(lanes, 1, files, m_options);
+    ASSERT_TRUE(scheduler.WaitFor(0, {}));
+    const std::size_t nFirst = heapInUse();
+    for (int index = 1; index < 200; ++index) {
+        ASSERT_TRUE(scheduler.WaitFor(index, {}));
+    }
+    // Some 140 KB a file: kept, the 199 files would hold over 25 MB.
+    EXPECT_LT(heapInUse(), nFirst + 2 * 1024 * 1024);
 }
 
 } // namespace

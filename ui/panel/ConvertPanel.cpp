@@ -1,6 +1,7 @@
 #include "ui/panel/ConvertPanel.h"
 
 #include "engine/run/Messages.h"
+#include "platform/Memory.h"
 #include "res/resource.h"
 #include "ui/CommandTable.h"
 #include "ui/kit/DialogService.h"
@@ -436,6 +437,7 @@ void CConvertPanel::OnStartConvert()
     --m_nRunDepth;
     // The status line keeps its words; its tooltip sums the run up.
     m_wndStatus.setToolTip(QString::fromStdString(ClosingLine(m_files.RunTotals())));
+    ReleaseFreeMemory(); // what the run's lists and threads held, for a window that stays open
     emit runEnded();
 }
 

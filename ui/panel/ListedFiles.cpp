@@ -1,6 +1,7 @@
 #include "ui/panel/ListedFiles.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quillon {
 
@@ -60,8 +61,11 @@ std::optional<std::size_t> CListedFiles::SetResult(int index, const SFileReport&
 {
     const std::optional<std::size_t> nRow = RunRow(index, report.strInput);
     if (nRow) {
-        m_arrRunReports[static_cast<std::size_t>(index)] = report;
-        m_arrResults[*nRow] = report;
+        // The window never shows the engine's own texts; thousands of rows would keep them all.
+        SFileReport kept = report;
+        kept.arrDiagnostics = {};
+        m_arrRunReports[static_cast<std::size_t>(index)] = kept;
+        m_arrResults[*nRow] = std::move(kept);
     }
     return nRow;
 }
@@ -104,12 +108,15 @@ SRunTotals CListedFiles::RunTotals() const
 {
     SRunTotals totals;
     totals.dSeconds = m_dRunSeconds;
-    for (const SFileReport& report : RunReports()) {
-        if (report.eOutcome == EReportOutcome::Converted) {
+    for (const std::optional<SFileReport>& report : m_arrRunReports) {
+        if (!report) {
+            continue;
+        }
+        if (report->eOutcome == EReportOutcome::Converted) {
             ++totals.nConverted;
-        } else if (report.eOutcome == EReportOutcome::UpToDate) {
+        } else if (report->eOutcome == EReportOutcome::UpToDate) {
             ++totals.nUpToDate;
-        } else if (IsSkip(report.eOutcome)) {
+        } else if (IsSkip(report->eOutcome)) {
             ++totals.nSkipped;
         }
     }

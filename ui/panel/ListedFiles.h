@@ -37,8 +37,9 @@ public:
     // The row of run-list entry index while it still holds the entry's path; none otherwise,
     // as for an entry of an earlier run list.
     std::optional<std::size_t> RunRow(int index, const std::string& path) const;
-    // Keeps what the run told of entry index, as the run's account and as its row's result;
-    // returns the row, or none when the report is not of the run list's entry.
+    // Keeps what the run told of entry index, without the engine's own texts, as the run's
+    // account and as its row's result; returns the row, or none when the report is not of the
+    // run list's entry.
     std::optional<std::size_t> SetResult(int index, const SFileReport& report);
     // The row's last result; null until a run has told it.
     const SFileReport* ResultAt(std::size_t nRow) const;

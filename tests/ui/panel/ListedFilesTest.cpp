@@ -112,5 +112,25 @@ TEST(ListedFilesTest, TheRunsAccountGoesToTheRowsOfItsEntries)
     EXPECT_EQ(ClosingLine(files.RunTotals()), "Converted 0, up to date 0, skipped 0, in 0.0 s");
 }
 
+// The window never shows the PDF engine's own texts, dozens for a damaged file: a list of
+// thousands of files would carry them all, twice, to the end of the run.
+TEST(ListedFilesTest, TheAccountKeepsNoEngineTexts)
+{
+    CListedFiles files;
+    files.Add("/broken.pdf");
+    files.CollectRunFiles([](std::size_t) { return true; });
+    SFileReport report = Told("/broken.pdf", EReportOutcome::NotPdf);
+    report.strMessage = "Not a valid pdf file!";
+    report.arrDiagnostics = {"Syntax Error: Couldn't find trailer dictionary",
+                             "Syntax Error: Couldn't read xref table"};
+    ASSERT_EQ(files.SetResult(0, report), 0u);
+    ASSERT_NE(files.ResultAt(0), nullptr);
+    EXPECT_EQ(files.ResultAt(0)->strMessage, "Not a valid pdf file!");
+    EXPECT_TRUE(files.ResultAt(0)->arrDiagnostics.empty());
+    ASSERT_EQ(files.RunReports().size(), 1u);
+    EXPECT_EQ(ReportLine(files.RunReports()[0]), ReportLine(report));
+    EXPECT_TRUE(files.RunReports()[0].arrDiagnostics.empty());
+}
+
 } // namespace
 } // namespace quillon
