@@ -279,8 +279,11 @@ int CLaneScheduler::CountParts(std::unique_lock<std::mutex>& lock, IFileConverte
 {
     const SConvertJob job = entry.arrParts.front();
     const int nRemaining = static_cast<int>(m_arrEntries.size()) - m_nNextToStart;
-    // Every option set joins to the same bytes as the whole (bench/split-check.sh).
-    if (job.WritesInPlace() || nRemaining >= FreeLanes()) {
+    // A page read by OCR takes seconds, so such a run spreads every document's pages over all its
+    // lanes; parts wait for a lane like files. Every option set joins to the same bytes as the
+    // whole (bench/split-check.sh).
+    const bool bReadsScannedPages = m_options.m_nReadScannedPages == 0;
+    if (job.WritesInPlace() || (!bReadsScannedPages && nRemaining >= FreeLanes())) {
         return 1;
     }
     lock.unlock();
@@ -288,6 +291,10 @@ int CLaneScheduler::CountParts(std::unique_lock<std::mutex>& lock, IFileConverte
     lock.lock();
     const SPageSpan span = ComputePageSpan(m_options, nPages);
     entry.nSpanPages = span.IsEmpty() ? 0 : span.nLast - span.nFirst + 1;
+    if (bReadsScannedPages) {
+        const int nLanes = static_cast<int>(m_arrThreads.size()) - m_nExitedLanes;
+        return std::max(1, std::min(nLanes, entry.nSpanPages));
+    }
     return std::max(1, std::min(FreeLanes() + 1, entry.nSpanPages / kMinPagesPerPart));
 }
 

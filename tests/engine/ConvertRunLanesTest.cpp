@@ -403,6 +403,44 @@ TEST_F(ConvertRunLanesTest, ALongLastDocumentIsSplitAmongTheFreeLanes)
     }
 }
 
+// Reading scanned pages, every document's pages go to all the lanes, not only the last one's to the
+// free lanes: a page read by OCR takes seconds.
+TEST_F(ConvertRunLanesTest, ReadingScannedPagesSpreadsEveryDocumentOverAllLanes)
+{
+    struct SCase {
+        int nLanes;
+        int nPages;
+        std::string strFirstOutput;
+    };
+    const SCase cases[] = {
+        {2, 3, "0/2 1/2 "},
+        {4, 3, "0/3 1/3 2/3 "},
+        {2, 1, "new "},
+        {1, 5, "new "},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nLanes) + " lanes, " + std::to_string(c.nPages) + " pages");
+        CTempDir dir;
+        CRecordingHost host;
+        CScript script;
+        CConverterLanes lanes([&] { return std::make_unique<CScriptLane>(script); }, 8);
+        const std::string first = dir.File("scan.pdf");
+        const std::string second = dir.File("next.pdf");
+        script.SetPages(first, c.nPages);
+        script.SetPages(second, 1);
+        ConversionOptions options;
+        options.m_nParallelConversions = c.nLanes;
+        options.m_nReadScannedPages = 0;
+        CConvertRun run(host, lanes);
+        EXPECT_EQ(run.OnStartConvert({first, second}, options).nConverted, 2);
+
+        EXPECT_EQ(ReadFile(dir.File("scan.txt")),
+                  c.strFirstOutput == "new " ? "new " + first : c.strFirstOutput);
+        EXPECT_EQ(ReadFile(dir.File("next.txt")), "new " + second);
+        EXPECT_EQ(PartFilesIn(dir.Path()), std::vector<std::string>());
+    }
+}
+
 // Converts any part with counts that tell the part apart: part p has p + 1 pages without text
 // and 100 * (p + 1) characters dropped.
 class CCountingLane : public IFileConverter {
