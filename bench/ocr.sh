@@ -3,9 +3,9 @@
 #
 # A few English text documents of the corpus are turned into scans (each page rendered by
 # pdftoppm at 300 dpi in grey and wrapped into a PDF by img2pdf, so the scans hold pictures
-# and no text). Both tools read the scans, one after the other in this run: quillon-cli with
-# --ocr into a temporary folder, ocrmypdf with its default settings writing the text as a
-# sidecar file. Each reports its wall time and its recall: the share of the original text
+# and no text; told the pictures' 300 dpi, the pages keep the original's size). Both tools
+# read the scans, one after the other in this run: quillon-cli with --ocr into a temporary
+# folder, ocrmypdf with its default settings writing the text as a sidecar file. Each reports its wall time and its recall: the share of the original text
 # layer's words (pdftotext of the original, as a multiset, case folded) found in the text
 # it read.
 #
@@ -54,7 +54,7 @@ for doc in "${DOCS[@]}"; do
   name=$(basename "$doc" .pdf)
   mkdir "$WORK/pages-$name"
   pdftoppm -r 300 -gray "$CORPUS/$doc" "$WORK/pages-$name/p"
-  img2pdf "$WORK/pages-$name"/p-*.pgm -o "$WORK/scans/$name.pdf"
+  img2pdf --imgsize 300dpi "$WORK/pages-$name"/p-*.pgm -o "$WORK/scans/$name.pdf"
   pdftotext -enc UTF-8 "$CORPUS/$doc" "$WORK/originals/$name.txt"
   pages=$((pages + $(find "$WORK/pages-$name" -name 'p-*.pgm' | wc -l)))
   rm -r "$WORK/pages-$name"
