@@ -49,17 +49,17 @@ std::size_t UnescapedLength(std::string_view value)
     return nLength;
 }
 
-// The longest a value can come out: in Latin-1 one byte per byte, and after the UTF-16 mark a
-// unit may become a few letters (a ligature), at most the 8 bytes a code point is given; in UTF-8
-// at most 3 bytes per byte or unit; a date as stored up to a NUL.
+// The longest a value can come out: in Latin-1 one byte per byte (a date as stored, up to a NUL),
+// and after the UTF-16 mark a unit may become a few letters (a ligature), at most the 8 bytes a
+// code point is given; in UTF-8 at most 3 bytes per byte or unit, dates included.
 std::size_t LongestValue(const std::string& raw, bool bDate, ETextEncoding eEncoding)
 {
-    if (bDate) {
-        return raw.size();
-    }
     const bool bUtf16 = raw.starts_with("\xFE\xFF");
     if (eEncoding == ETextEncoding::Utf8) {
         return bUtf16 ? (raw.size() - 1) / 2 * 3 : raw.size() * 3;
+    }
+    if (bDate) {
+        return raw.size();
     }
     return bUtf16 ? (raw.size() - 1) / 2 * 8 : raw.size();
 }
