@@ -86,7 +86,7 @@ bool IsValidUtf8(std::string_view text)
     return true;
 }
 
-void CheckHead(const CPdfDocument& doc, const test::SPdfSpec& spec, ETextEncoding eEncoding)
+void CheckHead(const CPdfDocument& doc, const test::SPdfSpec& written, ETextEncoding eEncoding)
 {
     const std::string strHead = BuildHtmlHead(doc, true, eEncoding);
     std::string_view head = strHead;
@@ -105,7 +105,7 @@ void CheckHead(const CPdfDocument& doc, const test::SPdfSpec& spec, ETextEncodin
         const std::size_t nValueEnd = std::min(head.find('<'), head.find('"'));
         QUILLON_FUZZ_CHECK(nValueEnd != std::string_view::npos);
         QUILLON_FUZZ_CHECK(UnescapedLength(head.substr(0, nValueEnd)) <=
-                           LongestValue(spec.info[i].second, entry.bDate, eEncoding));
+                           LongestValue(written.info[i].second, entry.bDate, eEncoding));
         head.remove_prefix(nValueEnd);
         QUILLON_FUZZ_CHECK(head.starts_with(entry.closer));
         head.remove_prefix(entry.closer.size());
@@ -122,16 +122,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace quillon::fuzz;
     static const CEngineGlobals engine;
     CInputReader input(data, size);
-    test::SPdfSpec spec = test::SimpleDoc(1);
+    test::SPdfSpec written = test::SimpleDoc(1);
     for (const SEntry& entry : kEntries) {
-        spec.info.emplace_back(entry.szKey, input.Chunk());
+        written.info.emplace_back(entry.szKey, input.Chunk());
     }
     static const std::string strPath = ScratchDir() + "info.pdf";
-    WriteBytes(strPath, test::BuildPdf(spec));
+    WriteBytes(strPath, test::BuildPdf(written));
     const CPdfDocument doc(strPath, std::nullopt, std::nullopt);
     QUILLON_FUZZ_CHECK(doc.IsOk());
 
-    CheckHead(doc, spec, ETextEncoding::Latin1);
-    CheckHead(doc, spec, ETextEncoding::Utf8);
+    CheckHead(doc, written, ETextEncoding::Latin1);
+    CheckHead(doc, written, ETextEncoding::Utf8);
     return 0;
 }

@@ -89,6 +89,18 @@ std::string WriteSparsePdf(const std::string& path, const std::string& pdf, std:
 
 class EngineHelperTest : public testing::Test {
 protected:
+    // The environment of a helper started now, once it has converted a small file.
+    std::string HelperEnvironmentAfterAConversion()
+    {
+        CHelperConverter converter(QUILLON_ENGINE_PATH, m_limits);
+        const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(1));
+        EXPECT_EQ(
+            converter.ConvertFile(SConvertJob::InPlace(pdf, m_dir.File("doc.txt")), ConversionOptions(), {})
+                .eResult,
+            EFileResult::Converted);
+        return ReadFile("/proc/" + std::to_string(converter.HelperProcessId()) + "/environ");
+    }
+
     SEngineLimits m_limits{5, 2048};
     CTempDir m_dir;
     CRecordingHost m_host;
@@ -323,13 +335,7 @@ TEST_F(EngineHelperTest, SummaryFactsOfAHangingFileReturnWithinTheLimit)
 TEST_F(EngineHelperTest, PasswordsNeverReachTheHelperEnvironment)
 {
     setenv("QUILLON_USER_PASSWORD", "visible-secret", 1);
-    CHelperConverter converter(QUILLON_ENGINE_PATH, m_limits);
-    const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(1));
-    EXPECT_EQ(converter.ConvertFile(SConvertJob::InPlace(pdf, m_dir.File("doc.txt")), ConversionOptions(), {})
-                  .eResult,
-              EFileResult::Converted);
-    const std::string environment =
-        ReadFile("/proc/" + std::to_string(converter.HelperProcessId()) + "/environ");
+    const std::string environment = HelperEnvironmentAfterAConversion();
     unsetenv("QUILLON_USER_PASSWORD");
     EXPECT_FALSE(environment.empty());
     EXPECT_EQ(environment.find("visible-secret"), std::string::npos);
@@ -338,13 +344,7 @@ TEST_F(EngineHelperTest, PasswordsNeverReachTheHelperEnvironment)
 TEST_F(EngineHelperTest, HelperReadsScannedPagesOnOneThread)
 {
     setenv("OMP_THREAD_LIMIT", "4", 1);
-    CHelperConverter converter(QUILLON_ENGINE_PATH, m_limits);
-    const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(1));
-    EXPECT_EQ(converter.ConvertFile(SConvertJob::InPlace(pdf, m_dir.File("doc.txt")), ConversionOptions(), {})
-                  .eResult,
-              EFileResult::Converted);
-    const std::string environment =
-        ReadFile("/proc/" + std::to_string(converter.HelperProcessId()) + "/environ");
+    const std::string environment = HelperEnvironmentAfterAConversion();
     unsetenv("OMP_THREAD_LIMIT");
     EXPECT_NE(environment.find(std::string("\0OMP_THREAD_LIMIT=1\0", 20)), std::string::npos);
     EXPECT_EQ(environment.find("OMP_THREAD_LIMIT=4"), std::string::npos);

@@ -40,9 +40,9 @@ std::unique_ptr<PDFDoc> OpenPdf(const std::string& path)
 // The sentence set in Helvetica on a narrow page, rendered in grey at 200 dpi.
 SGreyPicture RenderedSentence(const CTempDir& dir)
 {
-    SPdfSpec spec;
-    spec.pages = {SPdfPage{kWidth, kHeight, {kSentence}}};
-    const std::string path = test::WritePdf(dir.File("text.pdf"), spec);
+    SPdfSpec content;
+    content.pages = {SPdfPage{kWidth, kHeight, {kSentence}}};
+    const std::string path = test::WritePdf(dir.File("text.pdf"), content);
     const std::unique_ptr<PDFDoc> pDoc = OpenPdf(path);
     SplashColor paper;
     paper[0] = 0xFF;
@@ -77,9 +77,9 @@ protected:
         const SGreyPicture picture = RenderedSentence(m_dir);
         ASSERT_GT(picture.width, 0);
         // Page 1 draws the sentence's picture only; page 2 has the sentence as text.
-        SPdfSpec spec;
-        spec.pages = {SPdfPage{kWidth, kHeight, {}, {}, picture}, SPdfPage{kWidth, kHeight, {kSentence}}};
-        m_path = test::WritePdf(m_dir.File("scanned.pdf"), spec);
+        SPdfSpec content;
+        content.pages = {SPdfPage{kWidth, kHeight, {}, {}, picture}, SPdfPage{kWidth, kHeight, {kSentence}}};
+        m_path = test::WritePdf(m_dir.File("scanned.pdf"), content);
         m_pDoc = OpenPdf(m_path);
         ASSERT_TRUE(m_pDoc->isOk());
     }
