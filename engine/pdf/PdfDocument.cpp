@@ -26,21 +26,14 @@ namespace {
 std::optional<std::string> ToLatin1(const std::string& utf8)
 {
     std::string latin1;
-    bool bChanged = false;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            latin1 += static_cast<char>(lead);
-            continue;
-        }
-        if ((lead & 0xE0) != 0xC0 || lead < 0xC2 || i + 1 >= utf8.size() ||
-            (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) != 0x80 || lead > 0xC3) {
+    // A byte that starts no valid sequence decodes as U+FFFD, beyond U+00FF like any other.
+    for (const unsigned int codePoint : DecodeUtf8(utf8)) {
+        if (codePoint > 0xFF) {
             return std::nullopt;
         }
-        latin1 += static_cast<char>(((lead & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
-        bChanged = true;
+        latin1 += static_cast<char>(codePoint);
     }
-    return bChanged ? std::optional<std::string>(latin1) : std::nullopt;
+    return latin1 != utf8 ? std::optional<std::string>(latin1) : std::nullopt;
 }
 
 // PDF readers use at most 127 bytes of a password (AES-256; older handlers use
