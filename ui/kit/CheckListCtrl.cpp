@@ -376,8 +376,15 @@ void CCheckListCtrl::SetCellText(int nRow, int nColumn, const QString& strText)
 
 void CCheckListCtrl::SetCellTooltip(int nRow, int nColumn, const QString& strText)
 {
-    if (IsCell(nRow, nColumn)) {
+    if (IsCell(nRow, nColumn) && !m_arrTooltipSources[static_cast<std::size_t>(nColumn)]) {
         m_pModel->SetTooltip(nRow, nColumn, strText);
+    }
+}
+
+void CCheckListCtrl::SetColumnTooltips(int nColumn, std::function<QString(int nRow)> fnTooltip)
+{
+    if (nColumn >= 0 && nColumn < kMaxColumns) {
+        m_arrTooltipSources[static_cast<std::size_t>(nColumn)] = std::move(fnTooltip);
     }
 }
 
@@ -388,7 +395,11 @@ QString CCheckListCtrl::CellText(int nRow, int nColumn) const
 
 QString CCheckListCtrl::CellTooltip(int nRow, int nColumn) const
 {
-    return IsCell(nRow, nColumn) ? m_pModel->Tooltip(nRow, nColumn) : QString();
+    if (!IsCell(nRow, nColumn)) {
+        return {};
+    }
+    const auto& fnSource = m_arrTooltipSources[static_cast<std::size_t>(nColumn)];
+    return fnSource ? fnSource(nRow) : m_pModel->Tooltip(nRow, nColumn);
 }
 
 void CCheckListCtrl::SetRowCheck(int nRow, int nState)

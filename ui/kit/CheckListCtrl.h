@@ -10,6 +10,9 @@
 #include <QString>
 #include <QTableView>
 
+#include <array>
+#include <functional>
+
 namespace quillon {
 
 // Size of one header check image; the strip holds three side by side.
@@ -58,6 +61,10 @@ public:
     void SetCellTooltip(int nRow, int nColumn, const QString& strText);
     QString CellText(int nRow, int nColumn) const;
     QString CellTooltip(int nRow, int nColumn) const;
+    // From now on the tooltips of nColumn, shown or not yet, are fnTooltip(nRow), asked for
+    // when wanted, and SetCellTooltip leaves them alone: a long text the owner keeps anyway
+    // costs no second copy in every row. A column out of 0..kMaxColumns - 1 is ignored.
+    void SetColumnTooltips(int nColumn, std::function<QString(int nRow)> fnTooltip);
 
     // nState 0 clears the row's check mark, any other value sets it. Then the header shows
     // the ticked box when every row is checked, otherwise the clear box. Out of range:
@@ -114,6 +121,7 @@ private:
     CHeader* m_pHeader = nullptr; // owned through Qt's parent
     QString m_strEmptyHint;
     int m_nLockCount = 0;
+    std::array<std::function<QString(int nRow)>, kMaxColumns> m_arrTooltipSources;
 };
 
 } // namespace quillon

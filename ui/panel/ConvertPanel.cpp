@@ -139,6 +139,12 @@ void CConvertPanel::InitListColumns()
                                arrWidths[2]);
     m_wndFileList.InsertColumn(3, QStringLiteral("Creation Date"), Qt::AlignRight | Qt::AlignVCenter,
                                arrWidths[3]);
+    // A told file's tooltip, its output path mostly, is made from its account when shown.
+    m_wndFileList.SetColumnTooltips(kResultColumn, [this](int nRow) {
+        const SFileReport* pResult = m_files.ResultAt(static_cast<std::size_t>(nRow));
+        return pResult != nullptr ? FromNativePath(ResultTooltip(*pResult))
+                                  : m_wndFileList.CellText(nRow, kResultColumn);
+    });
 }
 
 // The list gets its real width at the first layout; later resizing keeps the columns as they are.
@@ -184,16 +190,15 @@ void CConvertPanel::ShowResultColumn()
                                nResult);
 }
 
-void CConvertPanel::SetResultCell(std::size_t nRow, const QString& strText, const QString& strTooltip)
+void CConvertPanel::SetResultText(std::size_t nRow, const QString& strText)
 {
     m_wndFileList.SetCellText(static_cast<int>(nRow), kResultColumn, strText);
-    m_wndFileList.SetCellTooltip(static_cast<int>(nRow), kResultColumn, strTooltip);
 }
 
 void CConvertPanel::ShowFileResult(int index, const SFileReport& report)
 {
     if (const std::optional<std::size_t> nRow = m_files.SetResult(index, report)) {
-        SetResultCell(*nRow, FromNativePath(ResultText(report)), FromNativePath(ResultTooltip(report)));
+        SetResultText(*nRow, FromNativePath(ResultText(report)));
     }
 }
 
@@ -205,8 +210,7 @@ void CConvertPanel::ShowFileProgress(int index, int nPage, int nPages)
     }
     if (const std::optional<std::size_t> nRow =
             m_files.RunRow(index, arrRunFiles[static_cast<std::size_t>(index)])) {
-        const QString strText = QString::fromStdString(PageProgressText(nPage, nPages));
-        SetResultCell(*nRow, strText, strText);
+        SetResultText(*nRow, QString::fromStdString(PageProgressText(nPage, nPages)));
     }
 }
 
@@ -423,7 +427,7 @@ void CConvertPanel::OnStartConvert()
     if (m_wndFileList.GetColumnCount() > kResultColumn) {
         for (std::size_t nRow = 0; nRow < m_files.Files().size(); ++nRow) {
             if (m_files.ResultAt(nRow) == nullptr) {
-                SetResultCell(nRow, QString(), QString());
+                SetResultText(nRow, QString());
             }
         }
     }

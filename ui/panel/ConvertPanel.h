@@ -150,7 +150,7 @@ private:
     void AddFileToList(const std::string& path);
     // The Result column appears with the first run; File Name and File Size make room for it.
     void ShowResultColumn();
-    void SetResultCell(std::size_t nRow, const QString& strText, const QString& strTooltip);
+    void SetResultText(std::size_t nRow, const QString& strText);
     // A command of the panel's own: the file list's or the run's.
     void RunCommand(const SCommand& command);
     const SCommand* PanelKeyCommand(QObject* pWatched, const QKeyEvent& keyEvent) const;

@@ -12,6 +12,7 @@ bool CListedFiles::Add(const std::string& path)
     }
     m_arrFiles.push_back(path);
     m_arrResults.emplace_back();
+    m_arrRowEntries.push_back(kNoEntry);
     return true;
 }
 
@@ -20,6 +21,7 @@ void CListedFiles::RemoveAt(std::size_t nRow)
     m_setFiles.erase(m_arrFiles.at(nRow));
     m_arrFiles.erase(m_arrFiles.begin() + static_cast<std::ptrdiff_t>(nRow));
     m_arrResults.erase(m_arrResults.begin() + static_cast<std::ptrdiff_t>(nRow));
+    m_arrRowEntries.erase(m_arrRowEntries.begin() + static_cast<std::ptrdiff_t>(nRow));
 }
 
 void CListedFiles::Clear()
@@ -27,6 +29,7 @@ void CListedFiles::Clear()
     m_arrFiles.clear();
     m_setFiles.clear();
     m_arrResults.clear();
+    m_arrRowEntries.clear();
 }
 
 void CListedFiles::CollectRunFiles(const std::function<bool(std::size_t nRow)>& fnIsTicked)
@@ -34,10 +37,17 @@ void CListedFiles::CollectRunFiles(const std::function<bool(std::size_t nRow)>& 
     m_arrRunFiles.clear();
     m_arrRunRows.clear();
     for (std::size_t nRow = 0; nRow < m_arrFiles.size(); ++nRow) {
+        std::size_t& nEntry = m_arrRowEntries[nRow];
         if (fnIsTicked(nRow)) {
             m_arrRunFiles.push_back(m_arrFiles[nRow]);
             m_arrRunRows.push_back(nRow);
             m_arrResults[nRow].reset();
+            nEntry = m_arrRunFiles.size() - 1;
+        } else {
+            if (nEntry != kNoEntry && m_arrRunReports[nEntry]) {
+                m_arrResults[nRow] = std::move(m_arrRunReports[nEntry]);
+            }
+            nEntry = kNoEntry;
         }
     }
     m_arrRunReports.assign(m_arrRunFiles.size(), std::nullopt);
@@ -62,25 +72,25 @@ std::optional<std::size_t> CListedFiles::SetResult(int index, const SFileReport&
     const std::optional<std::size_t> nRow = RunRow(index, report.strInput);
     if (nRow) {
         // The window never shows the engine's own texts; thousands of rows would keep them all.
-        SFileReport kept = report;
-        kept.arrDiagnostics = {};
-        m_arrRunReports[static_cast<std::size_t>(index)] = kept;
-        m_arrResults[*nRow] = std::move(kept);
+        SFileReport& kept = m_arrRunReports[static_cast<std::size_t>(index)].emplace(report);
+        kept.arrDiagnostics = std::vector<std::string>(); // frees the buffer, as clear() would not
     }
     return nRow;
 }
 
 const SFileReport* CListedFiles::ResultAt(std::size_t nRow) const
 {
-    const std::optional<SFileReport>& result = m_arrResults.at(nRow);
+    const std::size_t nEntry = m_arrRowEntries.at(nRow);
+    const std::optional<SFileReport>& result =
+        nEntry != kNoEntry ? m_arrRunReports[nEntry] : m_arrResults[nRow];
     return result ? &*result : nullptr;
 }
 
 std::vector<std::size_t> CListedFiles::FailedRows() const
 {
     std::vector<std::size_t> arrRows;
-    for (std::size_t nRow = 0; nRow < m_arrResults.size(); ++nRow) {
-        if (m_arrResults[nRow] && IsSkip(m_arrResults[nRow]->eOutcome)) {
+    for (std::size_t nRow = 0; nRow < m_arrFiles.size(); ++nRow) {
+        if (const SFileReport* pResult = ResultAt(nRow); pResult && IsSkip(pResult->eOutcome)) {
             arrRows.push_back(nRow);
         }
     }

@@ -38,8 +38,8 @@ public:
     // as for an entry of an earlier run list.
     std::optional<std::size_t> RunRow(int index, const std::string& path) const;
     // Keeps what the run told of entry index, without the engine's own texts, as the run's
-    // account and as its row's result; returns the row, or none when the report is not of the
-    // run list's entry.
+    // account, which is also its row's result; returns the row, or none when the report is not
+    // of the run list's entry.
     std::optional<std::size_t> SetResult(int index, const SFileReport& report);
     // The row's last result; null until a run has told it.
     const SFileReport* ResultAt(std::size_t nRow) const;
@@ -54,9 +54,15 @@ public:
     SRunTotals RunTotals() const;
 
 private:
+    static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
+
+    // Each account is kept once, so a list of many thousands of files grows by one per file:
+    // the run's account holds those of its rows, and a row keeps its own only once a later
+    // run list leaves it out.
     std::vector<std::string> m_arrFiles;
     std::unordered_set<std::string> m_setFiles;           // m_arrFiles, for the duplicate test
-    std::vector<std::optional<SFileReport>> m_arrResults; // by row
+    std::vector<std::optional<SFileReport>> m_arrResults; // by row: told by an earlier run
+    std::vector<std::size_t> m_arrRowEntries;             // by row: its run-list entry, or kNoEntry
     std::vector<std::string> m_arrRunFiles;
     std::vector<std::size_t> m_arrRunRows; // the row of each run-list entry when the run started
     std::vector<std::optional<SFileReport>> m_arrRunReports; // by run-list entry

@@ -366,6 +366,26 @@ TEST_F(CheckListCtrl, TooltipShowsAtMostItsFirst79CharactersAndNeverInColumnZero
     EXPECT_EQ(m_list.TooltipToShow(CellCentre(0, 2)), "short");
 }
 
+TEST_F(CheckListCtrl, AColumnWithATooltipSourceAsksItForEveryRowAndKeepsNone)
+{
+    AddRows({"a", "b"});
+    m_list.SetCellTooltip(1, 3, "kept before");
+    m_list.SetCellTooltip(0, 2, "a size");
+    std::vector<int> arrAsked;
+    m_list.SetColumnTooltips(3, [&arrAsked](int nRow) {
+        arrAsked.push_back(nRow);
+        return QString("/out/row-%1/").arg(nRow).repeated(8);
+    });
+    m_list.SetColumnTooltips(CCheckListCtrl::kMaxColumns, [](int) { return QString("never"); });
+    m_list.SetCellTooltip(0, 3, "ignored");
+    EXPECT_EQ(m_list.CellTooltip(0, 3), QString("/out/row-0/").repeated(8));
+    EXPECT_EQ(m_list.CellTooltip(1, 3), QString("/out/row-1/").repeated(8)) << "what was kept is passed over";
+    EXPECT_EQ(m_list.TooltipToShow(CellCentre(1, 3)), QString("/out/row-1/").repeated(8).left(79));
+    EXPECT_TRUE(m_list.CellTooltip(2, 3).isEmpty());
+    EXPECT_EQ(arrAsked, std::vector<int>({0, 1, 1})) << "never for a row out of range";
+    EXPECT_EQ(m_list.CellTooltip(0, 2), "a size") << "other columns keep their own";
+}
+
 // Pixels of the hint's red text, antialiased edges included.
 bool IsHintPixel(QRgb px)
 {

@@ -102,12 +102,17 @@ TEST(ListedFilesTest, TheRunsAccountGoesToTheRowsOfItsEntries)
     }
     EXPECT_EQ(arrReported, (Paths{"/a.pdf", "/c.pdf", "/d.pdf", "/e.pdf"}));
 
-    // Results stay with their rows; the next run forgets the rows it takes and the last account.
+    // Results stay with their rows, and the account keeps a removed row's; the next run forgets
+    // the rows it takes and the last account.
     files.RemoveAt(0);
     EXPECT_EQ(files.FailedRows(), (std::vector<std::size_t>{1, 3}));
+    EXPECT_EQ(files.RunReports().size(), 4u);
+    EXPECT_EQ(files.RunReports()[0].strInput, "/a.pdf");
     files.CollectRunFiles([](std::size_t nRow) { return nRow == 1; });
     EXPECT_EQ(files.ResultAt(1), nullptr);
     EXPECT_EQ(files.FailedRows(), (std::vector<std::size_t>{3}));
+    ASSERT_NE(files.ResultAt(2), nullptr) << "a row the run list leaves out keeps its result";
+    EXPECT_EQ(files.ResultAt(2)->eOutcome, EReportOutcome::UpToDate);
     EXPECT_TRUE(files.RunReports().empty());
     EXPECT_EQ(ClosingLine(files.RunTotals()), "Converted 0, up to date 0, skipped 0, in 0.0 s");
 }
