@@ -115,6 +115,7 @@ SRunSummary CConvertRun::OnStartConvert(std::vector<std::string> runFiles, const
     try {
         // Even a short list takes every lane: a long document may be split among them.
         const int nLanes = std::min(ParallelConversions(options), m_lanes.MaxLanes());
+        m_lanes.EndLanesFrom(nLanes); // no run is under way: the last one's lanes have ended
         pWorker->pScheduler =
             std::make_unique<CLaneScheduler>(m_lanes, nLanes, pWorker->arrRunFiles, pWorker->options);
         pWorker->thread = std::thread([this, pWorker] { ConvertThreadProc(*pWorker); });

@@ -29,4 +29,14 @@ void CConverterLanes::Prepare(int nLanes)
     }
 }
 
+void CConverterLanes::EndLanesFrom(int nLanes)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    const auto nKeep = static_cast<std::size_t>(std::max(nLanes, 1));
+    if (m_arrOwned.size() > nKeep) {
+        m_arrLanes.resize(nKeep);
+        m_arrOwned.resize(nKeep);
+    }
+}
+
 } // namespace quillon

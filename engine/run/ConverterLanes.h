@@ -25,6 +25,10 @@ public:
     IFileConverter& Lane(int index);
     // Gets the first nLanes lanes ready, so their start-up overlaps the caller's work.
     void Prepare(int nLanes);
+    // Ends the converters of lanes nLanes and up, and their helpers with them, so that fewer
+    // parallel conversions leave no idle helper behind; a later run makes them again. No lane
+    // may be converting.
+    void EndLanesFrom(int nLanes);
 
 private:
     MakeConverter m_make;

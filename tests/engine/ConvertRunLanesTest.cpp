@@ -477,6 +477,44 @@ TEST_F(ConvertRunLanesTest, ASplitDocumentSumsThePartsCounts)
     }
 }
 
+// Converts any file; counts the converters alive, as each stands for a helper process.
+class CLiveLane : public IFileConverter {
+public:
+    explicit CLiveLane(int& nLive) : m_nLive(nLive) { ++m_nLive; }
+    ~CLiveLane() override { --m_nLive; }
+    CLiveLane(const CLiveLane&) = delete;
+    CLiveLane& operator=(const CLiveLane&) = delete;
+
+    SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions&, const PageProgress&) override
+    {
+        WriteFile(job.strWritePath, "text");
+        return {EFileResult::Converted, 1};
+    }
+    int CountPages(const std::string&) override { return 1; }
+
+private:
+    int& m_nLive;
+};
+
+// Lowering Parallel Conversions between runs ends the helpers of the lanes no longer used.
+TEST_F(ConvertRunLanesTest, ARunWithFewerLanesEndsTheConvertersOfTheOthers)
+{
+    int nLive = 0;
+    CConverterLanes lanes([&] { return std::make_unique<CLiveLane>(nLive); }, 8);
+    lanes.Prepare(4);
+    ASSERT_EQ(nLive, 4);
+    for (const int nLanes : {2, 3, 1}) {
+        CRecordingHost host;
+        ConversionOptions options;
+        options.m_nParallelConversions = nLanes;
+        CConvertRun run(host, lanes);
+        EXPECT_EQ(run.OnStartConvert(Files(6), options).nConverted, 6) << nLanes << " lanes";
+        EXPECT_LE(nLive, nLanes) << nLanes << " lanes";
+    }
+    EXPECT_EQ(nLive, 1);
+    EXPECT_EQ(ReadFile(Output(6)), "text");
+}
+
 TEST_F(ConvertRunLanesTest, TheHostIsToldThePagesOfTheAwaitedFileInOrder)
 {
     m_options.m_nParallelConversions = 1;
