@@ -336,27 +336,37 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
                                const std::string& path)
 {
-    const std::string_view trimmedSection = Trim(section);
-    const std::string_view trimmedKey = Trim(key);
-    if (!CanStore(trimmedSection, trimmedKey, value)) {
-        return false;
-    }
+    return WritePrivateProfileStrings({{section, key, value}}, path);
+}
+
+bool WritePrivateProfileStrings(const std::vector<SProfileValue>& values, const std::string& path)
+{
     const std::filesystem::path target = ResolveLinks(path);
     std::optional<SFile> file = target.empty() ? std::nullopt : LoadFile(target);
     if (!file) {
         return false;
     }
-    const std::optional<SEdit> edit = PlanEdit(file->strContent, trimmedSection, trimmedKey, value);
-    if (!edit) {
-        return false;
+    bool bAllStored = true;
+    bool bChanged = false;
+    for (const SProfileValue& entry : values) {
+        const std::string_view section = Trim(entry.section);
+        const std::string_view key = Trim(entry.key);
+        const std::optional<SEdit> edit = CanStore(section, key, entry.value)
+                                              ? PlanEdit(file->strContent, section, key, entry.value)
+                                              : std::nullopt;
+        // A larger file would read back as defaults.
+        if (!edit || file->strContent.size() - (edit->nTo - edit->nFrom) + edit->strText.size() > kMaxFile) {
+            bAllStored = false;
+            continue;
+        }
+        file->strContent.replace(edit->nFrom, edit->nTo - edit->nFrom, edit->strText);
+        bChanged = true;
     }
-    file->strContent.replace(edit->nFrom, edit->nTo - edit->nFrom, edit->strText);
-    // A larger file would read back as defaults.
-    if (file->strContent.size() > kMaxFile) {
-        return false;
+    if (!bChanged) {
+        return bAllStored;
     }
     const mode_t nMode = file->bExists ? file->nMode : (0666 & ~CurrentUmask());
-    return ReplaceFile(target, file->strContent, nMode);
+    return ReplaceFile(target, file->strContent, nMode) && bAllStored;
 }
 
 } // namespace quillon

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace quillon {
 
@@ -27,5 +28,17 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 // Returns false when the file could not be written; the old file then stays.
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
                                const std::string& path);
+
+// One value of a WritePrivateProfileStrings call.
+struct SProfileValue {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+// Writes the values in order, each as WritePrivateProfileString would, with one replacement
+// of the file for all. A value that cannot be stored is left out and makes the result false;
+// the others are still written. With none written the file stays as it is.
+bool WritePrivateProfileStrings(const std::vector<SProfileValue>& values, const std::string& path);
 
 } // namespace quillon

@@ -38,13 +38,15 @@ void LoadSettings(ConversionOptions& options, const std::string& settingsPath)
 
 void SaveSettings(const ConversionOptions& options, const std::string& settingsPath)
 {
+    std::vector<SProfileValue> values;
     for (const bool bLast : {false, true}) {
         for (const SOptionRow& row : OptionRows()) {
             if (row.IsStored() && IsWrittenLast(row) == bLast) {
-                WritePrivateProfileString(row.szSection, row.szKey, StoredText(options, row), settingsPath);
+                values.push_back({row.szSection, row.szKey, StoredText(options, row)});
             }
         }
     }
+    WritePrivateProfileStrings(values, settingsPath);
 }
 
 } // namespace quillon

@@ -204,6 +204,34 @@ TEST(ProfileWriteTest, CreatesAFileWithTwoSectionsFromNothing)
     EXPECT_EQ(GetPrivateProfileString("second", "Y", "", path), "two");
 }
 
+// Saving all options at once replaces the file once; each value lands as a write of its own would.
+TEST(ProfileWriteTest, AWriteOfManyValuesGivesTheBytesOfOneWriteEach)
+{
+    CTempDir dir;
+    const std::string strBefore = "; top\r\n[Output]\r\nFormat = txt\r\n[Input]\nRecent=a.pdf";
+    const std::vector<SProfileValue> values = {
+        {"output", "format", "htm"}, {"Input", "Count", "3"},      {"New", "k", "v"},
+        {"Input", "bad=key", "x"},   {"output", "FORMAT", "txt2"}, {"New", "long", std::string(2 << 20, 'v')},
+    };
+    const std::string one = WriteFile(dir.File("one.ini"), strBefore);
+    for (const SProfileValue& entry : values) {
+        WritePrivateProfileString(entry.section, entry.key, entry.value, one);
+    }
+    const std::string many = WriteFile(dir.File("many.ini"), strBefore);
+    EXPECT_FALSE(WritePrivateProfileStrings(values, many)) << "two values cannot be stored";
+    EXPECT_EQ(ReadFile(many), ReadFile(one));
+    EXPECT_EQ(ReadFile(many),
+              "; top\r\n[Output]\r\nFormat = txt2\r\n[Input]\nRecent=a.pdf\nCount=3\n[New]\nk=v\n");
+
+    // None stored: the file stays, or is not made.
+    EXPECT_FALSE(WritePrivateProfileStrings({{"A", "", "v"}}, many));
+    EXPECT_FALSE(WritePrivateProfileStrings({{"A", "k", "two\nlines"}}, dir.File("none.ini")));
+    EXPECT_TRUE(WritePrivateProfileStrings({}, dir.File("none.ini")));
+    EXPECT_EQ(FolderNames(dir.Path()), (std::set<std::string>{"many.ini", "one.ini"}));
+    EXPECT_TRUE(WritePrivateProfileStrings({{"A", "k", "v"}, {"B", "k", "w"}}, dir.File("new.ini")));
+    EXPECT_EQ(ReadFile(dir.File("new.ini")), "[A]\nk=v\n[B]\nk=w\n");
+}
+
 TEST(ProfileWriteTest, RefusesNamesAndValuesThatCannotBeStored)
 {
     CTempDir dir;
