@@ -15,7 +15,7 @@ namespace quillon::fuzz {
 namespace {
 
 constexpr std::size_t kLongLine = 1 << 20;
-// The options' round trip writes the file once per option: it gets small files, and one input in
+// The options' round trip edits the file once per option: it gets small files, and one input in
 // sixteen (control byte 0 modulo 16), so that the single edit gets most of the time.
 constexpr std::size_t kMaxRoundTrip = 64 << 10;
 
