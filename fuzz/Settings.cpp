@@ -89,6 +89,13 @@ std::vector<std::string_view> Lines(std::string_view text)
 // line end added) and at most a section and a key line more; every other line kept byte for byte.
 void CheckOtherLinesKept(std::string_view before, std::string_view after)
 {
+    // A byte-order mark belongs to no line and stays first, even before a section put after it.
+    constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+    QUILLON_FUZZ_CHECK(before.starts_with(kUtf8Bom) == after.starts_with(kUtf8Bom));
+    if (before.starts_with(kUtf8Bom)) {
+        before.remove_prefix(kUtf8Bom.size());
+        after.remove_prefix(kUtf8Bom.size());
+    }
     const std::vector<std::string_view> oldLines = Lines(before);
     const std::vector<std::string_view> newLines = Lines(after);
     std::size_t nHead = 0;
