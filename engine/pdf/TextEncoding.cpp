@@ -85,7 +85,7 @@ bool CTextEncoder::HasForm(unsigned int codePoint) const
     return m_pMap->mapUnicode(codePoint, buffer.data(), buffer.size()) > 0;
 }
 
-CTextEncodingHold::CTextEncodingHold(ETextEncoding eEncoding) : m_eEncoding(eEncoding)
+CTextEncodingHold::CTextEncodingHold(ETextEncoding eEncoding)
 {
     SEncodingState& state = EncodingState();
     std::unique_lock lock(state.mutex);

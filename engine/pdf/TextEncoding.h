@@ -37,9 +37,6 @@ public:
     ~CTextEncodingHold();
     CTextEncodingHold(const CTextEncodingHold&) = delete;
     CTextEncodingHold& operator=(const CTextEncodingHold&) = delete;
-
-private:
-    ETextEncoding m_eEncoding;
 };
 
 // The code points of UTF-8 text; a byte that starts no valid sequence gives U+FFFD.

@@ -40,6 +40,17 @@ std::string Convert(const CTempDir& dir, const SPdfSpec& doc, const ConversionOp
     return ReadFile(dir.File("doc.htm"));
 }
 
+// Converts doc to HTML under options and checks that the file begins with expectedHead and ends
+// with the tail.
+void ExpectHead(const SPdfSpec& doc, ConversionOptions options, const std::string& expectedHead)
+{
+    const CTempDir dir;
+    options.m_nOutputMode = 3;
+    const std::string html = Convert(dir, doc, options);
+    EXPECT_EQ(html.substr(0, expectedHead.size()), expectedHead);
+    EXPECT_EQ(html.substr(html.size() - kTail.size()), kTail);
+}
+
 std::string Escaped(const std::string& text)
 {
     std::string out;
@@ -100,14 +111,10 @@ TEST(HtmlOutput, HeadVariants)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const CTempDir dir;
         ConversionOptions options;
-        options.m_nOutputMode = 3;
         options.m_nHtmlMeta = c.nHtmlMeta;
         options.m_nEndOfLine = 1;
-        const std::string html = Convert(dir, c.doc, options);
-        EXPECT_EQ(html.substr(0, c.expectedHead.size()), c.expectedHead);
-        EXPECT_EQ(html.substr(html.size() - kTail.size()), kTail);
+        ExpectHead(c.doc, options, c.expectedHead);
     }
 }
 
@@ -148,14 +155,10 @@ TEST(HtmlOutput, Utf8NamesItsCharacterSetAndKeepsEveryInfoCharacter)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const CTempDir dir;
         ConversionOptions options;
-        options.m_nOutputMode = 3;
         options.m_nHtmlMeta = c.nHtmlMeta;
         options.m_nTextEncoding = c.nEncoding;
-        const std::string html = Convert(dir, doc, options);
-        EXPECT_EQ(html.substr(0, c.expectedHead.size()), c.expectedHead);
-        EXPECT_EQ(html.substr(html.size() - kTail.size()), kTail);
+        ExpectHead(doc, options, c.expectedHead);
     }
 }
 
