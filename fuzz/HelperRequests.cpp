@@ -9,7 +9,9 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace quillon::fuzz {
 namespace {
@@ -45,8 +47,15 @@ bool StaysInFolder(const EngineRequest& request)
     return IsBareName(job.strPdfPath) && IsBareName(job.strOutputPath) && IsBareName(job.strWritePath);
 }
 
-// Serves the requests in a folder that holds a one-page document and nothing else.
-void Serve(std::string_view bytes)
+// The part file a request writes into, which the program makes before it asks; empty for none.
+std::string PartFileOf(const EngineRequest& request)
+{
+    const auto* pConvert = std::get_if<SConvertRequest>(&request);
+    return pConvert != nullptr && !pConvert->job.WritesInPlace() ? pConvert->job.strWritePath : std::string();
+}
+
+// Serves the requests in a folder that holds a one-page document and the requests' part files.
+void Serve(std::string_view bytes, const std::vector<std::string>& partFiles)
 {
     static const CEngineGlobals engine;
     static const std::string strFolder = ScratchDir() + "work/";
@@ -55,6 +64,13 @@ void Serve(std::string_view bytes)
     std::filesystem::remove_all(strFolder, ec);
     std::filesystem::create_directory(strFolder);
     WriteBytes(strFolder + kDocument, strDocument);
+    for (const std::string& part : partFiles) {
+        // A name no file can take (".", "") gets none, and the helper meets a missing part file.
+        const int fd = open((strFolder + part).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
     WriteBytes(ScratchDir() + "requests", bytes);
     const int inFd = open((ScratchDir() + "requests").c_str(), O_RDONLY | O_CLOEXEC);
     const int outFd = open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -78,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SFrames frames = ReadFrames(bytes);
     CheckFraming(bytes, frames);
     bool bStaysInFolder = true;
+    std::vector<std::string> partFiles;
     for (const std::string& payload : frames.arrPayloads) {
         const std::optional<EngineRequest> request = DecodeRequest(payload);
         if (!request) {
@@ -85,9 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         CheckRequest(payload, *request);
         bStaysInFolder = bStaysInFolder && StaysInFolder(*request);
+        if (const std::string part = PartFileOf(*request); !part.empty()) {
+            partFiles.push_back(part);
+        }
     }
     if (bStaysInFolder) {
-        Serve(bytes);
+        Serve(bytes, partFiles);
     }
     return 0;
 }

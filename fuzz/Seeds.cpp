@@ -48,7 +48,7 @@ std::vector<std::string> ReplySeeds()
 std::vector<std::string> RequestSeeds()
 {
     const SConvertJob inPlace = SConvertJob::InPlace("a.pdf", "a.txt");
-    const SConvertJob part{"a.pdf", "a.htm", ".a.htm.1-2-3.quillon-part", 1, 3};
+    const SConvertJob part{"a.pdf", "a.htm", ".a.htm.host.0123456789abcdef-1.quillon-part", 1, 3};
     ConversionOptions html;
     html.m_nOutputMode = 1;
     html.m_nPageRange = 1;

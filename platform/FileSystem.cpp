@@ -21,7 +21,35 @@ bool IsRealFolder(const std::string& path)
     return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+SFileStamp StampOf(int nResult, const struct stat& info)
+{
+    if (nResult != 0) {
+        return {};
+    }
+    return {true, info.st_dev, info.st_ino, info.st_ctim};
+}
+
 } // namespace
+
+SFileStamp SFileStamp::Of(const std::string& path)
+{
+    struct stat info {};
+    const int nResult = lstat(path.c_str(), &info);
+    return StampOf(nResult, info);
+}
+
+SFileStamp SFileStamp::OfTarget(const std::string& path)
+{
+    struct stat info {};
+    const int nResult = stat(path.c_str(), &info);
+    return StampOf(nResult, info);
+}
+
+bool SFileStamp::SameAs(const SFileStamp& other) const
+{
+    return bExists == other.bExists && device == other.device && inode == other.inode &&
+           changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+}
 
 bool PathFileExists(const std::string& path)
 {

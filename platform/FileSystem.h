@@ -2,9 +2,25 @@
 // was designed against. Paths are byte strings as the file system takes them.
 #pragma once
 
+#include <ctime>
 #include <string>
+#include <sys/types.h>
 
 namespace quillon {
+
+// What stands at a path, to tell a file written since from the one that was there before.
+struct SFileStamp {
+    bool bExists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec changed{};
+
+    // Of the path itself, a link not followed.
+    static SFileStamp Of(const std::string& path);
+    // Of what the path leads to, through links.
+    static SFileStamp OfTarget(const std::string& path);
+    bool SameAs(const SFileStamp& other) const;
+};
 
 // True when a file or folder of that path exists.
 bool PathFileExists(const std::string& path);

@@ -38,8 +38,9 @@ EngineReply Answer(const EngineRequest& request, int outFd)
         try {
             return ConvertPdfFile(pConvert->job, pConvert->options, progress);
         } catch (const SProgramGone&) {
-            // Nobody is left to finish or remove the output: it goes, rather than stay half written.
-            if (progress.OutputStarted()) {
+            // Nobody is left to finish or remove an output begun in place: it goes, rather than
+            // stay half written. A part file's lock is gone with the program: a clean-up takes it.
+            if (progress.OutputStarted() && pConvert->job.WritesInPlace()) {
                 DeleteFile(pConvert->job.strWritePath);
             }
             throw;

@@ -1,8 +1,27 @@
 #include "engine/pdf/OutputFile.h"
 
-namespace quillon {
+#include <fcntl.h>
+#include <unistd.h>
 
-COutputFile::COutputFile(const std::string& path) : m_pFile(std::fopen(path.c_str(), "wb")) {}
+namespace quillon {
+namespace {
+
+std::FILE* OpenExisting(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+    std::FILE* pFile = fd < 0 ? nullptr : fdopen(fd, "wb");
+    if (pFile == nullptr && fd >= 0) {
+        close(fd);
+    }
+    return pFile;
+}
+
+} // namespace
+
+COutputFile::COutputFile(const std::string& path, EOpen eOpen)
+    : m_pFile(eOpen == EOpen::Create ? std::fopen(path.c_str(), "wb") : OpenExisting(path))
+{
+}
 
 COutputFile::~COutputFile()
 {

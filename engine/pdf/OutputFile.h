@@ -9,8 +9,12 @@ namespace quillon {
 
 class COutputFile {
 public:
-    // Creates the file empty, replacing one of that name.
-    explicit COutputFile(const std::string& path);
+    enum class EOpen {
+        Create,   // creates the file empty, replacing one of that name
+        Existing, // empties a file that must exist already, as the run made it
+    };
+
+    COutputFile(const std::string& path, EOpen eOpen);
     ~COutputFile();
     COutputFile(const COutputFile&) = delete;
     COutputFile& operator=(const COutputFile&) = delete;

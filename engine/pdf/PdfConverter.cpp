@@ -52,7 +52,8 @@ bool WriteOutput(const CPdfDocument& doc, const SConvertJob& job, SPageSpan span
                  const ConversionOptions& options, IConvertProgress& progress, STextCounts& counts)
 {
     const STextSettings settings = TextSettingsFrom(options);
-    COutputFile file(job.strWritePath);
+    COutputFile file(job.strWritePath,
+                     job.WritesInPlace() ? COutputFile::EOpen::Create : COutputFile::EOpen::Existing);
     if (!file.IsOpen()) {
         return false;
     }
@@ -80,6 +81,14 @@ bool WriteOutput(const CPdfDocument& doc, const SConvertJob& job, SPageSpan span
     return file.Close();
 }
 
+// An output begun in place goes; a part file is the run's, which holds it locked until it removes it.
+void RemoveUnfinished(const SConvertJob& job)
+{
+    if (job.WritesInPlace()) {
+        DeleteFile(job.strWritePath);
+    }
+}
+
 SFileOutcome ConvertChecked(const SConvertJob& job, const ConversionOptions& options,
                             IConvertProgress& progress)
 {
@@ -100,17 +109,17 @@ SFileOutcome ConvertChecked(const SConvertJob& job, const ConversionOptions& opt
         return {EFileResult::OutputNotWritable, nPages};
     }
     progress.OnOutputStarted();
-    DeleteFile(job.strWritePath);
+    RemoveUnfinished(job);
     STextCounts counts;
     bool bWritten = false;
     try {
         bWritten = WriteOutput(doc, job, PartOfSpan(span, job.nPart, job.nParts), options, progress, counts);
     } catch (const COcrLanguageError& error) {
-        DeleteFile(job.strWritePath);
+        RemoveUnfinished(job);
         return {EFileResult::EngineFailed, nPages, 0, {error.what()}};
     }
     if (!bWritten) {
-        DeleteFile(job.strWritePath);
+        RemoveUnfinished(job);
         return {EFileResult::OutputNotWritable, nPages};
     }
     SFileOutcome outcome{EFileResult::Converted, nPages};

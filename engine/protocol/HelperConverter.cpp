@@ -3,35 +3,7 @@
 #include "engine/protocol/HelperFacts.h"
 #include "platform/FileSystem.h"
 
-#include <sys/stat.h>
-
 namespace quillon {
-namespace {
-
-// What stands at a path, to tell a file the helper made from one that was there before.
-struct SFileStamp {
-    bool bExists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    timespec changed{};
-
-    static SFileStamp Of(const std::string& path)
-    {
-        struct stat info {};
-        if (lstat(path.c_str(), &info) != 0) {
-            return {};
-        }
-        return {true, info.st_dev, info.st_ino, info.st_ctim};
-    }
-
-    bool SameAs(const SFileStamp& other) const
-    {
-        return bExists == other.bExists && device == other.device && inode == other.inode &&
-               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
-    }
-};
-
-} // namespace
 
 struct CHelperConverter::SOutputWatch {
     std::string strPath;
@@ -48,7 +20,8 @@ CHelperConverter::~CHelperConverter() = default;
 SFileOutcome CHelperConverter::ConvertFile(const SConvertJob& job, const ConversionOptions& options,
                                            const PageProgress& onPages)
 {
-    WatchOutput(job.strWritePath);
+    // A part file is the run's to remove: it holds the file's lock until the name is gone.
+    WatchOutput(job.WritesInPlace() ? job.strWritePath : std::string());
     if (!m_process.Send(SConvertRequest{job, options})) {
         return GiveUp(CEngineProcess::EEnd::Failed);
     }

@@ -17,8 +17,8 @@ public:
     ~CHelperConverter() override;
 
     // A file on which the helper hangs, runs out of memory or crashes ends with
-    // NoProgress, OutOfMemory or EngineFailed, its unfinished output removed; the
-    // next file gets a new helper. Worker thread.
+    // NoProgress, OutOfMemory or EngineFailed, an output it began in place removed (a part
+    // file is left to the run, which holds it); the next file gets a new helper. Worker thread.
     SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions& options,
                              const PageProgress& onPages) override;
 
@@ -28,7 +28,7 @@ public:
     // Starts the helper ahead of the first file, so its start-up overlaps the caller's work.
     void Prepare() override { m_process.Prepare(); }
 
-    // Ends the helper at once and removes the output it had begun; any thread.
+    // Ends the helper at once and removes an output it had begun in place; any thread.
     void Abort() override;
 
     // The running helper's process id, 0 when none runs.

@@ -226,7 +226,10 @@ void CConvertRun::ConvertThreadProc(SWorker& worker)
 // Reports run-list entry index, its output renamed onto its name; false when the run must end here.
 bool CConvertRun::ReportOne(SWorker& worker, int index, SConvertedFile file)
 {
-    if (file.outcome.eResult == EFileResult::Converted && !CommitPartFile(file.job)) {
+    if (const std::optional<std::string> folder = worker.pScheduler->TakeNoLocksFolder()) {
+        m_host.ShowMessage(*folder, NoFileLocksMessage(*folder));
+    }
+    if (file.outcome.eResult == EFileResult::Converted && !CommitPartFile(file.job, file.partFile)) {
         file.outcome.eResult = EFileResult::OutputNotWritable;
     }
     const SFileReport report = ReportOf(file, worker.options);

@@ -15,33 +15,33 @@ namespace {
 // Each part opens the document anew, so a part is worth a lane only from this many pages on.
 constexpr int kMinPagesPerPart = 32;
 
-void RemovePartFiles(const std::vector<SConvertJob>& parts)
+// Takes the names of the part files away; the files stay held until their entry lets them go.
+void RemovePartNames(const std::vector<CPartFile>& files)
 {
-    for (const SConvertJob& job : parts) {
-        if (!job.WritesInPlace()) {
-            DeleteFile(job.strWritePath);
-        }
+    for (const CPartFile& file : files) {
+        file.RemoveName();
     }
 }
 
 // The outcome of a document converted in parts: the parts' outputs joined in order into the
-// first part's file, or the first part's failure with no part file left.
-SFileOutcome JoinParts(const std::vector<SConvertJob>& parts, const std::vector<SFileOutcome>& outcomes)
+// first part's file, or the first part's failure with no part file name left.
+SFileOutcome JoinParts(const std::vector<SConvertJob>& parts, const std::vector<CPartFile>& files,
+                       const std::vector<SFileOutcome>& outcomes)
 {
     const auto failed = std::find_if(outcomes.begin(), outcomes.end(), [](const SFileOutcome& o) {
         return o.eResult != EFileResult::Converted;
     });
     if (failed != outcomes.end()) {
-        RemovePartFiles(parts);
+        RemovePartNames(files);
         return *failed;
     }
     SFileOutcome joined = outcomes.front();
     for (std::size_t part = 1; part < parts.size(); ++part) {
         if (!AppendFile(parts.front().strWritePath, parts[part].strWritePath)) {
-            RemovePartFiles(parts);
+            RemovePartNames(files);
             return {EFileResult::OutputNotWritable, joined.nPageCount};
         }
-        DeleteFile(parts[part].strWritePath);
+        files[part].RemoveName();
         joined.nPagesWithoutText += outcomes[part].nPagesWithoutText;
         joined.nDroppedCharacters += outcomes[part].nDroppedCharacters;
         // Each part opened the document: its complaints about the whole file came once already.
@@ -124,7 +124,8 @@ std::optional<SConvertedFile> CLaneScheduler::WaitFor(int index, const PageProgr
     }
     m_nHandedOut = index;
     // The file is the run's now: a run of thousands keeps nothing of the files it has taken.
-    SConvertedFile file{std::move(entry.arrParts.front()), std::move(entry.outcome), entry.dSeconds};
+    SConvertedFile file{std::move(entry.arrParts.front()), std::move(entry.outcome), entry.dSeconds,
+                        entry.arrPartFiles.empty() ? CPartFile() : std::move(entry.arrPartFiles.front())};
     entry = SEntry();
     entry.eState = EState::Done;
     return file;
@@ -167,7 +168,8 @@ void CLaneScheduler::DiscardAfter(int nKeepUpTo)
         SEntry& entry = m_arrEntries[index];
         if (entry.eState == EState::Working) {
             // A lane that cannot end its file at once writes on into a file no longer named.
-            RemovePartFiles(entry.arrParts);
+            RemovePartNames(entry.arrPartFiles);
+            EmptyUnfinishedInPlace(entry);
         } else if (entry.eState == EState::Done) {
             DropEntry(entry);
         }
@@ -177,8 +179,17 @@ void CLaneScheduler::DiscardAfter(int nKeepUpTo)
 
 void CLaneScheduler::DropEntry(SEntry& entry)
 {
-    RemovePartFiles(entry.arrParts);
+    entry.arrPartFiles.clear();
     entry.eState = EState::Discarded;
+}
+
+// An output the entry's job began writing in place and did not finish is left empty, never half
+// written: an empty output is never taken for up to date.
+void CLaneScheduler::EmptyUnfinishedInPlace(const SEntry& entry)
+{
+    if (entry.inPlaceBefore) {
+        EmptyUnfinishedOutput(entry.arrParts.front().strOutputPath, *entry.inPlaceBefore);
+    }
 }
 
 void CLaneScheduler::LaneProc(int nLane)
@@ -240,10 +251,14 @@ bool CLaneScheduler::StartEntry(std::unique_lock<std::mutex>& lock, IFileConvert
     const std::string outputPath = m_arrOutputPaths[static_cast<std::size_t>(index)];
     lock.unlock();
     const bool bUpToDate = m_options.m_nSkipUpToDate == 0 && IsUpToDate(pdfPath, outputPath);
-    const SConvertJob job = bUpToDate ? SConvertJob::InPlace(pdfPath, outputPath)
-                                      : m_partFiles.PlanJob(pdfPath, outputPath, index);
+    SPlannedJob planned = bUpToDate ? SPlannedJob{SConvertJob::InPlace(pdfPath, outputPath), {}}
+                                    : m_partFiles.PlanJob(pdfPath, outputPath);
+    const SConvertJob job = planned.job;
     lock.lock();
     entry.arrParts = {job};
+    if (!job.WritesInPlace()) {
+        entry.arrPartFiles.push_back(std::move(planned.partFile));
+    }
     if (bUpToDate) {
         --m_nStarting;
         entry.outcome = {EFileResult::UpToDate};
@@ -253,17 +268,19 @@ bool CLaneScheduler::StartEntry(std::unique_lock<std::mutex>& lock, IFileConvert
     }
     if (job.WritesInPlace()) {
         m_changed.wait(lock, [&] { return m_nAwaited >= index || IsDiscarded(index); });
+        entry.inPlaceBefore = SFileStamp::OfTarget(outputPath);
     }
     const int nParts = IsDiscarded(index) ? 1 : CountParts(lock, converter, entry);
     --m_nStarting;
     m_changed.notify_all();
     if (IsDiscarded(index)) {
-        entry.eState = EState::Discarded;
+        DropEntry(entry);
         return false;
     }
     for (int nPart = 1; nPart < nParts; ++nPart) {
-        entry.arrParts.push_back({job.strPdfPath, job.strOutputPath,
-                                  CPartFiles::PartPath(job.strOutputPath, index, nPart), nPart, nParts});
+        entry.arrPartFiles.push_back(m_partFiles.AddPart(job, nPart));
+        entry.arrParts.push_back(
+            {job.strPdfPath, job.strOutputPath, PartPathOfRange(job.strWritePath, nPart), nPart, nParts});
         m_partTasks.push_back({index, nPart});
     }
     entry.arrParts.front().nParts = nParts;
@@ -330,15 +347,22 @@ void CLaneScheduler::CompletePart(std::unique_lock<std::mutex>& lock, STask task
 {
     SEntry& entry = Entry(task.nIndex);
     entry.arrPartOutcomes[static_cast<std::size_t>(task.nPart)] = outcome;
+    if (outcome.eResult != EFileResult::Converted) {
+        EmptyUnfinishedInPlace(entry);
+    }
     if (--entry.nPartsLeft > 0) {
         return;
     }
     if (!IsDiscarded(task.nIndex)) {
-        // Nothing else writes the entry's parts now; a discard meanwhile only removes their files.
+        // Nothing else writes the entry's parts now; a discard meanwhile only removes their names.
         lock.unlock();
-        SFileOutcome joined = JoinParts(entry.arrParts, entry.arrPartOutcomes);
+        SFileOutcome joined = JoinParts(entry.arrParts, entry.arrPartFiles, entry.arrPartOutcomes);
         lock.lock();
         entry.outcome = std::move(joined);
+        // The ranges after the first are joined into it, or all failed: let go of them.
+        const bool bKeepFirst =
+            entry.outcome.eResult == EFileResult::Converted && !entry.arrPartFiles.empty();
+        entry.arrPartFiles.resize(bKeepFirst ? 1 : 0);
     }
     if (IsDiscarded(task.nIndex)) {
         DropEntry(entry);

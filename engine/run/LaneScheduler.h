@@ -26,6 +26,7 @@ struct SConvertedFile {
     SConvertJob job;
     SFileOutcome outcome;
     double dSeconds = 0; // from its start to its last part's end
+    CPartFile partFile;  // the file to rename onto the output; none for a job written in place
 };
 
 class CLaneScheduler {
@@ -53,6 +54,10 @@ public:
     // Discards every entry WaitFor has not returned and waits for the lanes to end.
     void Finish();
 
+    // Once per run: a folder whose part files left by other runs stay, its file system taking no
+    // locks. Any thread.
+    std::optional<std::string> TakeNoLocksFolder() { return m_partFiles.TakeNoLocksFolder(); }
+
 private:
     enum class EState { Queued, Working, Done, Discarded };
 
@@ -63,7 +68,9 @@ private:
 
     struct SEntry {
         EState eState = EState::Queued;
-        std::vector<SConvertJob> arrParts; // one job, or one per page range
+        std::vector<SConvertJob> arrParts;       // one job, or one per page range
+        std::vector<CPartFile> arrPartFiles;     // theirs, held until joined, renamed or discarded
+        std::optional<SFileStamp> inPlaceBefore; // of an output written in place, once its job begins
         std::vector<SFileOutcome> arrPartOutcomes;
         std::vector<SPartPages> arrPartPages;
         int nSpanPages = 0;     // of a document split into page ranges, the pages of them all
@@ -89,6 +96,7 @@ private:
     int FreeLanes() const { return static_cast<int>(m_arrThreads.size()) - m_nBusyLanes - m_nExitedLanes; }
     void DiscardAfter(int nKeepUpTo);
     void DropEntry(SEntry& entry);
+    static void EmptyUnfinishedInPlace(const SEntry& entry);
     bool IsDiscarded(int index) const { return index > m_nKeepUpTo; }
     SEntry& Entry(int index) { return m_arrEntries[static_cast<std::size_t>(index)]; }
 

@@ -18,6 +18,12 @@ std::string CannotCreateMessage(const std::string& outputPath)
     return "Can not create the output file:\n" + outputPath;
 }
 
+std::string NoFileLocksMessage(const std::string& folder)
+{
+    return folder +
+           ": part files left by other runs are not removed: this file system does not support file locks";
+}
+
 std::string EngineSkipMessage(const std::string& pdfPath, EFileResult result, int nLimit)
 {
     const std::string limit = std::to_string(nLimit);

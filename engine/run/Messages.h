@@ -29,6 +29,10 @@ std::string CannotCreateMessage(const std::string& outputPath);
 // memory" or "the PDF engine failed".
 std::string EngineSkipMessage(const std::string& pdfPath, EFileResult result, int nLimit);
 
+// "<folder>: part files left by other runs are not removed: this file system does not support
+// file locks", the folder ending in '/'.
+std::string NoFileLocksMessage(const std::string& folder);
+
 // "412 characters could not be written in Latin-1; choose UTF-8"
 std::string DroppedCharactersMessage(int nDropped);
 

@@ -338,12 +338,23 @@ TEST_F(CliRunTest, HelpersDoNotOutliveAKilledProgramAndTheNextRunRemovesItsLefto
     const std::string fifo = m_dir.File("hang.pdf");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string small = WritePdf(m_dir.File("small.pdf"), SimpleDoc(1));
-    const auto [nExitCode, helpers] = KillWhen(
-        {"--jobs", "2", fifo, small}, [&] { return !PartFilesIn(m_dir.Path()).empty(); }, SIGKILL, 2);
+    const auto bConvertedAhead = [&] {
+        const std::vector<std::string> parts = PartFilesIn(m_dir.Path());
+        return std::any_of(parts.begin(), parts.end(), [](const std::string& part) {
+            std::error_code ec;
+            return std::filesystem::file_size(part, ec) > 0;
+        });
+    };
+    const auto [nExitCode, helpers] = KillWhen({"--jobs", "2", fifo, small}, bConvertedAhead, SIGKILL, 2);
     EXPECT_EQ(nExitCode, -1);
     EXPECT_TRUE(AllEnd(helpers));
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("small.txt")));
-    EXPECT_EQ(PartFilesIn(m_dir.Path()).size(), 1u) << "the file converted ahead is left in its part file";
+    const std::vector<std::string> left = PartFilesIn(m_dir.Path());
+    EXPECT_EQ(left.size(), 2u) << "the file in work and the one converted ahead are left in their part files";
+    // Their locks went with the program; a part file is taken for a leftover once some seconds old.
+    for (const std::string& part : left) {
+        SetFileAge(part, 60);
+    }
 
     // A live run's part file, named with this test's process, is not a leftover.
     const std::string live =

@@ -29,7 +29,7 @@ TEST(EngineProtocol, RequestsSurviveTheRoundTrip)
     options.m_nEndOfLine = -7;
     options.m_strOutputDir = "/out dir";
     options.m_strOwnerPassword = std::string("p\0w\xff", 4);
-    const SConvertJob job{"/a b.pdf", "/a b.txt", "/.a b.txt.7-3-1.quillon-part", 1, 3};
+    const SConvertJob job{"/a b.pdf", "/a b.txt", "/.a b.txt.host.0123456789abcdef-1.quillon-part", 1, 3};
     const std::string frame = EncodeRequest(SConvertRequest{job, options});
     const auto decoded = DecodeRequest(Payload(frame));
     ASSERT_TRUE(decoded.has_value());

@@ -39,7 +39,8 @@ const SOptionSet kOptionSets[] = {
 std::string ConvertPart(const std::string& pdf, const ConversionOptions& options, const CTempDir& dir,
                         int nPart, int nParts)
 {
-    const std::string writePath = dir.File("part");
+    // The run makes the part file; the helper only writes into it.
+    const std::string writePath = WriteFile(dir.File("part"), "");
     IConvertProgress progress;
     const SFileOutcome outcome =
         ConvertPdfFile({pdf, dir.File("out"), writePath, nPart, nParts}, options, progress);

@@ -2,11 +2,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <system_error>
 #include <thread>
 
@@ -85,13 +88,23 @@ std::vector<std::string> PartFilesIn(const std::string& folder)
     return parts;
 }
 
+void SetFileAge(const std::string& path, int nSeconds)
+{
+    const timespec times[2] = {{time(nullptr) - nSeconds, 0}, {time(nullptr) - nSeconds, 0}};
+    if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
+        throw std::runtime_error("cannot set the times of " + path);
+    }
+}
+
 std::string WaitForPartFile(const std::string& outputPath)
 {
     const std::filesystem::path output(outputPath);
     const std::string prefix = "." + output.filename().string() + ".";
     return PollFor([&] {
         for (const std::string& part : PartFilesIn(output.parent_path().string())) {
-            if (std::filesystem::path(part).filename().string().starts_with(prefix)) {
+            std::error_code ec;
+            if (std::filesystem::path(part).filename().string().starts_with(prefix) &&
+                std::filesystem::file_size(part, ec) > 0) {
                 return part;
             }
         }

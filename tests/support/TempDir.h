@@ -41,8 +41,10 @@ std::string WriteFile(const std::string& path, const std::string& bytes);
 bool WaitForFile(const std::string& path);
 // The hidden part files in folder that runs write outputs into before renaming them.
 std::vector<std::string> PartFilesIn(const std::string& folder);
-// Waits until a run writes the output at outputPath into a part file, for at most 30 seconds;
-// the part file's path, empty when none came.
+// Makes the file look last written nSeconds ago.
+void SetFileAge(const std::string& path, int nSeconds);
+// Waits until a run has begun writing the output at outputPath into a part file (the run makes
+// it empty first), for at most 30 seconds; the part file's path, empty when none came.
 std::string WaitForPartFile(const std::string& outputPath);
 
 // The whole content of a regular file; empty when it cannot be read.
