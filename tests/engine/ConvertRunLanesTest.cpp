@@ -34,7 +34,8 @@ public:
     void SetPages(const std::string& pdfPath, int nPages) { m_pages[pdfPath] = nPages; }
     // A part that fails with the outcome.
     void SetPartOutcome(int nPart, EFileResult eResult) { m_partOutcomes[nPart] = eResult; }
-    // A file that fails having written "half" of its output, as a helper that crashes does.
+    // A file that writes "half" of its output before it is held, and fails, as a helper that
+    // crashes does.
     void SetWritesBeforeFailing(const std::string& pdfPath) { m_writesBeforeFailing.insert(pdfPath); }
 
     int CountPages(const std::string& pdfPath) const
@@ -90,6 +91,9 @@ public:
         std::unique_lock<std::mutex> lock(m_mutex);
         m_arrStarted.push_back(job.strPdfPath);
         m_arrJobs.push_back(job);
+        if (m_writesBeforeFailing.count(job.strPdfPath)) {
+            WriteFile(job.strWritePath, "half");
+        }
         m_changed.notify_all();
         m_changed.wait(lock, [&] { return !m_held.count(job.strPdfPath) || bAborted; });
         const EFileResult eResult = bAborted ? EFileResult::EngineFailed : Outcome(job);
@@ -97,8 +101,6 @@ public:
             WriteFile(job.strWritePath,
                       job.nParts == 1 ? "new " + job.strPdfPath
                                       : std::to_string(job.nPart) + "/" + std::to_string(job.nParts) + " ");
-        } else if (m_writesBeforeFailing.count(job.strPdfPath)) {
-            WriteFile(job.strWritePath, "half");
         }
         m_finished.insert(job.strPdfPath);
         m_changed.notify_all();
@@ -548,6 +550,24 @@ TEST_F(ConvertRunLanesTest, AnOutputWrittenInPlaceIsLeftEmptyWhenItsFileFails)
         CConvertRun again(host, lanes);
         EXPECT_EQ(again.OnStartConvert({pdf}, options).nConverted, c.strLeft.empty() ? 1 : 0);
     }
+}
+
+// A run ended at once (the window closed, Ctrl+C) while an output behind a link is half written.
+TEST_F(ConvertRunLanesTest, AnAbortedRunLeavesAnOutputWrittenInPlaceEmpty)
+{
+    const std::string target = WriteFile(m_dir.File("target.txt"), "old");
+    std::filesystem::create_symlink(target, Output(1));
+    const std::vector<std::string> files = Files(1);
+    m_script.SetWritesBeforeFailing(files[0]);
+    m_script.Hold(files[0]);
+    m_host.m_onWaiting = [&] {
+        m_script.WaitUntilStarted(files[0]);
+        m_pRun->AbortRun();
+    };
+    EXPECT_TRUE(Run(files).bEndedEarly);
+
+    EXPECT_TRUE(std::filesystem::is_symlink(Output(1)));
+    EXPECT_EQ(ReadFile(target), "");
 }
 
 TEST_F(ConvertRunLanesTest, AnOutputThatCannotTakeItsNameIsReportedAndItsPartFileRemoved)
