@@ -29,7 +29,13 @@ std::string CannotCreateMessage(const std::string& outputPath);
 // memory" or "the PDF engine failed".
 std::string EngineSkipMessage(const std::string& pdfPath, EFileResult result, int nLimit);
 
-// "412 characters could not be written in Latin-1; choose UTF-8"
+// The system's words for an errno value: "No such file or directory", "Permission denied".
+std::string SystemErrorText(int nError);
+
+// "412 characters could not be written in Latin-1"
 std::string DroppedCharactersMessage(int nDropped);
+
+// "12 pages without text"
+std::string PagesWithoutTextMessage(int nPages);
 
 } // namespace quillon
