@@ -17,8 +17,10 @@
 #include "generated/Version.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderWalk.h"
+#include "util/AsciiCase.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -73,10 +75,64 @@ std::string ReadPasswords(const SCliCommand& command, ConversionOptions& options
     return {};
 }
 
+// Why the report may not be appended to path, or empty: appended to a PDF file, it would damage it.
+std::string ReportPathProblem(const std::string& path)
+{
+    const bool bPdfName =
+        path.size() >= 4 && EqualsNoCase(std::string_view(path).substr(path.size() - 4), ".pdf");
+    std::error_code ec;
+    std::string header(5, '\0');
+    // Only a regular file is read: a terminal or a pipe would wait for input.
+    const bool bPdfBytes = std::filesystem::is_regular_file(path, ec) &&
+                           std::ifstream(path, std::ios::binary).read(header.data(), 5) && header == "%PDF-";
+    return bPdfName || bPdfBytes ? "--report: " + path + " names a PDF file" : "";
+}
+
+// Why the output folder cannot be used as given, or empty. A missing one is made under --mkdir; without
+// it, a typo would write the outputs beside the PDF files.
+std::string OutputDirProblem(const SCliCommand& command, const std::string& dir)
+{
+    if (dir.empty() || IsDirectory(dir)) {
+        return {};
+    }
+    if (PathFileExists(dir)) {
+        return "--output-dir: " + dir + " is not a folder";
+    }
+    return command.bMakeOutputDir ? "" : "--output-dir: " + dir + " does not exist; --mkdir creates it";
+}
+
+// Creates the output folder --mkdir asks for and makes its path absolute, as the report's outputs are;
+// an error text when it cannot be created.
+std::string PrepareOutputDir(std::string& dir)
+{
+    if (dir.empty()) {
+        return {};
+    }
+    if (!IsDirectory(dir)) {
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        if (ec) {
+            return "cannot create the output folder " + dir + ": " + ec.message();
+        }
+    }
+    if (const std::string absolute = MakeAbsolutePath(dir); !absolute.empty()) {
+        dir = absolute;
+    }
+    return {};
+}
+
 // The options of the run, or an error text.
 std::string BuildOptions(const SCliCommand& command, ConversionOptions& options)
 {
+    if (command.strReportPath && *command.strReportPath != "-") {
+        if (std::string problem = ReportPathProblem(*command.strReportPath); !problem.empty()) {
+            return problem;
+        }
+    }
     if (command.strSettingsPath) {
+        if (IsDirectory(*command.strSettingsPath)) {
+            return "--settings: " + *command.strSettingsPath + " is a folder";
+        }
         if (!std::ifstream(*command.strSettingsPath)) {
             return "cannot read the settings file " + *command.strSettingsPath;
         }
@@ -85,6 +141,9 @@ std::string BuildOptions(const SCliCommand& command, ConversionOptions& options)
     const std::string storedLanguage = options.m_strOcrLanguage;
     for (const auto& change : command.arrChanges) {
         change(options);
+    }
+    if (std::string problem = OutputDirProblem(command, options.m_strOutputDir); !problem.empty()) {
+        return problem;
     }
     // The language of a run that reads scanned pages, or one named on the command line, must be
     // installed; otherwise every scanned file would fail alike.
@@ -98,11 +157,29 @@ std::string BuildOptions(const SCliCommand& command, ConversionOptions& options)
     return ReadPasswords(command, options);
 }
 
+// Says that the paths hold no PDF file when runFiles is empty; true then.
+bool TellNoFiles(const std::vector<std::string>& runFiles, const std::vector<std::string>& paths,
+                 std::ostream& err)
+{
+    if (!runFiles.empty()) {
+        return false;
+    }
+    err << "quillon-cli: no PDF files found in ";
+    for (std::size_t index = 0; index < paths.size(); ++index) {
+        err << (index == 0 ? "" : ", ") << paths[index];
+    }
+    err << "\n";
+    return true;
+}
+
 // Converts the run files in the lanes; the exit status. An interrupt ends the run's files at once.
 int Convert(const SCliCommand& command, const ConversionOptions& options, CConverterLanes& lanes,
             std::ostream& out, std::ostream& err, CInterruptWatch& interrupts)
 {
     const std::vector<std::string> runFiles = CollectRunFiles(command.arrPaths);
+    if (TellNoFiles(runFiles, command.arrPaths, err)) {
+        return kExitSkipped;
+    }
     const bool bReportToOut = command.strReportPath == "-";
     std::ofstream reportFile;
     if (command.strReportPath && !bReportToOut) {
@@ -131,6 +208,7 @@ int Convert(const SCliCommand& command, const ConversionOptions& options, CConve
     });
     const SRunSummary summary = run.OnStartConvert(runFiles, options);
     host.EndProgressLine();
+    host.ShowRunHints(options.m_nReadScannedPages == 0);
     interrupts.SetCleanUp({});
     status.OnRunEnded(summary);
     const bool bAllDone = !summary.bEndedEarly && summary.nConverted + summary.nUpToDate == summary.nFiles;
@@ -165,16 +243,20 @@ int ConvertInHelper(const SCliCommand& command, const ConversionOptions& options
 // The facts come from the helper under its default limits, as the window's summary has them.
 int Summarize(const SCliCommand& command, std::ostream& out, std::ostream& err)
 {
+    const std::vector<std::string> files = CollectRunFiles(command.arrPaths);
+    if (TellNoFiles(files, command.arrPaths, err)) {
+        return kExitSkipped;
+    }
     CHelperFacts facts(GetExecutableDir() + "quillon-engine", SEngineLimits());
     const bool bAllOpened = PrintSummaries(
-        CollectRunFiles(command.arrPaths),
-        [&facts](const std::string& path) { return facts.ReadWithText(path); }, command.bVerbose, out, err);
+        files, [&facts](const std::string& path) { return facts.ReadWithText(path); }, command.bVerbose, out,
+        err);
     return bAllOpened ? kExitConverted : kExitSkipped;
 }
 
 int UsageError(std::ostream& err, const std::string& error)
 {
-    err << "quillon-cli: " << error << "\n\n" << CliUsage();
+    err << "quillon-cli: " << error << "\nTry 'quillon-cli --help' for more information.\n";
     return kExitUsage;
 }
 
@@ -223,6 +305,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     ConversionOptions options;
     if (const std::string error = BuildOptions(command, options); !error.empty()) {
         return UsageError(err, error);
+    }
+    if (const std::string error = PrepareOutputDir(options.m_strOutputDir); !error.empty()) {
+        err << "quillon-cli: " << error << "\n";
+        return kExitSkipped; // nothing was converted
     }
     return command.bInProcess ? ConvertInProcess(command, options, out, err, interrupts)
                               : ConvertInHelper(command, options, out, err, interrupts);

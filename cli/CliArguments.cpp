@@ -1,6 +1,7 @@
 #include "cli/CliArguments.h"
 
 #include "engine/run/OptionTable.h"
+#include "util/AsciiCase.h"
 
 #include <charconv>
 
@@ -26,6 +27,35 @@ int IndexOf(std::span<const char* const> names, const std::string& name)
         }
     }
     return -1;
+}
+
+// The index of a Choice flag's value among the row's names or their other names, in any letter
+// case; -1 when it is none of them.
+int ChoiceIndex(const SOptionRow& row, const std::string& value)
+{
+    for (std::size_t index = 0; index < row.arrNames.size(); ++index) {
+        if (EqualsNoCase(row.arrNames[index], value)) {
+            return static_cast<int>(index);
+        }
+    }
+    for (const SChoiceAlias& alias : row.arrAliases) {
+        if (EqualsNoCase(alias.szName, value)) {
+            return alias.nChoice;
+        }
+    }
+    return -1;
+}
+
+// The names joined by separator, leaving out the missing ones: "dos|unix|mac".
+std::string Joined(std::span<const char* const> names, const char* separator)
+{
+    std::string text;
+    for (const char* szName : names) {
+        if (szName != nullptr) {
+            text += (text.empty() ? "" : separator) + std::string(szName);
+        }
+    }
+    return text;
 }
 
 // The change made by a switch of the option table, or none when name is not one.
@@ -72,7 +102,9 @@ std::optional<Change> ParsePages(const std::string& text)
     }
     const auto first = ParseNumber(std::string_view(text).substr(0, dash));
     const auto last = ParseNumber(std::string_view(text).substr(dash + 1));
-    if (!first || !last) {
+    // The first number has no sign (the text splits at the first '-'), so a negative last one is out of order
+    // too.
+    if (!first || !last || *first > *last) {
         return std::nullopt;
     }
     return [nFirst = *first, nLast = *last](ConversionOptions& options) {
@@ -87,7 +119,7 @@ std::optional<Change> ParseFlagValue(const SOptionRow& row, const std::string& v
 {
     switch (row.eFlag) {
     case EFlagKind::Choice:
-        if (const int choice = IndexOf(row.arrNames, value); choice >= 0) {
+        if (const int choice = ChoiceIndex(row, value); choice >= 0) {
             return SetField(row.pnField, choice);
         }
         return std::nullopt;
@@ -147,6 +179,8 @@ bool ApplyCommandSwitch(SCliCommand& command, const std::string& name)
         command.bVerbose = true;
     } else if (name == "--quiet") {
         command.bQuiet = true;
+    } else if (name == "--mkdir") {
+        command.bMakeOutputDir = true;
     } else {
         return false;
     }
@@ -168,13 +202,24 @@ bool ApplyValueOption(SCliCommand& command, const SOptionRow* pRow, const std::s
     return change.has_value();
 }
 
-// What a number flag takes, for its error text; empty for other options.
-std::string ValuesTaken(const SOptionRow* pRow)
+// The usage error of a value the row's flag does not take, naming what it takes.
+std::string ValueError(const SOptionRow& row, const std::string& value)
 {
-    if (pRow == nullptr || pRow->eFlag != EFlagKind::Number) {
-        return {};
+    const std::string flag = row.szFlag;
+    switch (row.eFlag) {
+    case EFlagKind::Choice:
+        return flag + ": '" + value + "' is not one of " + Joined(row.arrNames, "|");
+    case EFlagKind::PageSpan:
+        return flag + ": expected " + row.szValueName + ", e.g. " + row.szExample;
+    case EFlagKind::Number:
+        return "invalid value for " + flag + ": a number from " + std::to_string(row.nMin) + " to " +
+               std::to_string(row.nMax);
+    case EFlagKind::None:
+    case EFlagKind::Switches:
+    case EFlagKind::Text:
+        break;
     }
-    return ": a number from " + std::to_string(pRow->nMin) + " to " + std::to_string(pRow->nMax);
+    return "invalid value for " + flag;
 }
 
 // Handles the option at args[index], moving index past a separate value; returns an error text or empty.
@@ -202,8 +247,9 @@ std::string ParseOption(SCliCommand& command, const std::vector<std::string>& ar
     if (!value && index + 1 >= args.size()) {
         return name + " needs a value";
     }
-    if (!ApplyValueOption(command, pRow, name, value ? *value : args[++index])) {
-        return "invalid value for " + name + ValuesTaken(pRow);
+    const std::string& given = value ? *value : args[++index];
+    if (!ApplyValueOption(command, pRow, name, given)) {
+        return ValueError(*pRow, given); // only a row's value can be refused
     }
     return {};
 }
@@ -213,25 +259,17 @@ bool HasConversionOptions(const SCliCommand& command)
 {
     return !command.arrChanges.empty() || command.strSettingsPath || command.strOwnerPasswordFile ||
            command.strUserPasswordFile || command.bOpenResult || command.bInProcess || command.bQuiet ||
-           command.strReportPath;
+           command.strReportPath || command.bMakeOutputDir;
 }
 
 // The flags of a row as --help shows them: "--text | --html", "--eol dos|unix|mac", "--output-dir DIR".
 std::string FlagsText(const SOptionRow& row)
 {
-    std::string text;
     if (row.eFlag == EFlagKind::Switches) {
-        for (const char* szSwitch : row.arrNames) {
-            if (szSwitch != nullptr) {
-                text += (text.empty() ? "" : " | ") + std::string(szSwitch);
-            }
-        }
-        return text;
+        return Joined(row.arrNames, " | ");
     }
-    for (const char* szName : row.arrNames) {
-        text += (text.empty() ? "" : "|") + std::string(szName);
-    }
-    return std::string(row.szFlag) + " " + (row.szValueName != nullptr ? row.szValueName : text);
+    return std::string(row.szFlag) + " " +
+           (row.szValueName != nullptr ? row.szValueName : Joined(row.arrNames, "|"));
 }
 
 // The --help lines of the option table's flags; flags too wide for their column get a line of their own.
@@ -294,13 +332,15 @@ std::string CliUsage()
            "  --owner-password-file FILE, --user-password-file FILE\n"
            "                             the first line of FILE is the password\n"
            "                             (or set QUILLON_OWNER_PASSWORD, QUILLON_USER_PASSWORD)\n"
+           "  --mkdir                    create the folder of --output-dir, with its parents, when it\n"
+           "                             does not exist\n"
            "  --open                     open the result in the desktop shell at the end\n"
            "  --in-process               run the PDF engine inside this process, without its\n"
            "                             time and memory limits (for measuring and debugging)\n"
            "  --verbose                  also print the PDF engine's own messages about each file\n"
            "  --report FILE              append one JSON line per file to FILE as its turn ends\n"
            "                             (input, output, outcome, message, pages, seconds);\n"
-           "                             - writes them to standard output\n"
+           "                             - writes them to standard output; never a PDF file\n"
            "  --quiet                    no status lines and no closing line; messages still\n"
            "  --summary                  print each file's document summary instead of converting;\n"
            "                             takes no other option than --verbose\n"

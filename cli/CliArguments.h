@@ -19,9 +19,10 @@ struct SCliCommand {
     std::optional<std::string> strOwnerPasswordFile;
     std::optional<std::string> strUserPasswordFile;
     bool bOpenResult = false;
-    bool bInProcess = false; // the engine inside this process, for measuring and debugging
-    bool bVerbose = false;   // the PDF engine's own error texts too
-    bool bQuiet = false;     // no status lines and no closing line; messages still
+    bool bInProcess = false;     // the engine inside this process, for measuring and debugging
+    bool bVerbose = false;       // the PDF engine's own error texts too
+    bool bQuiet = false;         // no status lines and no closing line; messages still
+    bool bMakeOutputDir = false; // --mkdir: a missing output folder is created, not refused
     // The run report's file; "-" for standard output.
     std::optional<std::string> strReportPath;
     // Option changes in the order given, applied over the loaded settings.

@@ -11,6 +11,29 @@ extern char** environ;
 
 namespace quillon {
 
+namespace {
+
+// The console's words for the run's message about a file.
+std::string ConsoleText(EReportOutcome eOutcome, const std::string& text)
+{
+    return eOutcome == EReportOutcome::NeedsPassword ? "needs a password: give --user-password-file" : text;
+}
+
+// What --verbose tells of a file: the engine's texts and the file's counts.
+std::vector<std::string> VerboseTexts(const SFileReport& report)
+{
+    std::vector<std::string> texts = report.arrDiagnostics;
+    if (report.nDroppedCharacters > 0) {
+        texts.push_back(DroppedCharactersMessage(report.nDroppedCharacters));
+    }
+    if (report.nPagesWithoutText > 0) {
+        texts.push_back(PagesWithoutTextMessage(report.nPagesWithoutText));
+    }
+    return texts;
+}
+
+} // namespace
+
 void PrintFileLines(std::ostream& err, const std::string& path, const std::vector<std::string>& texts)
 {
     for (const std::string& text : texts) {
@@ -47,8 +70,19 @@ void CConsoleHost::EndProgressLine()
     }
 }
 
-void CConsoleHost::ShowMessage(const std::string& pdfPath, const std::string& text)
+void CConsoleHost::ShowRunHints(bool bReadsScannedPages)
 {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    for (const std::string& line : m_hints.Lines(bReadsScannedPages)) {
+        m_err << line << "\n";
+    }
+    m_err.flush();
+}
+
+void CConsoleHost::ShowMessage(const std::string& pdfPath, const std::string& message,
+                               EReportOutcome eOutcome)
+{
+    const std::string text = ConsoleText(eOutcome, message);
     std::string line = text.find(pdfPath) == std::string::npos ? pdfPath + ": " + text : text;
     for (char& c : line) {
         if (c == '\n') {
@@ -65,22 +99,19 @@ void CConsoleHost::ShowMessage(const std::string& pdfPath, const std::string& te
 void CConsoleHost::OnFileReported(int /*index*/, const SFileReport& report)
 {
     if (m_pReport != nullptr) {
-        m_pReport->OnFileReported(report);
-    }
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_pProgress && m_bVerbose && !report.arrDiagnostics.empty()) {
-            m_pProgress->Clear();
-        }
-        if (m_bVerbose) {
-            PrintFileLines(m_err, report.strInput, report.arrDiagnostics);
-        }
-    }
-    // Only the console tells of them: the window shows them in the Result column.
-    if (report.nDroppedCharacters > 0) {
-        ShowMessage(report.strInput, DroppedCharactersMessage(report.nDroppedCharacters));
+        SFileReport told = report;
+        told.strMessage = ConsoleText(report.eOutcome, report.strMessage);
+        m_pReport->OnFileReported(told);
     }
     const std::lock_guard<std::mutex> lock(m_mutex);
+    m_hints.Count(report);
+    if (m_bVerbose) {
+        const std::vector<std::string> texts = VerboseTexts(report);
+        if (m_pProgress && !texts.empty()) {
+            m_pProgress->Clear();
+        }
+        PrintFileLines(m_err, report.strInput, texts);
+    }
     // Files a stopped run did not reach are not done.
     if (m_pProgress && report.eOutcome != EReportOutcome::Stopped) {
         m_pProgress->OnFileDone(report.nPages);

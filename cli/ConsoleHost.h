@@ -6,6 +6,7 @@
 #pragma once
 
 #include "cli/ProgressLine.h"
+#include "cli/RunHints.h"
 #include "cli/RunReport.h"
 #include "cli/StatusLines.h"
 #include "engine/run/ConvertHost.h"
@@ -32,15 +33,19 @@ public:
     void ShowProgressLine(int nFiles);
     // Clears the progress line once the run has ended, whatever ended it.
     void EndProgressLine();
+    // The run's hints, once the run has ended; bReadsScannedPages leaves out the one about --ocr.
+    void ShowRunHints(bool bReadsScannedPages);
 
     void SetStatusText(const std::string& text) override;
     void EnableLockedButtons(bool) override {}
     void SetConverting(bool) override {}
-    // "PATH: MESSAGE", or the message alone when it names its file already.
-    void ShowMessage(const std::string& pdfPath, const std::string& text) override;
+    // "PATH: MESSAGE", or the message alone when it names its file already; a file that needs a
+    // password names the option that gives it.
+    void ShowMessage(const std::string& pdfPath, const std::string& text, EReportOutcome eOutcome) override;
     void ShellExecute(const std::string& target, EShellVerb verb) override;
-    // The file's report line; with --verbose the engine's texts about the file, before the
-    // run's message about it.
+    // The file's report line, with the console's message; with --verbose the engine's texts about
+    // the file and its counts of dropped characters and pages without text, before the run's
+    // message about it.
     void OnFileReported(int index, const SFileReport& report) override;
     void OnFileProgress(int index, int nPage, int nPages) override;
     void WaitForWorker(const std::atomic<bool>& bEnded) override { m_wait.Wait(bEnded); }
@@ -55,6 +60,7 @@ private:
     std::mutex m_mutex;
     CWorkerWait m_wait;
     std::unique_ptr<CProgressLine> m_pProgress; // none: status lines
+    CRunHints m_hints;
 };
 
 } // namespace quillon

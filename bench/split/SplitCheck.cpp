@@ -116,6 +116,7 @@ std::string ResultText(int nExitStatus)
     case EFileResult::OutOfMemory:
     case EFileResult::UpToDate:
     case EFileResult::EngineFailed:
+    case EFileResult::CannotRead:
         break;
     }
     return "exit status " + std::to_string(nExitStatus);

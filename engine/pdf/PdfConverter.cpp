@@ -8,7 +8,9 @@
 #include "engine/run/RunRules.h"
 #include "platform/FileSystem.h"
 
+#include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
 
@@ -24,6 +26,18 @@ bool MayReplace(const std::string& pdfPath, const std::string& outputPath)
         return false;
     }
     return !PathFileExists(outputPath) || access(outputPath.c_str(), W_OK) == 0;
+}
+
+// Why the file cannot be opened for reading, as errno has it; 0 when it can. A named pipe opens
+// without waiting for a writer.
+int OpenError(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return errno;
+    }
+    close(fd);
+    return 0;
 }
 
 // Passes every so often on how many of a span's pages are done.
@@ -93,6 +107,11 @@ SFileOutcome ConvertChecked(const SConvertJob& job, const ConversionOptions& opt
                             IConvertProgress& progress)
 {
     const std::string& outputPath = job.strOutputPath;
+    if (const int nError = OpenError(job.strPdfPath); nError != 0) {
+        SFileOutcome outcome{EFileResult::CannotRead};
+        outcome.nSystemError = nError;
+        return outcome;
+    }
     const CPdfDocument doc(job.strPdfPath, options.m_strOwnerPassword, options.m_strUserPassword);
     if (!doc.IsOk()) {
         return {doc.NeedsPassword() ? EFileResult::NeedsPassword : EFileResult::NotValidPdf};

@@ -101,6 +101,7 @@ bool IsFileResult(std::int32_t value)
     case EFileResult::NeedsPassword:
     case EFileResult::UpToDate:
     case EFileResult::EngineFailed:
+    case EFileResult::CannotRead:
         return true;
     }
     return false;
@@ -164,7 +165,7 @@ std::string EncodeReply(const EngineReply& reply)
     } else if (const auto* pOutcome = std::get_if<SFileOutcome>(&reply)) {
         writer.U8(kFileOutcome).I32(static_cast<std::int32_t>(pOutcome->eResult)).I32(pOutcome->nPageCount);
         writer.I32(pOutcome->nLimit).I32(pOutcome->nPagesWithoutText).I32(pOutcome->nDroppedCharacters);
-        writer.Strings(pOutcome->arrDiagnostics);
+        writer.I32(pOutcome->nSystemError).Strings(pOutcome->arrDiagnostics);
     } else {
         writer.U8(kDocumentFacts);
         WriteFacts(writer, std::get<SDocumentFacts>(reply));
@@ -190,14 +191,15 @@ std::optional<EngineReply> DecodeReply(std::string_view payload)
         const int nLimit = reader.I32();
         const int nPagesWithoutText = reader.I32();
         const int nDroppedCharacters = reader.I32();
+        const int nSystemError = reader.I32();
         std::vector<std::string> arrDiagnostics = reader.Strings();
         if (!IsFileResult(result) || nPages < 0 || nLimit < 0 || nPagesWithoutText < 0 ||
-            nDroppedCharacters < 0) {
+            nDroppedCharacters < 0 || nSystemError < 0) {
             return std::nullopt;
         }
         return IfClean<EngineReply>(reader, SFileOutcome{static_cast<EFileResult>(result), nPages, nLimit,
                                                          std::move(arrDiagnostics), nPagesWithoutText,
-                                                         nDroppedCharacters});
+                                                         nDroppedCharacters, nSystemError});
     }
     case kDocumentFacts: {
         const SDocumentFacts facts = ReadFacts(reader);

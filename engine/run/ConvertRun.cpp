@@ -33,6 +33,10 @@ SFileReport ReportOf(const SConvertedFile& file, const ConversionOptions& option
         report.eOutcome = EReportOutcome::UpToDate;
         report.strOutput = file.job.strOutputPath;
         break;
+    case EFileResult::CannotRead:
+        report.eOutcome = EReportOutcome::CannotRead;
+        report.strMessage = SystemErrorText(outcome.nSystemError);
+        break;
     case EFileResult::NotValidPdf:
     case EFileResult::NeedsPassword:
         report.eOutcome = outcome.eResult == EFileResult::NotValidPdf ? EReportOutcome::NotPdf
@@ -244,7 +248,7 @@ bool CConvertRun::ReportOne(SWorker& worker, int index, SConvertedFile file)
     // The page range ends the run, and the user must correct it: that message always shows.
     const bool bEndsRun = report.eOutcome == EReportOutcome::PageRange;
     if (bEndsRun || worker.options.m_nReportProblems == 0) {
-        m_host.ShowMessage(report.strInput, report.strMessage);
+        m_host.ShowMessage(report.strInput, report.strMessage, report.eOutcome);
     }
     if (bEndsRun) {
         worker.summary.bEndedEarly = true;

@@ -21,6 +21,7 @@ enum class EFileResult {
     NeedsPassword,     // encrypted, and the passwords given do not open it
     UpToDate,          // the output is newer than the PDF file and was kept
     EngineFailed,      // the engine crashed or ended abnormally
+    CannotRead,        // the PDF file cannot be opened for reading: nSystemError says why
 };
 
 struct SFileOutcome {
@@ -30,6 +31,7 @@ struct SFileOutcome {
     std::vector<std::string> arrDiagnostics = {}; // the PDF engine's own error texts for the file
     int nPagesWithoutText = 0;                    // converted pages whose text is only white space
     int nDroppedCharacters = 0;                   // characters the text encoding could not write
+    int nSystemError = 0;                         // for CannotRead: the errno of opening the file
 };
 
 // One conversion as a run asks for it.

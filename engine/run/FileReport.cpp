@@ -2,8 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <utility>
 
 namespace quillon {
 namespace {
@@ -22,6 +26,53 @@ std::string ConvertedText(const SFileReport& report)
     return text;
 }
 
+// Whether text is UTF-8: the second byte's range also rules out overlong forms, surrogates and code
+// points beyond U+10FFFF.
+bool IsUtf8(std::string_view text)
+{
+    const auto byte = [text](std::size_t index) { return static_cast<unsigned char>(text[index]); };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = byte(i);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t nLength = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if (lead < 0xC2 || lead > 0xF4 || i + nLength > text.size()) {
+            return false;
+        }
+        const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+        if (byte(i + 1) < low || byte(i + 1) > high) {
+            return false;
+        }
+        for (std::size_t k = i + 2; k < i + nLength; ++k) {
+            if (byte(k) < 0x80 || byte(k) > 0xBF) {
+                return false;
+            }
+        }
+        i += nLength;
+    }
+    return true;
+}
+
+std::string Base64(std::string_view bytes)
+{
+    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t nTaken = std::min<std::size_t>(3, bytes.size() - i);
+        std::uint32_t group = 0;
+        for (std::size_t k = 0; k < 3; ++k) {
+            group = group << 8 | (k < nTaken ? static_cast<unsigned char>(bytes[i + k]) : 0U);
+        }
+        for (std::size_t k = 0; k < 4; ++k) {
+            text += k <= nTaken ? kDigits[(group >> (18 - 6 * k)) & 0x3F] : '=';
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 std::string ResultText(const SFileReport& report)
@@ -34,6 +85,8 @@ std::string ResultText(const SFileReport& report)
         return "Up to date";
     case EReportOutcome::NotPdf:
         return "Skipped: not a valid PDF";
+    case EReportOutcome::CannotRead:
+        return "Skipped: " + (report.strMessage.empty() ? "cannot read the file" : report.strMessage);
     case EReportOutcome::NeedsPassword:
         return "Skipped: needs a password";
     case EReportOutcome::CopyForbidden:
@@ -65,9 +118,12 @@ bool IsSkip(EReportOutcome eOutcome)
 const char* OutcomeKey(EReportOutcome eOutcome)
 {
     static constexpr const char* kKeys[] = {
-        "converted",  "up_to_date",  "not_pdf",       "needs_password", "copy_forbidden", "no_pages",
-        "page_range", "no_progress", "out_of_memory", "engine_failed",  "cannot_write",   "stopped",
+        "converted",      "up_to_date",   "not_pdf",    "cannot_read", "needs_password",
+        "copy_forbidden", "no_pages",     "page_range", "no_progress", "out_of_memory",
+        "engine_failed",  "cannot_write", "stopped",
     };
+    static_assert(std::size(kKeys) == static_cast<std::size_t>(EReportOutcome::Stopped) + 1,
+                  "one key per outcome, in the outcomes' order");
     return kKeys[static_cast<int>(eOutcome)];
 }
 
@@ -76,7 +132,7 @@ std::string ReportLine(const SFileReport& report)
     const auto textOrNull = [](const std::string& text) {
         return text.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(text);
     };
-    const nlohmann::ordered_json line = {
+    nlohmann::ordered_json line = {
         {"input", report.strInput},
         {"output", textOrNull(report.strOutput)},
         {"outcome", OutcomeKey(report.eOutcome)},
@@ -87,6 +143,15 @@ std::string ReportLine(const SFileReport& report)
         // Three decimals, as a number.
         {"seconds", std::round(report.dSeconds * 1000) / 1000},
     };
+    // Two names that differ only in bytes that are not UTF-8 read alike with U+FFFD: their bytes tell them
+    // apart.
+    const std::pair<const char*, const std::string*> names[] = {{"input_bytes", &report.strInput},
+                                                                {"output_bytes", &report.strOutput}};
+    for (const auto& [szKey, pName] : names) {
+        if (!IsUtf8(*pName)) {
+            line[szKey] = Base64(*pName);
+        }
+    }
     return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 

@@ -12,6 +12,7 @@ enum class EReportOutcome {
     Converted,
     UpToDate,      // the output is newer than the PDF file and was kept
     NotPdf,        // not a PDF, or damaged beyond opening
+    CannotRead,    // the PDF file cannot be opened for reading; the message says why
     NeedsPassword, // encrypted, and the passwords given do not open it
     CopyForbidden,
     NoPages,
@@ -47,7 +48,8 @@ bool IsSkip(EReportOutcome eOutcome);
 const char* OutcomeKey(EReportOutcome eOutcome);
 
 // The file's line of the run report: one JSON object, without a line end. Bytes of the paths
-// and the message that are not UTF-8 become U+FFFD.
+// and the message that are not UTF-8 become U+FFFD; a path that is not UTF-8 also has its bytes,
+// in base64, under "input_bytes" or "output_bytes", after the other keys.
 std::string ReportLine(const SFileReport& report);
 
 // What a run did, in the words of its closing line.

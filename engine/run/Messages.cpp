@@ -1,5 +1,7 @@
 #include "engine/run/Messages.h"
 
+#include <system_error>
+
 namespace quillon {
 
 std::string PageRangeMessage(const std::string& pdfPath, int nPages)
@@ -33,10 +35,21 @@ std::string EngineSkipMessage(const std::string& pdfPath, EFileResult result, in
     return "The '" + pdfPath + "' file could not be converted (" + reason + ") and was skipped.";
 }
 
+std::string SystemErrorText(int nError)
+{
+    // Unlike strerror, safe on any thread.
+    return std::generic_category().message(nError);
+}
+
 std::string DroppedCharactersMessage(int nDropped)
 {
     return std::to_string(nDropped) + (nDropped == 1 ? " character" : " characters") +
-           " could not be written in Latin-1; choose UTF-8";
+           " could not be written in Latin-1";
+}
+
+std::string PagesWithoutTextMessage(int nPages)
+{
+    return std::to_string(nPages) + (nPages == 1 ? " page" : " pages") + " without text";
 }
 
 } // namespace quillon

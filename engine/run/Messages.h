@@ -33,7 +33,13 @@ std::string EngineSkipMessage(const std::string& pdfPath, EFileResult result, in
 // file locks", the folder ending in '/'.
 std::string NoFileLocksMessage(const std::string& folder);
 
-// "412 characters could not be written in Latin-1; choose UTF-8"
+// The system's words for an errno value: "No such file or directory", "Permission denied".
+std::string SystemErrorText(int nError);
+
+// "412 characters could not be written in Latin-1"
 std::string DroppedCharactersMessage(int nDropped);
+
+// "12 pages without text"
+std::string PagesWithoutTextMessage(int nPages);
 
 } // namespace quillon

@@ -19,6 +19,7 @@ constexpr const char* kEndOfLineNames[] = {"dos", "unix", "mac"};
 constexpr const char* kSkipUpToDateSwitches[] = {"--skip-existing", "--no-skip-existing"};
 constexpr const char* kPageBreaksSwitches[] = {"--page-breaks", "--no-page-breaks"};
 constexpr const char* kTextEncodingNames[] = {"latin1", "utf-8"};
+constexpr SChoiceAlias kTextEncodingAliases[] = {{"utf8", 1}};
 constexpr const char* kReadScannedPagesSwitches[] = {"--ocr", "--no-ocr"};
 
 using O = ConversionOptions;
@@ -37,7 +38,8 @@ constexpr SOptionRow kRows[] = {
      .eFlag = F::PageSpan,
      .szFlag = "--pages",
      .szValueName = "FIRST-LAST",
-     .szHelp = "convert the pages FIRST to LAST, clipped to the document"},
+     .szExample = "3-10",
+     .szHelp = "convert the pages FIRST to LAST, clipped to the document (0 counts as 1)"},
     {.pnField = &O::m_nEndPage, .szSection = kGeneral, .szKey = "End Page"},
     // Not quillon-cli's --open, which lets the console open a result at all.
     {.pnField = &O::m_nOpenResult, .szSection = kGeneral, .szKey = "Open Result"},
@@ -45,7 +47,7 @@ constexpr SOptionRow kRows[] = {
      .eFlag = F::Text,
      .szFlag = "--output-dir",
      .szValueName = "DIR",
-     .szHelp = "write the output files into DIR (when it exists)"},
+     .szHelp = "write the output files into DIR, which must exist unless --mkdir"},
     {.pnField = &O::m_nOutputMode,
      .szSection = kOptions,
      .szKey = "Output Mode",
@@ -106,7 +108,9 @@ constexpr SOptionRow kRows[] = {
      .eFlag = F::Choice,
      .szFlag = "--encoding",
      .arrNames = kTextEncodingNames,
-     .szHelp = "encoding of the text; latin1 leaves out, and counts, the characters it cannot write"},
+     .arrAliases = kTextEncodingAliases,
+     .szHelp = "encoding of the text (utf8 also names utf-8); latin1 leaves out, and counts, the "
+               "characters it cannot write"},
     {.pnField = &O::m_nReadScannedPages,
      .szSection = kText,
      .szKey = "Read Scanned Pages",
@@ -133,15 +137,21 @@ constexpr bool EveryRowIsWellFormed()
         const bool bStoredWithKey = !row.IsStored() || row.szKey != nullptr;
         const bool bNumberHasRange =
             row.eFlag != EFlagKind::Number || (row.pnField != nullptr && row.nMin <= row.nMax);
-        if (!bOneField || !bStoredWithKey || !bNumberHasRange) {
+        bool bAliasesChoose = row.arrAliases.empty() || row.eFlag == EFlagKind::Choice;
+        for (const SChoiceAlias& alias : row.arrAliases) {
+            bAliasesChoose = bAliasesChoose && alias.nChoice >= 0 &&
+                             static_cast<std::size_t>(alias.nChoice) < row.arrNames.size();
+        }
+        const bool bSpanHasExample = row.eFlag != EFlagKind::PageSpan || row.szExample != nullptr;
+        if (!bOneField || !bStoredWithKey || !bNumberHasRange || !bAliasesChoose || !bSpanHasExample) {
             return false;
         }
     }
     return true;
 }
 
-static_assert(EveryRowIsWellFormed(),
-              "one field per row, a stored field has its key, and a number flag has a range");
+static_assert(EveryRowIsWellFormed(), "one field per row, a stored field has its key, a number flag has a "
+                                      "range, aliases name a choice, and a page span has an example");
 
 } // namespace
 

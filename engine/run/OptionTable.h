@@ -16,8 +16,14 @@ enum class EFlagKind {
     Switches, // arrNames[i] is the switch that sets choice i (nullptr: no switch for it)
     Choice,   // szFlag NAME sets the index of NAME in arrNames
     Text,     // szFlag VALUE sets the text as given
-    PageSpan, // szFlag FIRST-LAST selects the pages FIRST to LAST
+    PageSpan, // szFlag FIRST-LAST selects the pages FIRST to LAST, FIRST no more than LAST
     Number,   // szFlag N sets the number N, from nMin to nMax
+};
+
+// Another name of a Choice flag's value, such as utf8 for utf-8.
+struct SChoiceAlias {
+    const char* szName;
+    int nChoice;
 };
 
 struct SOptionRow {
@@ -29,9 +35,12 @@ struct SOptionRow {
     const char* szKey = nullptr;
     EFlagKind eFlag = EFlagKind::None;
     const char* szFlag = nullptr; // the flag that takes a value
+    // The switches, or the values a Choice flag takes; values match in any letter case.
     std::span<const char* const> arrNames = {};
-    const char* szValueName = nullptr; // the value as --help names it
-    int nMin = 0;                      // the numbers a Number flag takes
+    std::span<const SChoiceAlias> arrAliases = {}; // other names of a Choice flag's values
+    const char* szValueName = nullptr;             // the value as --help names it
+    const char* szExample = nullptr;               // a value of a PageSpan flag, for its usage error
+    int nMin = 0;                                  // the numbers a Number flag takes
     int nMax = 0;
     const char* szHelp = nullptr;
 

@@ -143,6 +143,8 @@ TEST(CliArguments, RefusedCommandLines)
         {"--quiet=1", "a.pdf"},
         {"--summary", "--quiet", "a.pdf"},
         {"--summary", "--report", "r.jsonl", "a.pdf"},
+        {"--summary", "--mkdir", "a.pdf"},
+        {"--mkdir=1", "a.pdf"},
     };
     for (const auto& args : refused) {
         EXPECT_EQ(ParseCliArguments(args).eAction, SCliCommand::UsageError) << testing::PrintToString(args);
@@ -165,6 +167,8 @@ TEST(CliArguments, RefusedCommandLines)
     EXPECT_EQ(reported.strReportPath, std::optional<std::string>("-"));
     EXPECT_EQ(reported.arrPaths, std::vector<std::string>{"a.pdf"});
     EXPECT_FALSE(ParseCliArguments({"a.pdf"}).bQuiet);
+    EXPECT_TRUE(ParseCliArguments({"--mkdir", "--output-dir", "out", "a.pdf"}).bMakeOutputDir);
+    EXPECT_FALSE(ParseCliArguments({"--output-dir", "out", "a.pdf"}).bMakeOutputDir);
     EXPECT_FALSE(ParseCliArguments({"a.pdf"}).strReportPath);
 }
 
@@ -175,7 +179,48 @@ TEST(CliArguments, NumberOutsideItsRangeIsAUsageErrorThatNamesTheRange)
         EXPECT_EQ(command.eAction, SCliCommand::UsageError);
         EXPECT_EQ(command.strError, "invalid value for --jobs: a number from 0 to 64") << szValue;
     }
-    EXPECT_EQ(ParseCliArguments({"--eol", "windows", "a.pdf"}).strError, "invalid value for --eol");
+    EXPECT_EQ(ParseCliArguments({"--eol", "windows", "a.pdf"}).strError,
+              "--eol: 'windows' is not one of dos|unix|mac");
+}
+
+// A page span is FIRST-LAST with FIRST no more than LAST, both from 0 (page 0 counts as 1); anything else
+// is a usage error that names the form.
+TEST(CliArguments, PagesTakeOnlyAnOrderedSpan)
+{
+    for (const char* szValue : {"2-1", "-1-3", "3--1", "x-3", "3-y", "3", "1-", "-", "1-2-3", "+1-3"}) {
+        const SCliCommand command = ParseCliArguments({"--pages", szValue, "a.pdf"});
+        EXPECT_EQ(command.eAction, SCliCommand::UsageError) << szValue;
+        EXPECT_EQ(command.strError, "--pages: expected FIRST-LAST, e.g. 3-10") << szValue;
+    }
+    for (const char* szValue : {"0-4", "2-2", "1-99999"}) {
+        EXPECT_EQ(ParseCliArguments({"--pages", szValue, "a.pdf"}).eAction, SCliCommand::Convert) << szValue;
+    }
+}
+
+// A value name matches in any letter case, and a choice may have other names; a wrong one is named
+// with the accepted ones.
+TEST(CliArguments, ChoicesInAnyCaseWithTheirOtherNames)
+{
+    const struct {
+        const char* szFlag;
+        const char* szValue;
+        int nExpected;
+    } cases[] = {
+        {"--encoding", "UTF-8", 1},  {"--encoding", "utf8", 1}, {"--encoding", "UTF8", 1},
+        {"--encoding", "Latin1", 0}, {"--eol", "UNIX", 1},      {"--eol", "Mac", 2},
+    };
+    for (const auto& c : cases) {
+        const ConversionOptions options = Applied({c.szFlag, c.szValue, "a.pdf"});
+        EXPECT_EQ(std::string(c.szFlag) == "--eol" ? options.m_nEndOfLine : options.m_nTextEncoding,
+                  c.nExpected)
+            << c.szValue;
+    }
+    EXPECT_EQ(ParseCliArguments({"--encoding", "x", "a.pdf"}).strError,
+              "--encoding: 'x' is not one of latin1|utf-8");
+    EXPECT_EQ(ParseCliArguments({"--eol=windows", "a.pdf"}).strError,
+              "--eol: 'windows' is not one of dos|unix|mac");
+    // Switches stay exact.
+    EXPECT_EQ(ParseCliArguments({"--HTML", "a.pdf"}).eAction, SCliCommand::UsageError);
 }
 
 // The help line of each flag comes from its row of the option table.

@@ -185,9 +185,11 @@ TEST_F(CliRunTest, InProcessEngineGivesTheSameText)
 
 TEST_F(CliRunTest, UsageErrorsAndHelp)
 {
+    // The error and one line that points at --help, not the whole help.
     const SProcessResult noPath = Cli({"--html"});
     EXPECT_EQ(noPath.nExitCode, 2);
-    EXPECT_NE(noPath.strErr.find("Usage: quillon-cli [OPTIONS] PATH..."), std::string::npos);
+    EXPECT_EQ(noPath.strErr,
+              "quillon-cli: no PDF file or folder given\nTry 'quillon-cli --help' for more information.\n");
     const SProcessResult help = Cli({"--help"});
     EXPECT_EQ(help.nExitCode, 0);
     EXPECT_NE(help.strOut.find("--page-breaks"), std::string::npos);
@@ -240,7 +242,10 @@ TEST_F(CliRunTest, PasswordsFromEnvironmentOrFile)
     ASSERT_TRUE(EncryptPdf(plain, locked, "s3cret pw", "owner", true));
     WriteFile(m_dir.File("pw.txt"), "s3cret pw\r\nsecond line\n");
 
-    EXPECT_EQ(Cli({locked}).nExitCode, 1);
+    const SProcessResult noPassword = Cli({locked});
+    EXPECT_EQ(noPassword.nExitCode, 1);
+    EXPECT_EQ(Lines(noPassword.strErr, locked),
+              std::vector<std::string>{locked + ": needs a password: give --user-password-file"});
     EXPECT_EQ(Cli({locked}, {"QUILLON_USER_PASSWORD=s3cret pw"}).nExitCode, 0);
     EXPECT_EQ(Cli({"--user-password-file", m_dir.File("pw.txt"), locked}).nExitCode, 0);
     EXPECT_EQ(Cli({locked}, {"QUILLON_OWNER_PASSWORD=owner"}).nExitCode, 0);
@@ -451,27 +456,53 @@ TEST_F(CliRunTest, SummaryCountsPagesWithoutTextOnlyWhenThereAreAny)
     EXPECT_EQ(full.strOut.find("Without Text"), std::string::npos);
 }
 
-TEST_F(CliRunTest, CharactersLatinOneCannotWriteAreToldPerFile)
+// Characters Latin-1 cannot write and pages without text are told once, at the end, with what would help;
+// each file's counts are in the report, and on standard error only with --verbose.
+TEST_F(CliRunTest, HintsComeOnceAtTheEndAndEachFilesCountsOnlyWithVerbose)
 {
     SPdfSpec doc;
     doc.pages.push_back({612, 792, {"\x80 5 and \x80 6 \x93quoted\x94"}}); // two euro signs
-    const std::string pdf = WritePdf(m_dir.File("euro.pdf"), doc);
-    const std::string message = pdf + ": 2 characters could not be written in Latin-1; choose UTF-8";
-    for (const bool bQuiet : {false, true}) {
-        std::vector<std::string> args = {"--report", "-", pdf};
-        if (bQuiet) {
-            args.insert(args.begin(), "--quiet");
+    const std::string euro = WritePdf(m_dir.File("euro.pdf"), doc);
+    const std::string euro2 = WritePdf(m_dir.File("euro2.pdf"), doc);
+    SPdfSpec gapDoc = SimpleDoc(3);
+    gapDoc.pages[1].lines.clear();
+    const std::string gap = WritePdf(m_dir.File("gap.pdf"), gapDoc);
+    const std::string latin1Hint =
+        "quillon-cli: 2 files lost characters that Latin-1 cannot write; --encoding utf-8 keeps them";
+    const std::string ocrHint = "quillon-cli: 1 page had no text; --ocr reads scanned pages";
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> expectedLines; // before the closing line
+    } cases[] = {
+        {{}, {latin1Hint, ocrHint}},
+        {{"--quiet"}, {latin1Hint, ocrHint}},
+        {{"--verbose"},
+         {euro + ": 2 characters could not be written in Latin-1",
+          euro2 + ": 2 characters could not be written in Latin-1", gap + ": 1 page without text", latin1Hint,
+          ocrHint}},
+        {{"--encoding", "utf-8"}, {ocrHint}},
+        {{"--ocr"}, {latin1Hint}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::vector<std::string> args = c.args;
+        const std::string report = m_dir.File("run.jsonl");
+        std::filesystem::remove(report);
+        args.insert(args.end(), {"--no-skip-existing", "--report", report, euro, euro2, gap});
+        const SProcessResult result = Cli(args);
+        EXPECT_EQ(result.nExitCode, 0);
+        std::vector<std::string> lines = Lines(result.strErr);
+        if (!lines.empty() && lines.back().rfind("Converted 3,", 0) == 0) {
+            lines.pop_back();
         }
-        const SProcessResult latin1 = Cli(args);
-        EXPECT_EQ(latin1.nExitCode, 0);
-        EXPECT_EQ(Lines(latin1.strErr, "Latin-1"), std::vector<std::string>{message}) << latin1.strErr;
-        EXPECT_NE(latin1.strOut.find("\"pages_without_text\":0,\"dropped_characters\":2"), std::string::npos);
+        EXPECT_EQ(lines, c.expectedLines) << result.strErr;
+        const bool bLatin1 = c.args.empty() || c.args.front() != "--encoding";
+        EXPECT_EQ(
+            Lines(ReadFile(report), bLatin1 ? "\"dropped_characters\":2" : "\"dropped_characters\":0").size(),
+            bLatin1 ? 2u : 3u)
+            << ReadFile(report);
+        EXPECT_EQ(Lines(ReadFile(report), "\"pages_without_text\":1,").size(), 1u) << ReadFile(report);
     }
-    const SProcessResult utf8 = Cli({"--encoding", "utf-8", "--report", "-", pdf});
-    EXPECT_EQ(utf8.nExitCode, 0);
-    EXPECT_EQ(utf8.strErr.find("Latin-1"), std::string::npos);
-    EXPECT_NE(utf8.strOut.find("\"dropped_characters\":0"), std::string::npos);
-    EXPECT_NE(ReadFile(m_dir.File("euro.txt")).find("\xE2\x82\xAC 5"), std::string::npos);
 }
 
 TEST_F(CliRunTest, SummaryRefusesConversionOptionsAndHelpNamesIt)
@@ -563,7 +594,7 @@ TEST_F(CliRunTest, ReportHoldsALinePerFileOfAMixedRun)
         good + " | " + m_dir.File("out/good.txt") + " | converted | null | 1",
         twin + " | " + m_dir.File("out/good (2).txt") + " | converted | null | 1",
         bad + " | null | not_pdf | Not a valid pdf file! | 0",
-        locked + " | null | needs_password | Not a valid pdf file! | 0",
+        locked + " | null | needs_password | needs a password: give --user-password-file | 0",
         hang + " | null | no_progress | The '" + hang +
             "' file could not be converted (no progress for 1 seconds) and was skipped. | 0",
         short1 + " | null | page_range | The '" + short1 +
@@ -644,6 +675,107 @@ TEST_F(CliRunTest, ClosingLineAgreesWithTheExitStatusAndQuietDropsIt)
         EXPECT_EQ(quiet.strOut, "");
         EXPECT_EQ(quiet.strErr, c.nExitCode == 0 ? "" : bad + ": Not a valid pdf file!\n");
     }
+}
+
+// What cannot work is refused before any file is touched, with the error and a line that points at --help.
+TEST_F(CliRunTest, UnusablePathsAndValuesAreUsageErrors)
+{
+    const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(1));
+    const std::string notes = WriteFile(m_dir.File("notes.txt"), "mine");
+    const std::string pdfReport = WriteFile(m_dir.File("run.jsonl"), BuildPdf(SimpleDoc(1)));
+    std::filesystem::create_directory(m_dir.File("folder"));
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--pages", "2-1", pdf}, "--pages: expected FIRST-LAST, e.g. 3-10"},
+        {{"--pages", "1--3", pdf}, "--pages: expected FIRST-LAST, e.g. 3-10"},
+        {{"--encoding", "x", pdf}, "--encoding: 'x' is not one of latin1|utf-8"},
+        {{"--output-dir", m_dir.File("typo"), pdf},
+         "--output-dir: " + m_dir.File("typo") + " does not exist; --mkdir creates it"},
+        {{"--output-dir", notes, pdf}, "--output-dir: " + notes + " is not a folder"},
+        {{"--report", m_dir.File("out.pdf"), pdf},
+         "--report: " + m_dir.File("out.pdf") + " names a PDF file"},
+        {{"--report", m_dir.File("OUT.Pdf"), pdf},
+         "--report: " + m_dir.File("OUT.Pdf") + " names a PDF file"},
+        {{"--report", pdfReport, pdf}, "--report: " + pdfReport + " names a PDF file"},
+        {{"--settings", m_dir.File("folder"), pdf}, "--settings: " + m_dir.File("folder") + " is a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const SProcessResult result = Cli(c.args);
+        EXPECT_EQ(result.nExitCode, 2);
+        EXPECT_EQ(result.strOut, "");
+        EXPECT_EQ(result.strErr,
+                  "quillon-cli: " + c.error + "\nTry 'quillon-cli --help' for more information.\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("doc.txt")));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("out.pdf")));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("typo")));
+    EXPECT_EQ(ReadFile(pdfReport), BuildPdf(SimpleDoc(1)));
+    EXPECT_EQ(ReadFile(notes), "mine");
+    // Page 0 counts as page 1.
+    EXPECT_EQ(Cli({"--pages", "0-1", pdf}).nExitCode, 0);
+}
+
+// --mkdir creates a missing output folder with its parents; the report names every output by its absolute
+// path, also when --output-dir is relative.
+TEST_F(CliRunTest, MkdirCreatesTheOutputFolderAndTheReportsOutputIsAbsolute)
+{
+    const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(1));
+    const SProcessResult result =
+        RunProcess({"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", m_dir.Path(), QUILLON_CLI_PATH, "--mkdir",
+                    "--output-dir", "out/a/b", "--report", "-", "doc.pdf"});
+    EXPECT_EQ(result.nExitCode, 0) << result.strErr;
+    EXPECT_NE(ReadFile(m_dir.File("out/a/b/doc.txt")).find("Page 1 line one"), std::string::npos);
+    EXPECT_EQ(
+        ReportFields(result.strOut),
+        std::vector<std::string>{pdf + " | " + m_dir.File("out/a/b/doc.txt") + " | converted | null | 1"});
+    // An existing folder needs no --mkdir.
+    EXPECT_EQ(Cli({"--output-dir", m_dir.File("out/a"), pdf}).nExitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(m_dir.File("out/a/doc.txt")));
+}
+
+// A file that cannot be read gets the system's reason and an outcome of its own, and the run goes on.
+TEST_F(CliRunTest, AnInputThatCannotBeReadGetsTheSystemsReason)
+{
+    const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(1));
+    const std::string missing = m_dir.File("missing.pdf");
+    const std::string throughFile = pdf + "/inner.pdf";
+    for (const char* szEngine : {"--jobs=1", "--in-process"}) {
+        SCOPED_TRACE(szEngine);
+        const SProcessResult result = Cli({szEngine, "--report", "-", missing, throughFile, pdf});
+        EXPECT_EQ(result.nExitCode, 1);
+        EXPECT_EQ(Lines(result.strErr, m_dir.Path()),
+                  (std::vector<std::string>{missing + ": No such file or directory",
+                                            throughFile + ": Not a directory"}));
+        EXPECT_EQ(
+            ReportFields(result.strOut),
+            (std::vector<std::string>{missing + " | null | cannot_read | No such file or directory | 0",
+                                      throughFile + " | null | cannot_read | Not a directory | 0",
+                                      pdf + " | " + m_dir.File("doc.txt") + " | converted | null | 1"}));
+    }
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not restrict root: the unreadable file is not tried";
+    }
+    chmod(pdf.c_str(), 0);
+    const SProcessResult unreadable = Cli({pdf});
+    EXPECT_EQ(unreadable.nExitCode, 1);
+    EXPECT_EQ(Lines(unreadable.strErr, pdf), std::vector<std::string>{pdf + ": Permission denied"});
+}
+
+// A run with no PDF file says so and fails.
+TEST_F(CliRunTest, NoPdfFileAtAllIsAnError)
+{
+    std::filesystem::create_directories(m_dir.File("empty/sub"));
+    WriteFile(m_dir.File("empty/sub/notes.txt"), "no pdf here");
+    std::filesystem::create_directory(m_dir.File("other"));
+    const SProcessResult result = Cli({m_dir.File("empty"), m_dir.File("other")});
+    EXPECT_EQ(result.nExitCode, 1);
+    EXPECT_EQ(result.strOut, "");
+    EXPECT_EQ(result.strErr, "quillon-cli: no PDF files found in " + m_dir.File("empty") + ", " +
+                                 m_dir.File("other") + "\n");
+    EXPECT_EQ(Cli({"--summary", m_dir.File("empty")}).nExitCode, 1);
 }
 
 TEST_F(CliRunTest, InterruptGivesTheFileInWorkAStoppedLine)

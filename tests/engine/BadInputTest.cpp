@@ -36,7 +36,9 @@ const SBadCase kCases[] = {
     {"a text file named .pdf", [](const CTempDir& d) { return WriteFile(d.File("x.pdf"), "hello\n"); },
      kNotValid},
     {"an empty file", [](const CTempDir& d) { return WriteFile(d.File("x.pdf"), ""); }, kNotValid},
-    {"a missing file", [](const CTempDir& d) { return d.File("missing.pdf"); }, kNotValid},
+    {"a missing file", [](const CTempDir& d) { return d.File("missing.pdf"); }, "No such file or directory"},
+    {"a path through a file", [](const CTempDir& d) { return WriteFile(d.File("x.pdf"), "") + "/inner.pdf"; },
+     "Not a directory"},
     {"a folder named x.pdf",
      [](const CTempDir& d) {
          std::filesystem::create_directory(d.File("x.pdf"));
@@ -51,7 +53,7 @@ const SBadCase kCases[] = {
          chmod(path.c_str(), 0);
          return path;
      },
-     kNotValid, true},
+     "Permission denied", true},
     {"a folder where the output file should be",
      [](const CTempDir& d) {
          std::filesystem::create_directory(d.File("x.txt"));

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <sys/socket.h>
@@ -83,6 +84,15 @@ TEST(EngineProtocol, RepliesSurviveTheRoundTrip)
     const auto page = std::get<SPageDone>(*DecodeReply(Payload(EncodeReply(SPageDone{42, 800}))));
     EXPECT_EQ(page.nPage, 42);
     EXPECT_EQ(page.nPages, 800);
+
+    // A file that cannot be read carries the system's error number.
+    SFileOutcome unread{EFileResult::CannotRead};
+    unread.nSystemError = EACCES;
+    const auto decodedUnread = std::get<SFileOutcome>(*DecodeReply(Payload(EncodeReply(unread))));
+    EXPECT_EQ(decodedUnread.eResult, EFileResult::CannotRead);
+    EXPECT_EQ(decodedUnread.nSystemError, EACCES);
+    unread.nSystemError = -1;
+    EXPECT_FALSE(DecodeReply(Payload(EncodeReply(unread))));
 
     for (const EFileResult eResult : {EFileResult::Converted, EFileResult::NeedsPassword,
                                       EFileResult::UpToDate, EFileResult::EngineFailed}) {

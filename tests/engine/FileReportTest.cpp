@@ -3,6 +3,7 @@
 #include "support/NumericLocale.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace quillon::test {
 namespace {
@@ -20,6 +21,7 @@ TEST(FileReport, EachOutcomeHasItsWordsItsNameAndItsKind)
         {EReportOutcome::Converted, "Converted, 12 pages", "converted", false},
         {EReportOutcome::UpToDate, "Up to date", "up_to_date", false},
         {EReportOutcome::NotPdf, "Skipped: not a valid PDF", "not_pdf", true},
+        {EReportOutcome::CannotRead, "Skipped: cannot read the file", "cannot_read", true},
         {EReportOutcome::NeedsPassword, "Skipped: needs a password", "needs_password", true},
         {EReportOutcome::CopyForbidden, "Skipped: copying not allowed", "copy_forbidden", true},
         {EReportOutcome::NoPages, "Skipped: no pages", "no_pages", true},
@@ -44,6 +46,11 @@ TEST(FileReport, EachOutcomeHasItsWordsItsNameAndItsKind)
     SFileReport one;
     one.nPages = 1;
     EXPECT_EQ(ResultText(one), "Converted, 1 page");
+    // A file that cannot be read tells the system's reason.
+    SFileReport unread;
+    unread.eOutcome = EReportOutcome::CannotRead;
+    unread.strMessage = "Permission denied";
+    EXPECT_EQ(ResultText(unread), "Skipped: Permission denied");
 }
 
 TEST(FileReport, ReportLinesAreJsonWithNullsForWhatIsMissing)
@@ -58,13 +65,45 @@ TEST(FileReport, ReportLinesAreJsonWithNullsForWhatIsMissing)
     EXPECT_EQ(ReportLine(skipped),
               "{\"input\":\"/docs/caf\xef\xbf\xbd\\n.pdf\",\"output\":null,\"outcome\":\"not_pdf\","
               "\"message\":\"Not a valid pdf file!\",\"pages\":0,\"pages_without_text\":0,"
-              "\"dropped_characters\":0,\"seconds\":0.0}");
+              "\"dropped_characters\":0,\"seconds\":0.0,\"input_bytes\":\"L2RvY3MvY2Fm6QoucGRm\"}");
     SFileReport counted{"/a.pdf", "/a.txt", EReportOutcome::Converted, {}, 40, 2};
     counted.nPagesWithoutText = 12;
     counted.nDroppedCharacters = 412;
     EXPECT_EQ(ReportLine(counted),
               R"({"input":"/a.pdf","output":"/a.txt","outcome":"converted","message":null,)"
               R"("pages":40,"pages_without_text":12,"dropped_characters":412,"seconds":2.0})");
+}
+
+// Two names that differ only in bytes that are not UTF-8 read alike as text; their bytes, in base64
+// after the other keys, tell them apart. A name that is UTF-8 has no second key.
+TEST(FileReport, NamesThatAreNotUtf8KeepTheirBytes)
+{
+    const struct {
+        const char* szInput;
+        const char* szOutput;
+        const char* szBytesKeys;
+    } cases[] = {
+        {"/d/caf\xe9.pdf", "/d/caf\xe9.txt",
+         R"("input_bytes":"L2QvY2Fm6S5wZGY=","output_bytes":"L2QvY2Fm6S50eHQ=")"},
+        {"/d/caf\xe8.pdf", "/d/caf\xe8.txt",
+         R"("input_bytes":"L2QvY2Fm6C5wZGY=","output_bytes":"L2QvY2Fm6C50eHQ=")"},
+        {"/d/caf\xe8.pdf", "", R"("input_bytes":"L2QvY2Fm6C5wZGY=")"},
+        {"/d/caf\xc3\xa9.pdf", "/d/x\xff\xfe.txt", R"("output_bytes":"L2QveP/+LnR4dA==")"},
+        {"/d/caf\xc3\xa9.pdf", "/d/caf\xc3\xa9.txt", ""},
+    };
+    std::vector<std::string> lines;
+    for (const auto& c : cases) {
+        SFileReport report{c.szInput, c.szOutput, EReportOutcome::Converted, {}, 1, 0};
+        const std::string line = ReportLine(report);
+        lines.push_back(line);
+        const nlohmann::json object = nlohmann::json::parse(line);
+        EXPECT_EQ(object.contains("input_bytes") || object.contains("output_bytes"), *c.szBytesKeys != 0)
+            << line;
+        if (*c.szBytesKeys != 0) {
+            EXPECT_NE(line.find(std::string(",") + c.szBytesKeys + "}"), std::string::npos) << line;
+        }
+    }
+    EXPECT_NE(lines[0], lines[1]);
 }
 
 TEST(FileReport, ConvertedResultTellsPagesWithoutTextAndDroppedCharacters)

@@ -63,7 +63,8 @@ void CRecordingHost::OnFileProgress(int index, int nPage, int nPages)
     m_progressed.notify_all();
 }
 
-void CRecordingHost::ShowMessage(const std::string& pdfPath, const std::string& text)
+void CRecordingHost::ShowMessage(const std::string& pdfPath, const std::string& text,
+                                 EReportOutcome /*eOutcome*/)
 {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);

@@ -50,12 +50,18 @@ void CPanelHost::SetConverting(bool bConverting)
     OnGuiThread([&] { m_panel.SetConverting(bConverting); });
 }
 
-void CPanelHost::ShowMessage(const std::string& pdfPath, const std::string& text)
+void CPanelHost::ShowMessage(const std::string& pdfPath, const std::string& text, EReportOutcome eOutcome)
 {
-    if (!m_bWindowGone) {
-        m_messages.Show(FromNativePath(text), EMessageButtons::Ok, EMessageIcon::Warning,
-                        FromNativePath(pdfPath));
+    if (m_bWindowGone) {
+        return;
     }
+    // The box keeps its words; what the file needs stands under its path.
+    QString strInformative = FromNativePath(pdfPath);
+    if (eOutcome == EReportOutcome::NeedsPassword) {
+        strInformative +=
+            QStringLiteral("\n\nThe file needs a password: give it as the User Password in the options.");
+    }
+    m_messages.Show(FromNativePath(text), EMessageButtons::Ok, EMessageIcon::Warning, strInformative);
 }
 
 void CPanelHost::ShellExecute(const std::string& target, EShellVerb verb)

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace quillon {
@@ -600,6 +601,30 @@ TEST_F(ConvertPanelTest, ARunsMessageKeepsItsTextAndShowsTheFileUnderIt)
     };
     EXPECT_EQ(m_messages.Messages(), arrExpected);
     EXPECT_EQ(m_converter.ConvertedFiles(), std::vector<std::string>{m_dir.filePath("b.pdf").toStdString()});
+}
+
+// A box keeps its text; under the file's path it names what the file needs, and a file that cannot be
+// read gets the system's reason in the box and in its Result.
+TEST_F(ConvertPanelTest, ARunsMessageSaysWhatTheFileNeedsOrWhyItCannotBeRead)
+{
+    AddFiles({"a.pdf", "b.pdf", "c.pdf"});
+    const QString strA = m_dir.filePath("a.pdf");
+    const QString strB = m_dir.filePath("b.pdf");
+    m_converter.SetOutcome(strA.toStdString(), {EFileResult::NeedsPassword});
+    SFileOutcome unread{EFileResult::CannotRead};
+    unread.nSystemError = EACCES;
+    m_converter.SetOutcome(strB.toStdString(), unread);
+    m_pPanel->OnStartConvert();
+
+    const std::vector<test::SRecordedMessage> arrExpected = {
+        {"Not a valid pdf file!", EMessageButtons::Ok, EMessageIcon::Warning,
+         strA + "\n\nThe file needs a password: give it as the User Password in the options."},
+        {"Permission denied", EMessageButtons::Ok, EMessageIcon::Warning, strB},
+    };
+    EXPECT_EQ(m_messages.Messages(), arrExpected);
+    EXPECT_EQ(m_pPanel->FileList().CellText(0, 4), "Skipped: needs a password");
+    EXPECT_EQ(m_pPanel->FileList().CellText(1, 4), "Skipped: Permission denied");
+    EXPECT_EQ(m_pPanel->FileList().CellText(2, 4), "Converted, 1 page");
 }
 
 TEST_F(ConvertPanelTest, TheResultColumnShowsEachOutcomeAndTheFileInWork)
