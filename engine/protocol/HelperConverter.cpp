@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 
 #include <sys/stat.h>
+#include <utility>
 
 namespace quillon {
 namespace {
@@ -48,13 +49,17 @@ CHelperConverter::~CHelperConverter() = default;
 SFileOutcome CHelperConverter::ConvertFile(const SConvertJob& job, const ConversionOptions& options,
                                            const PageProgress& onPages)
 {
+    const bool bStalled = job.strPdfPath == std::exchange(m_strStalledCount, {});
+    if (bStalled) {
+        return GiveUp(CEngineProcess::EEnd::NoProgress);
+    }
     WatchOutput(job.strWritePath);
     if (!m_process.Send(SConvertRequest{job, options})) {
         return GiveUp(CEngineProcess::EEnd::Failed);
     }
     for (;;) {
         // Every reply is progress: the time limit starts anew with each.
-        CEngineProcess::SReceived received = m_process.Receive(m_limits.nFileTimeoutSeconds * 1000);
+        CEngineProcess::SReceived received = m_process.Receive(m_limits.FileTimeoutMs());
         if (!received.reply) {
             return GiveUp(received.eEnd);
         }
@@ -75,14 +80,22 @@ SFileOutcome CHelperConverter::ConvertFile(const SConvertJob& job, const Convers
 
 int CHelperConverter::CountPages(const std::string& pdfPath)
 {
+    bool bTimedOut = false;
     const SDocumentFacts facts =
-        AskFacts(m_process, SFactsRequest{pdfPath}, m_limits.nFileTimeoutSeconds * 1000);
+        AskFacts(m_process, SFactsRequest{pdfPath}, m_limits.FileTimeoutMs(), &bTimedOut);
+    m_strStalledCount = bTimedOut ? pdfPath : std::string();
     return facts.bOk ? facts.nPages : 0;
 }
 
 void CHelperConverter::Abort()
 {
     m_process.Kill();
+    RemoveUnfinishedOutput();
+}
+
+void CHelperConverter::Close()
+{
+    m_process.Close();
     RemoveUnfinishedOutput();
 }
 
