@@ -19,7 +19,10 @@
 #include "platform/FolderWalk.h"
 #include "util/AsciiCase.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -34,6 +37,9 @@ namespace {
 constexpr int kExitConverted = 0;
 constexpr int kExitSkipped = 1;
 constexpr int kExitUsage = 2;
+
+// How long an interrupted run may take to give its files their lines before the program ends.
+constexpr std::chrono::seconds kAbortedRunWait{5};
 
 // The first line of a file, without its line end.
 std::optional<std::string> ReadFirstLine(const std::string& path)
@@ -172,6 +178,18 @@ bool TellNoFiles(const std::vector<std::string>& runFiles, const std::vector<std
     return true;
 }
 
+int UsageError(std::ostream& err, const std::string& error)
+{
+    err << "quillon-cli: " << error << "\nTry 'quillon-cli --help' for more information.\n";
+    return kExitUsage;
+}
+
+// The descriptor the report is appended to: standard output for "-", -1 when it cannot be opened.
+int OpenReport(const std::string& path)
+{
+    return path == "-" ? STDOUT_FILENO : open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+}
+
 // Converts the run files in the lanes; the exit status. An interrupt ends the run's files at once.
 int Convert(const SCliCommand& command, const ConversionOptions& options, CConverterLanes& lanes,
             std::ostream& out, std::ostream& err, CInterruptWatch& interrupts)
@@ -181,17 +199,14 @@ int Convert(const SCliCommand& command, const ConversionOptions& options, CConve
         return kExitSkipped;
     }
     const bool bReportToOut = command.strReportPath == "-";
-    std::ofstream reportFile;
-    if (command.strReportPath && !bReportToOut) {
-        reportFile.open(*command.strReportPath, std::ios::binary | std::ios::app);
-        if (!reportFile) {
-            err << "quillon-cli: cannot write the report file " << *command.strReportPath << "\n";
-            return kExitUsage;
-        }
+    const int reportFd = command.strReportPath ? OpenReport(*command.strReportPath) : -1;
+    if (command.strReportPath && reportFd < 0) {
+        err << "quillon-cli: cannot write the report file " << *command.strReportPath << "\n";
+        return kExitUsage;
     }
     std::optional<CRunReport> report;
     if (command.strReportPath) {
-        report.emplace(bReportToOut ? out : reportFile, runFiles);
+        report.emplace(reportFd, runFiles);
     }
     CStatusLines status(bReportToOut ? err : out, err, command.bQuiet);
     CConsoleHost host(status, err, report ? &*report : nullptr, command.bOpenResult, command.bVerbose);
@@ -200,19 +215,29 @@ int Convert(const SCliCommand& command, const ConversionOptions& options, CConve
         host.ShowProgressLine(static_cast<int>(runFiles.size()));
     }
     CConvertRun run(host, lanes);
-    interrupts.SetCleanUp([&run, &report] {
-        run.AbortRun();
-        if (report) {
-            report->StopInWork();
-        }
-    });
+    interrupts.SetCleanUp([&run] { run.AbortRun(); },
+                          [&run, &report] {
+                              // Every file gets its line from the run; one that cannot finish that
+                              // soon leaves the rest to the report.
+                              run.WaitForAbortedRun(kAbortedRunWait);
+                              if (report) {
+                                  report->StopInWork();
+                              }
+                          });
     const SRunSummary summary = run.OnStartConvert(runFiles, options);
     host.EndProgressLine();
     host.ShowRunHints(options.m_nReadScannedPages == 0);
-    interrupts.SetCleanUp({});
+    interrupts.SetCleanUp({}, {});
+    const int reportError = report ? report->Error() : 0;
+    if (reportFd > STDERR_FILENO) {
+        close(reportFd);
+    }
+    if (reportError != 0) {
+        err << "quillon-cli: " << *command.strReportPath << ": " << std::strerror(reportError) << "\n";
+    }
     status.OnRunEnded(summary);
     const bool bAllDone = !summary.bEndedEarly && summary.nConverted + summary.nUpToDate == summary.nFiles;
-    return bAllDone ? kExitConverted : kExitSkipped;
+    return bAllDone && reportError == 0 ? kExitConverted : kExitSkipped;
 }
 
 int ConvertInProcess(const SCliCommand& command, const ConversionOptions& options, std::ostream& out,
@@ -231,12 +256,15 @@ int ConvertInProcess(const SCliCommand& command, const ConversionOptions& option
 int ConvertInHelper(const SCliCommand& command, const ConversionOptions& options, std::ostream& out,
                     std::ostream& err, CInterruptWatch& interrupts)
 {
+    std::string problem;
     const SEngineLimits limits =
-        command.strSettingsPath ? LoadEngineLimits(*command.strSettingsPath) : SEngineLimits();
+        command.strSettingsPath ? LoadEngineLimits(*command.strSettingsPath, &problem) : SEngineLimits();
+    if (!problem.empty()) {
+        return UsageError(err, *command.strSettingsPath + ": " + problem);
+    }
     const std::string enginePath = GetExecutableDir() + "quillon-engine";
     CConverterLanes lanes([&] { return std::make_unique<CHelperConverter>(enginePath, limits); },
                           kMaxParallelConversions);
-    lanes.Prepare(ParallelConversions(options)); // the helpers start up while the run list is collected
     return Convert(command, options, lanes, out, err, interrupts);
 }
 
@@ -252,12 +280,6 @@ int Summarize(const SCliCommand& command, std::ostream& out, std::ostream& err)
         files, [&facts](const std::string& path) { return facts.ReadWithText(path); }, command.bVerbose, out,
         err);
     return bAllOpened ? kExitConverted : kExitSkipped;
-}
-
-int UsageError(std::ostream& err, const std::string& error)
-{
-    err << "quillon-cli: " << error << "\nTry 'quillon-cli --help' for more information.\n";
-    return kExitUsage;
 }
 
 } // namespace

@@ -349,8 +349,10 @@ std::string CliUsage()
            "Status lines go to standard output (to standard error with --report -), messages to\n"
            "standard error, and at the end the closing line \"Converted C, up to date U, skipped S,\n"
            "in T s\" to standard error.\n"
-           "Exit status: 0 all files converted or up to date (or summarised), 1 a file skipped or the\n"
-           "run ended early (or a file not summarised), 2 usage error.\n";
+           "Exit status: 0 all files converted or up to date (or summarised), 1 a file skipped, the\n"
+           "run ended early or the report not written (or a file not summarised), 2 usage error;\n"
+           "ended by a signal, 128 + its number: 129 a hang-up, 130 Ctrl+C, 141 standard output or\n"
+           "the report closed, 143 SIGTERM.\n";
 }
 
 } // namespace quillon

@@ -1,9 +1,43 @@
 #include "cli/RunReport.h"
 
-namespace quillon {
+#include "cli/InterruptWatch.h"
 
-CRunReport::CRunReport(std::ostream& out, std::vector<std::string> runFiles)
-    : m_out(out), m_arrRunFiles(std::move(runFiles))
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillon {
+namespace {
+
+// Writes the line whole: a write cut short is completed, and one that fails after part of
+// the line is taken back where the file allows, so a reader never meets half a line. The
+// errno of the failure, 0 when the line was written.
+int WriteWholeLine(int fd, const std::string& line)
+{
+    struct stat info {};
+    const off_t start = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? info.st_size : -1;
+    std::size_t nWritten = 0;
+    while (nWritten < line.size()) {
+        const ssize_t n = write(fd, line.data() + nWritten, line.size() - nWritten);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            if (nWritten > 0 && start >= 0) {
+                (void)ftruncate(fd, start);
+            }
+            return error;
+        }
+        nWritten += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+} // namespace
+
+CRunReport::CRunReport(int fd, std::vector<std::string> runFiles)
+    : m_fd(fd), m_arrRunFiles(std::move(runFiles))
 {
 }
 
@@ -18,7 +52,7 @@ void CRunReport::OnFileReported(const SFileReport& report)
 void CRunReport::StopInWork()
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_bClosed && m_nReported < m_arrRunFiles.size()) {
+    while (!m_bClosed && m_nReported < m_arrRunFiles.size()) {
         SFileReport report;
         report.strInput = m_arrRunFiles[m_nReported];
         report.eOutcome = EReportOutcome::Stopped;
@@ -27,11 +61,22 @@ void CRunReport::StopInWork()
     m_bClosed = true;
 }
 
+int CRunReport::Error()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_nError;
+}
+
 void CRunReport::WriteLine(const SFileReport& report)
 {
-    m_out << ReportLine(report) << '\n';
-    m_out.flush();
     ++m_nReported;
+    m_nError = WriteWholeLine(m_fd, ReportLine(report) + '\n');
+    if (m_nError != 0) {
+        m_bClosed = true;
+    }
+    if (m_nError == EPIPE) {
+        EndForClosedOutput();
+    }
 }
 
 } // namespace quillon

@@ -1,11 +1,12 @@
-// quillon-cli --report: one JSON line per run-list file, written and flushed as the
-// file's turn ends, so the report of an interrupted run holds what was done.
+// quillon-cli --report: one JSON line per run-list file, written as the file's turn ends,
+// so the report of an interrupted run holds what was done. Each line is written whole or
+// not at all; after a failed write nothing more is written, and the failure is kept for the
+// run's end.
 #pragma once
 
 #include "engine/run/FileReport.h"
 
 #include <mutex>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,24 +14,29 @@ namespace quillon {
 
 class CRunReport {
 public:
-    // Writes onto out the lines of the files of runFiles, which the run reports in list order.
-    CRunReport(std::ostream& out, std::vector<std::string> runFiles);
+    // Appends to the descriptor fd the lines of the files of runFiles, which the run reports in
+    // list order. The descriptor stays the caller's.
+    CRunReport(int fd, std::vector<std::string> runFiles);
 
-    // Any thread.
+    // Any thread. A reader that has gone (EPIPE) ends the program as a closed output does.
     void OnFileReported(const SFileReport& report);
 
-    // The run ends at once: the file in work, if any, gets a "stopped" line and nothing
-    // is written afterwards. Any thread.
+    // The run ends at once: the files not yet reported get "stopped" lines, and nothing is
+    // written afterwards. Any thread.
     void StopInWork();
+
+    // The errno of the write that failed, 0 while every line was written.
+    int Error();
 
 private:
     void WriteLine(const SFileReport& report);
 
     std::mutex m_mutex;
-    std::ostream& m_out;
+    const int m_fd;
     const std::vector<std::string> m_arrRunFiles;
     std::size_t m_nReported = 0;
     bool m_bClosed = false;
+    int m_nError = 0;
 };
 
 } // namespace quillon

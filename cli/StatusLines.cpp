@@ -1,6 +1,9 @@
 #include "cli/StatusLines.h"
 
+#include "cli/InterruptWatch.h"
 #include "engine/run/FileReport.h"
+
+#include <cerrno>
 
 namespace quillon {
 
@@ -11,8 +14,13 @@ CStatusLines::CStatusLines(std::ostream& status, std::ostream& closing, bool bQu
 
 void CStatusLines::OnStatus(const std::string& text)
 {
-    if (!m_bQuiet) {
-        m_status << text << std::endl;
+    if (m_bQuiet || !m_status) {
+        return;
+    }
+    m_status << text << std::endl;
+    // `quillon-cli DIR | head -2`: the reader has gone.
+    if (!m_status && errno == EPIPE) {
+        EndForClosedOutput();
     }
 }
 

@@ -1,5 +1,6 @@
 // quillon-cli's account of the run besides its messages: a status line for each status
-// text, and the closing line with the run's totals; nothing of either under --quiet.
+// text, and the closing line with the run's totals; nothing of either under --quiet. Status
+// lines that find their reader gone end the program as a closed output does.
 #pragma once
 
 #include "engine/run/ConvertRun.h"

@@ -3,18 +3,36 @@
 #include "platform/Profile.h"
 
 namespace quillon {
+namespace {
 
-SEngineLimits LoadEngineLimits(const std::string& settingsPath)
+struct SLimitKey {
+    const char* szKey;
+    int nMin;
+    int nMax;
+    const char* szUnit;
+    int SEngineLimits::*pValue;
+};
+
+constexpr SLimitKey kLimitKeys[] = {
+    {"File Timeout", kMinFileTimeoutSeconds, kMaxFileTimeoutSeconds, "seconds",
+     &SEngineLimits::nFileTimeoutSeconds},
+    {"Memory Limit", kMinMemoryLimitMb, kMaxMemoryLimitMb, "MB", &SEngineLimits::nMemoryLimitMb},
+};
+
+} // namespace
+
+SEngineLimits LoadEngineLimits(const std::string& settingsPath, std::string* pProblem)
 {
     SEngineLimits limits;
-    const int nTimeout =
-        GetPrivateProfileInt("Engine", "File Timeout", limits.nFileTimeoutSeconds, settingsPath);
-    const int nMemory = GetPrivateProfileInt("Engine", "Memory Limit", limits.nMemoryLimitMb, settingsPath);
-    if (nTimeout > 0) {
-        limits.nFileTimeoutSeconds = nTimeout;
-    }
-    if (nMemory > 0) {
-        limits.nMemoryLimitMb = nMemory;
+    for (const SLimitKey& key : kLimitKeys) {
+        const int nValue = GetPrivateProfileInt("Engine", key.szKey, 0, settingsPath);
+        if (nValue >= key.nMin && nValue <= key.nMax) {
+            limits.*key.pValue = nValue;
+        } else if (nValue != 0 && pProblem != nullptr && pProblem->empty()) {
+            *pProblem = std::string("[Engine] ") + key.szKey + " must be a number from " +
+                        std::to_string(key.nMin) + " to " + std::to_string(key.nMax) + " (" + key.szUnit +
+                        ")";
+        }
     }
     return limits;
 }

@@ -67,6 +67,13 @@ bool CEngineProcess::Start()
     }
     std::vector<std::string> args = {m_strHelperPath, "--memory-limit-mb", std::to_string(m_nMemoryLimitMb)};
     std::vector<std::string> env = HelperEnvironment();
+    // Held through the start, so that a Close meanwhile either prevents the helper or ends it.
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_bClosed) {
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDIN_FILENO);
@@ -80,7 +87,6 @@ bool CEngineProcess::Start()
         close(fds[0]);
         return false;
     }
-    const std::lock_guard<std::mutex> lock(m_mutex);
     m_pid = pid;
     m_fd = fds[0];
     m_reader = CFrameReader(m_fd);
@@ -108,7 +114,7 @@ bool CEngineProcess::Send(const EngineRequest& request)
     return false;
 }
 
-CEngineProcess::SReceived CEngineProcess::Receive(int timeoutMs)
+CEngineProcess::SReceived CEngineProcess::Receive(std::int64_t timeoutMs)
 {
     if (ProcessId() == 0) {
         return {std::nullopt, EEnd::Failed};
@@ -134,6 +140,15 @@ CEngineProcess::SReceived CEngineProcess::Receive(int timeoutMs)
 void CEngineProcess::Kill()
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+    }
+}
+
+void CEngineProcess::Close()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_bClosed = true;
     if (m_pid > 0) {
         kill(m_pid, SIGKILL);
     }

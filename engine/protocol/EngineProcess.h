@@ -6,6 +6,7 @@
 #include "engine/protocol/EngineProtocol.h"
 #include "engine/protocol/WireFormat.h"
 
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -42,9 +43,12 @@ public:
     // Sends a request, starting a helper when none runs; false when that fails.
     bool Send(const EngineRequest& request);
     // Waits up to timeoutMs for the next reply. Any failure ends the helper and says why.
-    SReceived Receive(int timeoutMs);
+    SReceived Receive(std::int64_t timeoutMs);
     // Ends the helper at once; safe from any thread while another waits in Receive.
     void Kill();
+    // Ends the helper at once, and no helper starts afterwards: Prepare and Send fail. For a
+    // process about to end; safe from any thread.
+    void Close();
     // Ends the helper, if one runs, and waits for it; the next Send starts a new one.
     void End();
     // The helper's process id, 0 when none runs.
@@ -56,8 +60,9 @@ private:
 
     std::string m_strHelperPath;
     int m_nMemoryLimitMb;
-    mutable std::mutex m_mutex; // guards m_pid against Kill from another thread
+    mutable std::mutex m_mutex; // guards m_pid and m_bClosed against Kill and Close from another thread
     pid_t m_pid = 0;
+    bool m_bClosed = false;
     int m_fd = -1;
     CFrameReader m_reader{-1};
 };

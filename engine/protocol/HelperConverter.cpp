@@ -3,6 +3,8 @@
 #include "engine/protocol/HelperFacts.h"
 #include "platform/FileSystem.h"
 
+#include <utility>
+
 namespace quillon {
 
 struct CHelperConverter::SOutputWatch {
@@ -20,6 +22,10 @@ CHelperConverter::~CHelperConverter() = default;
 SFileOutcome CHelperConverter::ConvertFile(const SConvertJob& job, const ConversionOptions& options,
                                            const PageProgress& onPages)
 {
+    const bool bStalled = job.strPdfPath == std::exchange(m_strStalledCount, {});
+    if (bStalled) {
+        return GiveUp(CEngineProcess::EEnd::NoProgress);
+    }
     // A part file is the run's to remove: it holds the file's lock until the name is gone.
     WatchOutput(job.WritesInPlace() ? job.strWritePath : std::string());
     if (!m_process.Send(SConvertRequest{job, options})) {
@@ -27,7 +33,7 @@ SFileOutcome CHelperConverter::ConvertFile(const SConvertJob& job, const Convers
     }
     for (;;) {
         // Every reply is progress: the time limit starts anew with each.
-        CEngineProcess::SReceived received = m_process.Receive(m_limits.nFileTimeoutSeconds * 1000);
+        CEngineProcess::SReceived received = m_process.Receive(m_limits.FileTimeoutMs());
         if (!received.reply) {
             return GiveUp(received.eEnd);
         }
@@ -48,14 +54,22 @@ SFileOutcome CHelperConverter::ConvertFile(const SConvertJob& job, const Convers
 
 int CHelperConverter::CountPages(const std::string& pdfPath)
 {
+    bool bTimedOut = false;
     const SDocumentFacts facts =
-        AskFacts(m_process, SFactsRequest{pdfPath}, m_limits.nFileTimeoutSeconds * 1000);
+        AskFacts(m_process, SFactsRequest{pdfPath}, m_limits.FileTimeoutMs(), &bTimedOut);
+    m_strStalledCount = bTimedOut ? pdfPath : std::string();
     return facts.bOk ? facts.nPages : 0;
 }
 
 void CHelperConverter::Abort()
 {
     m_process.Kill();
+    RemoveUnfinishedOutput();
+}
+
+void CHelperConverter::Close()
+{
+    m_process.Close();
     RemoveUnfinishedOutput();
 }
 

@@ -22,14 +22,16 @@ public:
     SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions& options,
                              const PageProgress& onPages) override;
 
-    // The page count from the helper's facts of the document, within the file time limit.
+    // The page count from the helper's facts of the document, within the file time limit. A
+    // document that did not even open within it makes no progress: ConvertFile gives it up at
+    // once as NoProgress when asked for it next, so a hanging file costs one time limit.
     int CountPages(const std::string& pdfPath) override;
-
-    // Starts the helper ahead of the first file, so its start-up overlaps the caller's work.
-    void Prepare() override { m_process.Prepare(); }
 
     // Ends the helper at once and removes an output it had begun in place; any thread.
     void Abort() override;
+    void Abort() override;
+    // As Abort, and no helper starts afterwards; any thread.
+    void Close() override;
 
     // The running helper's process id, 0 when none runs.
     pid_t HelperProcessId() const { return m_process.ProcessId(); }
@@ -45,6 +47,7 @@ private:
     SEngineLimits m_limits;
     std::mutex m_mutex; // guards m_pWatch against Abort
     std::unique_ptr<SOutputWatch> m_pWatch;
+    std::string m_strStalledCount; // the document whose page count ran out of time, if the last asked
 };
 
 } // namespace quillon

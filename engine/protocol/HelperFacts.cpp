@@ -4,16 +4,20 @@ namespace quillon {
 
 CHelperFacts::CHelperFacts(const std::string& helperPath, const SEngineLimits& limits, int nTimeoutMs)
     : m_process(helperPath, limits.nMemoryLimitMb), m_nTimeoutMs(nTimeoutMs),
-      m_nTextTimeoutMs(limits.nFileTimeoutSeconds * 1000)
+      m_nTextTimeoutMs(limits.FileTimeoutMs())
 {
 }
 
-SDocumentFacts AskFacts(CEngineProcess& process, const SFactsRequest& request, int nTimeoutMs)
+SDocumentFacts AskFacts(CEngineProcess& process, const SFactsRequest& request, std::int64_t nTimeoutMs,
+                        bool* pTimedOut)
 {
     if (!process.Send(request)) {
         return {};
     }
     const CEngineProcess::SReceived received = process.Receive(nTimeoutMs);
+    if (pTimedOut != nullptr) {
+        *pTimedOut = received.eEnd == CEngineProcess::EEnd::NoProgress;
+    }
     if (received.reply) {
         if (const auto* pFacts = std::get_if<SDocumentFacts>(&*received.reply)) {
             return *pFacts;

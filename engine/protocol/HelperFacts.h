@@ -12,8 +12,10 @@
 namespace quillon {
 
 // Asks the helper of process for the facts of the file, waiting up to nTimeoutMs; bOk false
-// when the helper fails, sends something else or takes longer (it is then ended).
-SDocumentFacts AskFacts(CEngineProcess& process, const SFactsRequest& request, int nTimeoutMs);
+// when the helper fails, sends something else or takes longer (it is then ended). pTimedOut,
+// when given, tells whether it took longer.
+SDocumentFacts AskFacts(CEngineProcess& process, const SFactsRequest& request, std::int64_t nTimeoutMs,
+                        bool* pTimedOut = nullptr);
 
 class CHelperFacts {
 public:
@@ -32,7 +34,7 @@ public:
 private:
     CEngineProcess m_process;
     int m_nTimeoutMs;
-    int m_nTextTimeoutMs;
+    std::int64_t m_nTextTimeoutMs;
 };
 
 } // namespace quillon

@@ -1,8 +1,11 @@
 #include "engine/protocol/WireFormat.h"
 
+#include "platform/StoppedTime.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <poll.h>
 #include <sched.h>
@@ -185,10 +188,11 @@ std::optional<EReadStatus> CFrameReader::TakeBuffered(std::string& payload)
     return EReadStatus::Frame;
 }
 
-EReadStatus CFrameReader::Read(int timeoutMs, std::string& payload)
+EReadStatus CFrameReader::Read(std::int64_t timeoutMs, std::string& payload)
 {
-    const Clock::time_point deadline =
-        Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    // A hung read uses no processor time, so the limit is wall-clock time, less any time stopped.
+    const SRunningClock::time_point deadline =
+        SRunningClock::now() + std::chrono::milliseconds(std::max<std::int64_t>(timeoutMs, 0));
     for (;;) {
         if (const std::optional<EReadStatus> status = TakeBuffered(payload)) {
             return *status;
@@ -197,12 +201,17 @@ EReadStatus CFrameReader::Read(int timeoutMs, std::string& payload)
         if (ready == 0 && timeoutMs < 0) {
             ready = 1; // without a limit, a plain read waits
         } else if (ready == 0) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SRunningClock::now())
+                    .count();
             pollfd pfd{m_fd, POLLIN, 0};
-            ready =
-                poll(&pfd, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+            ready = poll(&pfd, 1, static_cast<int>(std::clamp<std::int64_t>(left, 0, INT_MAX)));
         }
         if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        // A wait that ended while the process was stopped has time left after all.
+        if (ready == 0 && SRunningClock::now() < deadline) {
             continue;
         }
         if (ready == 0) {

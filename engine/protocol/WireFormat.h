@@ -62,8 +62,9 @@ class CFrameReader {
 public:
     explicit CFrameReader(int fd) : m_fd(fd) {}
 
-    // The next frame's payload. timeoutMs < 0 waits without limit; the limit is for the whole frame.
-    EReadStatus Read(int timeoutMs, std::string& payload);
+    // The next frame's payload. timeoutMs < 0 waits without limit; the limit is for the whole frame
+    // and leaves out the time the process spends stopped by Ctrl+Z.
+    EReadStatus Read(std::int64_t timeoutMs, std::string& payload);
 
 private:
     // A complete frame from the buffer, if one is there.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <system_error>
 
 namespace quillon {
@@ -82,7 +83,10 @@ struct CConvertRun::SWorker {
     ConversionOptions options;
     std::unique_ptr<CLaneScheduler> pScheduler;
     std::thread thread;
+    std::atomic<bool> bAborted{false};
     std::atomic<bool> bEnded{false};
+    std::mutex endMutex; // with ended, tells WaitForAbortedRun of bEnded
+    std::condition_variable ended;
     SRunSummary summary;
 };
 
@@ -122,12 +126,15 @@ SRunSummary CConvertRun::OnStartConvert(std::vector<std::string> runFiles, const
         m_lanes.EndLanesFrom(nLanes); // no run is under way: the last one's lanes have ended
         pWorker->pScheduler =
             std::make_unique<CLaneScheduler>(m_lanes, nLanes, pWorker->arrRunFiles, pWorker->options);
+        SetWorker(pWorker); // an abort reaches the run from its first file on
         pWorker->thread = std::thread([this, pWorker] { ConvertThreadProc(*pWorker); });
     } catch (const std::system_error&) {
+        if (m_pWorker == pWorker) {
+            SetWorker(nullptr);
+        }
         // The panel keeps its running state until Stop, as it would with no worker at all.
         return pWorker->summary;
     }
-    SetWorker(pWorker);
     WaitAndJoin(pWorker);
     // A Start made while this one waited may have taken the slot over already.
     if (m_pWorker == pWorker) {
@@ -154,10 +161,26 @@ void CConvertRun::OnStopConvert()
 
 void CConvertRun::AbortRun()
 {
+    m_lanes.Close();
     const std::lock_guard<std::mutex> lock(m_workerMutex);
     if (m_pWorker) {
+        m_pWorker->bAborted = true;
         m_pWorker->pScheduler->DiscardAll();
     }
+}
+
+bool CConvertRun::WaitForAbortedRun(std::chrono::milliseconds limit)
+{
+    std::shared_ptr<SWorker> pWorker;
+    {
+        const std::lock_guard<std::mutex> lock(m_workerMutex);
+        pWorker = m_pWorker;
+    }
+    if (!pWorker) {
+        return true;
+    }
+    std::unique_lock<std::mutex> lock(pWorker->endMutex);
+    return pWorker->ended.wait_for(lock, limit, [&] { return pWorker->bEnded.load(); });
 }
 
 void CConvertRun::SetWorker(std::shared_ptr<SWorker> pWorker)
@@ -209,6 +232,11 @@ void CConvertRun::ConvertThreadProc(SWorker& worker)
         // A stop discards the files after the one awaited: the file in work finishes.
         std::optional<SConvertedFile> file = worker.pScheduler->WaitFor(
             index, [this, index](int nDone, int nPages) { m_host.OnFileProgress(index, nDone, nPages); });
+        // An aborted run replaces no output; one written in place is replaced already.
+        if (file && worker.bAborted && !file->job.WritesInPlace()) {
+            DeleteFile(file->job.strWritePath);
+            file.reset();
+        }
         if (!file) {
             worker.summary.bEndedEarly = true;
             break;
@@ -223,7 +251,11 @@ void CConvertRun::ConvertThreadProc(SWorker& worker)
     } else if (!worker.summary.bEndedEarly) {
         FinishRun(worker);
     }
-    worker.bEnded = true;
+    {
+        const std::lock_guard<std::mutex> lock(worker.endMutex);
+        worker.bEnded = true;
+    }
+    worker.ended.notify_all();
     m_host.WakeFromWorker();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/run/LaneScheduler.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -50,9 +51,13 @@ public:
     // and cancels a waiting start; front end's thread only.
     void OnStopConvert();
 
-    // Ends the run at once from any thread, for a process about to end: nothing more is
-    // reported, every lane's file ends, and no part file is left behind.
+    // Ends the run at once from any thread, for a process about to end: every lane's file ends
+    // and no lane starts anything more. The worker replaces no output from now on; it reports
+    // the files it did not finish as stopped, and no part file is left behind.
     void AbortRun();
+    // After AbortRun, waits up to limit for the worker to have reported every file; false when
+    // it has not. Any thread but the worker's, and not one the worker waits for.
+    bool WaitForAbortedRun(std::chrono::milliseconds limit);
 
     // True while a start waits for the worker of a stopped run; front end's thread only.
     bool IsStartWaiting() const { return m_pWaitingStartCancelled != nullptr; }

@@ -18,14 +18,19 @@ IFileConverter& CConverterLanes::Lane(int index)
     while (m_arrLanes.size() <= slot) {
         m_arrOwned.push_back(m_make());
         m_arrLanes.push_back(m_arrOwned.back().get());
+        if (m_bClosed) {
+            m_arrLanes.back()->Close();
+        }
     }
     return *m_arrLanes[slot];
 }
 
-void CConverterLanes::Prepare(int nLanes)
+void CConverterLanes::Close()
 {
-    for (int index = 0; index < std::min(nLanes, m_nMaxLanes); ++index) {
-        Lane(index).Prepare();
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_bClosed = true;
+    for (IFileConverter* pLane : m_arrLanes) {
+        pLane->Close();
     }
 }
 

@@ -23,8 +23,8 @@ public:
     int MaxLanes() const { return m_nMaxLanes; }
     // The converter of lane index, 0 <= index < MaxLanes(); any thread.
     IFileConverter& Lane(int index);
-    // Gets the first nLanes lanes ready, so their start-up overlaps the caller's work.
-    void Prepare(int nLanes);
+    // Closes every lane's converter, those made later too: for a process about to end. Any thread.
+    void Close();
     // Ends the converters of lanes nLanes and up, and their helpers with them, so that fewer
     // parallel conversions leave no idle helper behind; a later run makes them again. No lane
     // may be converting.
@@ -36,6 +36,7 @@ private:
     std::mutex m_mutex; // guards m_arrLanes, which lanes of other threads grow
     std::vector<std::unique_ptr<IFileConverter>> m_arrOwned;
     std::vector<IFileConverter*> m_arrLanes;
+    bool m_bClosed = false;
 };
 
 } // namespace quillon

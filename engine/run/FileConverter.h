@@ -68,10 +68,11 @@ public:
                                      const PageProgress& onPages) = 0;
     // The document's page count when it opens without a password, read quickly; 0 when unknown.
     virtual int CountPages(const std::string& /*pdfPath*/) { return 0; }
-    // Gets ready for a first file ahead of it, so that start-up overlaps the caller's work.
-    virtual void Prepare() {}
     // Ends the file in work at once: it ends failed and leaves no output. Any thread.
     virtual void Abort() {}
+    // Ends what the converter runs and makes every later call fail at once, starting nothing:
+    // for a process about to end. One that starts nothing of its own may leave it. Any thread.
+    virtual void Close() {}
 };
 
 } // namespace quillon

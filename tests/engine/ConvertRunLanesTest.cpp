@@ -21,6 +21,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 
 namespace quillon::test {
 namespace {
@@ -334,6 +335,54 @@ TEST_F(ConvertRunLanesTest, FilesConvertedAheadOfTheRunsEndAreDiscarded)
         EXPECT_EQ(host.EventsStartingWith("status:File"),
                   bPageRangeEnds ? std::vector<std::string>()
                                  : std::vector<std::string>{"status:File 1 of 6, 16%"});
+    }
+}
+
+// Ctrl+C while a file is in work and the next ones are converted ahead, before and after the
+// first file's output took its name: once the abort is through, each file has its line, which
+// says what became of its output, no other output is replaced, no part file is left, and no
+// lane has started anything more.
+TEST_F(ConvertRunLanesTest, AnAbortedRunTellsEveryFileWhatBecameOfItsOutput)
+{
+    for (const int nDoneFirst : {0, 1}) {
+        SCOPED_TRACE(nDoneFirst);
+        CRecordingHost host;
+        CScript script;
+        CConverterLanes lanes([&] { return std::make_unique<CScriptLane>(script); }, 8);
+        CConvertRun run(host, lanes);
+        const std::vector<std::string> files = Files(6);
+        for (int n = 1; n <= 6; ++n) {
+            WriteFile(Output(n), "old");
+        }
+        const std::string inWork = files[static_cast<std::size_t>(nDoneFirst)];
+        script.Hold(inWork);
+        bool bAllTold = false;
+        std::vector<std::string> reports;
+        std::vector<std::string> parts;
+        std::size_t nStarted = 0;
+        host.m_onWaiting = [&] {
+            script.WaitUntilFinished({files[static_cast<std::size_t>(nDoneFirst) + 1],
+                                      files[static_cast<std::size_t>(nDoneFirst) + 4]});
+            while (host.Reports().size() < static_cast<std::size_t>(nDoneFirst)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            run.AbortRun();
+            bAllTold = run.WaitForAbortedRun(std::chrono::seconds(30));
+            reports = host.Reports();
+            parts = PartFilesIn(m_dir.Path());
+            nStarted = script.Started().size();
+        };
+        run.OnStartConvert(files, m_options);
+
+        EXPECT_TRUE(bAllTold);
+        ASSERT_EQ(reports.size(), 6u);
+        for (int n = 0; n < 6; ++n) {
+            const std::string stopped = std::to_string(n) + " Not converted (run stopped)";
+            EXPECT_EQ(reports[static_cast<std::size_t>(n)] == stopped, n >= nDoneFirst) << reports[n];
+            EXPECT_EQ(ReadFile(Output(n + 1)), n < nDoneFirst ? "new " + files[n] : "old");
+        }
+        EXPECT_EQ(parts, std::vector<std::string>());
+        EXPECT_EQ(script.Started().size(), nStarted);
     }
 }
 
@@ -723,7 +772,7 @@ TEST_F(ConvertRunLanesTest, ARunWithFewerLanesEndsTheConvertersOfTheOthers)
 {
     int nLive = 0;
     CConverterLanes lanes([&] { return std::make_unique<CLiveLane>(nLive); }, 8);
-    lanes.Prepare(4);
+    lanes.Lane(3); // the lanes of a run with four
     ASSERT_EQ(nLive, 4);
     for (const int nLanes : {2, 3, 1}) {
         CRecordingHost host;

@@ -332,6 +332,28 @@ TEST_F(EngineHelperTest, SummaryFactsOfAHangingFileReturnWithinTheLimit)
     EXPECT_FALSE(facts.Read(WriteFile(m_dir.File("text.pdf"), "not a pdf")).bOk);
 }
 
+TEST_F(EngineHelperTest, AFileWhosePageCountStalledCostsOneTimeLimit)
+{
+    // A lane free to split a lone file counts its pages first; opening the pipe hangs.
+    const std::string fifo = m_dir.File("fifo.pdf");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    CHelperConverter converter(QUILLON_ENGINE_PATH, {2, 2048});
+    EXPECT_EQ(converter.CountPages(fifo), 0);
+    const auto start = std::chrono::steady_clock::now();
+    const SFileOutcome outcome =
+        converter.ConvertFile(SConvertJob::InPlace(fifo, m_dir.File("fifo.txt")), ConversionOptions(), {});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << "the conversion waited the limit again";
+    EXPECT_EQ(outcome.eResult, EFileResult::NoProgress);
+    EXPECT_EQ(outcome.nLimit, 2);
+
+    // Only that file: the next one, and the same one again, get a helper as usual.
+    const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(2));
+    EXPECT_EQ(converter.CountPages(pdf), 2);
+    EXPECT_EQ(converter.ConvertFile(SConvertJob::InPlace(pdf, m_dir.File("doc.txt")), ConversionOptions(), {})
+                  .eResult,
+              EFileResult::Converted);
+}
+
 TEST_F(EngineHelperTest, PasswordsNeverReachTheHelperEnvironment)
 {
     setenv("QUILLON_USER_PASSWORD", "visible-secret", 1);

@@ -5,6 +5,7 @@
 #include "generated/Version.h"
 #include "platform/FileSystem.h"
 #include "platform/SettingsLocation.h"
+#include "ui/kit/NativePath.h"
 #include "ui/shell/AboutDialog.h"
 #include "ui/shell/ShellPictures.h"
 #include "ui/shell/SplashScreen.h"
@@ -37,7 +38,9 @@ bool ShouldShowSplash(const QStringList& arrArguments)
     return true;
 }
 
-CConverterApp::CConverterApp() = default;
+CConverterApp::CConverterApp() : m_messages(m_qtMessages) {}
+
+CConverterApp::CConverterApp(IMessageBoxService& messages) : m_messages(messages) {}
 
 CConverterApp::~CConverterApp() = default;
 
@@ -56,6 +59,7 @@ bool CConverterApp::InitInstance(const QStringList& arrArguments, const SAppPlac
     StartHelpers();
     CreateMainWindow();
     ShowMainWindow();
+    ReportEngineLimits();
     OfferStartupTip();
     return true;
 }
@@ -90,7 +94,7 @@ void CConverterApp::LoadOptions(const SAppPlaces& places)
 void CConverterApp::StartHelpers()
 {
     const std::string enginePath = m_strAppDir + "quillon-engine";
-    const SEngineLimits limits = LoadEngineLimits(m_strSettingsPath);
+    const SEngineLimits limits = LoadEngineLimits(m_strSettingsPath, &m_strLimitsProblem);
     m_pLanes = std::make_unique<CConverterLanes>(
         [enginePath, limits] { return std::make_unique<CHelperConverter>(enginePath, limits); },
         kMaxParallelConversions);
@@ -110,7 +114,7 @@ void CConverterApp::CreateMainWindow()
     };
     m_pMainWnd = std::make_unique<CMainFrame>(context);
     m_pMainWnd->setWindowTitle(kCaption);
-    m_messages.SetParent(m_pMainWnd.get());
+    m_qtMessages.SetParent(m_pMainWnd.get());
     connect(m_pMainWnd.get(), &CMainFrame::closed, this, &CConverterApp::QuitWhenRunEnded);
     connect(&m_pMainWnd->Panel(), &CConvertPanel::runEnded, this, [this] {
         if (!m_pMainWnd->isVisible()) {
@@ -130,6 +134,15 @@ void CConverterApp::ShowMainWindow()
         QRect rcFrame = m_pMainWnd->frameGeometry();
         rcFrame.moveCenter(pScreen->availableGeometry().center());
         m_pMainWnd->move(rcFrame.topLeft());
+    }
+}
+
+// A value the helpers cannot work with is set aside for its default, and the user is told.
+void CConverterApp::ReportEngineLimits()
+{
+    if (!m_strLimitsProblem.empty()) {
+        m_messages.Show(QString::fromStdString(m_strLimitsProblem + "; the default is used."),
+                        EMessageButtons::Ok, EMessageIcon::Warning, FromNativePath(m_strSettingsPath));
     }
 }
 

@@ -37,6 +37,8 @@ class CConverterApp : public QObject {
 
 public:
     CConverterApp();
+    // Shows its messages through messages instead of message boxes.
+    explicit CConverterApp(IMessageBoxService& messages);
     ~CConverterApp() override;
 
     // False when another instance runs: it has been asked to show itself and this process
@@ -66,6 +68,7 @@ private:
     void CreateMainWindow();
     void ShowMainWindow();
     void OfferStartupTip();
+    void ReportEngineLimits();
 
     void ActivateMainWindow();
     void QuitWhenRunEnded();
@@ -76,9 +79,11 @@ private:
     SHelpLinks m_links;
     bool m_bShowSplash = true;
     std::unique_ptr<CSingleInstance> m_pInstance;
-    CQtMessageBox m_messages;
+    CQtMessageBox m_qtMessages;
+    IMessageBoxService& m_messages;
     CDesktopShell m_shell;
     CPanelDialogs m_dialogs{m_messages};
+    std::string m_strLimitsProblem; // what is wrong with the [Engine] settings, if anything
     std::unique_ptr<CConverterLanes> m_pLanes;
     std::unique_ptr<CHelperFacts> m_pFacts; // a helper of its own, so a summary never waits for a run's file
     std::unique_ptr<CMainFrame> m_pMainWnd;

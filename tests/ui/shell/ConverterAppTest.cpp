@@ -3,6 +3,7 @@
 #include "ui/shell/ConverterApp.h"
 
 #include "support/PdfWriter.h"
+#include "ui/support/RecordingMessageBox.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -81,6 +82,40 @@ TEST(ConverterAppTest, StartsOnceShowsASummaryAndSavesItsOptions)
     saved << std::ifstream(settingsDir + "Settings.ini").rdbuf();
     EXPECT_NE(saved.str().find("Output Mode=0"), std::string::npos) << saved.str();
     EXPECT_EQ(saved.str().find("secret"), std::string::npos);
+}
+
+TEST(ConverterAppTest, EngineLimitsOutOfRangeAreToldAtStartAndTheDefaultsUsed)
+{
+    const struct {
+        const char* szEngine;
+        const char* szText;
+    } arrCases[] = {
+        {"Memory Limit=100\n",
+         "[Engine] Memory Limit must be a number from 160 to 4194304 (MB); the default is used."},
+        {"File Timeout=4294968\n",
+         "[Engine] File Timeout must be a number from 1 to 86400 (seconds); the default is used."},
+        {"File Timeout=60\nMemory Limit=160\n", nullptr},
+    };
+    for (const auto& c : arrCases) {
+        SCOPED_TRACE(c.szEngine);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const std::string settingsDir = dir.path().toStdString() + "/";
+        std::ofstream(settingsDir + "Settings.ini") << "[Engine]\n" << c.szEngine;
+        test::CRecordingMessageBox messages;
+        CConverterApp app(messages);
+        ASSERT_TRUE(
+            app.InitInstance({QStringLiteral("-Embedding")},
+                             {QUILLON_ENGINE_DIR, settingsDir, dir.filePath(QStringLiteral("instance"))}));
+        std::vector<test::SRecordedMessage> expected;
+        if (c.szText != nullptr) {
+            expected.push_back({c.szText, EMessageButtons::Ok, EMessageIcon::Warning,
+                                QString::fromStdString(settingsDir + "Settings.ini")});
+        }
+        EXPECT_EQ(messages.Messages(), expected);
+        app.MainWindow()->close();
+        app.ExitInstance(0);
+    }
 }
 
 TEST(ConverterAppTest, MessageBoxesAreModalToTheMainWindowAndCentredOverIt)
