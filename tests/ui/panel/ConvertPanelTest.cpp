@@ -241,26 +241,17 @@ TEST_F(ConvertPanelTest, OpenFileTakesPdfNamesInAnyCaseAndReportsDuplicates)
     EXPECT_EQ(m_pPanel->FileList().GetRowCount(), 2);
 }
 
-TEST_F(ConvertPanelTest, ImportDirectoryAddsASubfolderWhereItIsMet)
+TEST_F(ConvertPanelTest, ImportDirectoryAddsAFoldersFilesBeforeItsSubfoldersInNaturalOrder)
 {
-    for (const char* szName : {"tree/p1.pdf", "tree/p2.PDF", "tree/sub/s1.pdf", "tree/sub/s2.pdf",
-                               "tree/sub/deeper/d.pdf", "tree/skip.txt", "tree/.pdf"}) {
+    for (const char* szName : {"tree/sub/s1.pdf", "tree/p10.pdf", "tree/sub/deeper/d.pdf", "tree/p2.PDF",
+                               "tree/sub/s2.pdf", "tree/p1.pdf", "tree/skip.txt", "tree/.pdf"}) {
         MakeFile(QString::fromLatin1(szName));
     }
-    // The order the file system gives, depth first.
     std::vector<std::string> arrExpected;
-    std::function<void(const std::filesystem::path&)> fnWalk = [&](const std::filesystem::path& folder) {
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            const std::string name = entry.path().filename().string();
-            if (entry.is_directory()) {
-                fnWalk(entry.path());
-            } else if (name.size() >= 4 &&
-                       QString::fromStdString(name).endsWith(".pdf", Qt::CaseInsensitive)) {
-                arrExpected.push_back(entry.path().string());
-            }
-        }
-    };
-    fnWalk(m_dir.filePath("tree").toStdString());
+    for (const char* szName : {"tree/.pdf", "tree/p1.pdf", "tree/p2.PDF", "tree/p10.pdf", "tree/sub/s1.pdf",
+                               "tree/sub/s2.pdf", "tree/sub/deeper/d.pdf"}) {
+        arrExpected.push_back(m_dir.filePath(QString::fromLatin1(szName)).toStdString());
+    }
 
     m_dialogs.m_strFolder = m_dir.filePath("tree") + "/";
     m_pPanel->OnImportDirectory();
@@ -269,14 +260,13 @@ TEST_F(ConvertPanelTest, ImportDirectoryAddsASubfolderWhereItIsMet)
         path = std::filesystem::path(path).lexically_normal().string();
     }
     EXPECT_EQ(arrFiles, arrExpected);
-    EXPECT_EQ(arrFiles.size(), 6u);
 
     // A second import reports every file in one message and adds nothing.
     m_pPanel->OnImportDirectory();
     ASSERT_EQ(m_messages.Messages().size(), 1u);
-    EXPECT_TRUE(m_messages.Messages()[0].strText.startsWith("6 files have been imported already"))
+    EXPECT_TRUE(m_messages.Messages()[0].strText.startsWith("7 files have been imported already"))
         << m_messages.Messages()[0].strText.toStdString();
-    EXPECT_EQ(m_pPanel->FileList().GetRowCount(), 6);
+    EXPECT_EQ(m_pPanel->FileList().GetRowCount(), 7);
 }
 
 TEST_F(ConvertPanelTest, DropTakesNamesEndingInPdfAndRefusesFolders)
