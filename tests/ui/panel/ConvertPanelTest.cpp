@@ -610,7 +610,7 @@ TEST_F(ConvertPanelTest, TheResultColumnShowsEachOutcomeAndTheFileInWork)
     EXPECT_GE(list.columnWidth(2), list.sizeHintForIndex(list.model()->index(0, 2)).width());
     EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
     EXPECT_EQ(list.CellText(0, 4), "Converted, 1 page");
-    EXPECT_EQ(list.CellTooltip(0, 4), m_dir.filePath("a.txt"));
+    EXPECT_EQ(list.CellTooltip(0, 4), "Converted, 1 page\n" + m_dir.filePath("a.txt"));
 
     const std::string pathB = m_dir.filePath("b.pdf").toStdString();
     const struct {
@@ -622,16 +622,24 @@ TEST_F(ConvertPanelTest, TheResultColumnShowsEachOutcomeAndTheFileInWork)
         const char* szText;
         const char* szTooltip;
     } arrCases[] = {
-        {EReportOutcome::Converted, 12, 0, "/out/b.txt", "", "Converted, 12 pages", "/out/b.txt"},
-        {EReportOutcome::UpToDate, 0, 0, "/out/b.txt", "", "Up to date", "/out/b.txt"},
-        {EReportOutcome::NotPdf, 0, 0, "", "not a pdf", "Skipped: not a valid PDF", "not a pdf"},
-        {EReportOutcome::NeedsPassword, 0, 0, "", "locked", "Skipped: needs a password", "locked"},
-        {EReportOutcome::CopyForbidden, 0, 0, "", "no copy", "Skipped: copying not allowed", "no copy"},
-        {EReportOutcome::NoPages, 0, 0, "", "empty", "Skipped: no pages", "empty"},
-        {EReportOutcome::NoProgress, 0, 30, "", "hangs", "Skipped: no progress for 30 seconds", "hangs"},
-        {EReportOutcome::OutOfMemory, 0, 2048, "", "big", "Skipped: more than 2048 MB of memory", "big"},
-        {EReportOutcome::EngineFailed, 0, 0, "", "crash", "Skipped: the PDF engine failed", "crash"},
-        {EReportOutcome::CannotWrite, 0, 0, "", "read-only", "Skipped: cannot write the output", "read-only"},
+        {EReportOutcome::Converted, 12, 0, "/out/b.txt", "", "Converted, 12 pages",
+         "Converted, 12 pages\n/out/b.txt"},
+        {EReportOutcome::UpToDate, 0, 0, "/out/b.txt", "", "Up to date", "Up to date\n/out/b.txt"},
+        {EReportOutcome::NotPdf, 0, 0, "", "not a pdf", "Skipped: not a valid PDF",
+         "Skipped: not a valid PDF\nnot a pdf"},
+        {EReportOutcome::NeedsPassword, 0, 0, "", "locked", "Skipped: needs a password",
+         "Skipped: needs a password\nlocked"},
+        {EReportOutcome::CopyForbidden, 0, 0, "", "no copy", "Skipped: copying not allowed",
+         "Skipped: copying not allowed\nno copy"},
+        {EReportOutcome::NoPages, 0, 0, "", "empty", "Skipped: no pages", "Skipped: no pages\nempty"},
+        {EReportOutcome::NoProgress, 0, 30, "", "hangs", "Skipped: no progress for 30 seconds",
+         "Skipped: no progress for 30 seconds\nhangs"},
+        {EReportOutcome::OutOfMemory, 0, 2048, "", "big", "Skipped: more than 2048 MB of memory",
+         "Skipped: more than 2048 MB of memory\nbig"},
+        {EReportOutcome::EngineFailed, 0, 0, "", "crash", "Skipped: the PDF engine failed",
+         "Skipped: the PDF engine failed\ncrash"},
+        {EReportOutcome::CannotWrite, 0, 0, "", "read-only", "Skipped: cannot write the output",
+         "Skipped: cannot write the output\nread-only"},
         {EReportOutcome::Stopped, 0, 0, "", "", "Not converted (run stopped)", "Not converted (run stopped)"},
     };
     for (const auto& c : arrCases) {
@@ -932,6 +940,44 @@ TEST_F(ConvertPanelTest, SummaryMenuGreysCopyWithoutASelection)
     pMenu->actions()[1]->trigger();
     EXPECT_EQ(summary.textCursor().selectedText(), "report");
     EXPECT_TRUE(summary.MakeContextMenu()->actions()[0]->isEnabled());
+}
+
+TEST_F(ConvertPanelTest, TheResultTooltipShowsTheWholeResultAndTheOutputPath)
+{
+    AddFiles({"a.pdf"});
+    m_pPanel->OnStartConvert();
+    SFileReport report;
+    report.strInput = m_dir.filePath("a.pdf").toStdString();
+    report.eOutcome = EReportOutcome::Converted;
+    report.nPages = 1234;
+    report.nPagesWithoutText = 56;
+    report.nDroppedCharacters = 7890;
+    report.strOutput = "/" + QString("a folder with a long name/").repeated(6).toStdString() + "a.txt";
+    m_pPanel->Host().OnFileReported(0, report);
+    CCheckListCtrl& list = m_pPanel->FileList();
+    const QString strExpected = "Converted, 1234 pages, 56 without text, 7890 characters dropped\n" +
+                                QString::fromStdString(report.strOutput);
+    EXPECT_EQ(list.TooltipToShow(list.visualRect(list.model()->index(0, 4)).center()), strExpected);
+}
+
+TEST_F(ConvertPanelTest, TheSummaryOfAFileThatNeedsAPasswordSaysSo)
+{
+    AddFiles({"locked.pdf", "broken.pdf"});
+    CCheckListCtrl& list = m_pPanel->FileList();
+    const auto ClickRow = [&](int nRow) {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualRect(list.model()->index(nRow, 1)).center());
+    };
+    m_facts.bNeedsPassword = true;
+    ClickRow(0);
+    m_facts.bNeedsPassword = false;
+    ClickRow(1);
+    const std::vector<test::SRecordedMessage> arrExpected = {
+        {"Not a valid pdf file!", EMessageButtons::Ok, EMessageIcon::Warning, "This file needs a password."},
+        {"Not a valid pdf file!", EMessageButtons::Ok, EMessageIcon::Warning},
+    };
+    EXPECT_EQ(m_messages.Messages(), arrExpected);
+    EXPECT_TRUE(m_pPanel->Summary().toPlainText().endsWith("PDF Description:\n"));
 }
 
 } // namespace
