@@ -1,10 +1,12 @@
 #include "platform/FolderWalk.h"
 
 #include "util/AsciiCase.h"
+#include "util/NaturalOrder.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -68,13 +70,24 @@ bool LeadsToFile(const std::string& path, unsigned char nType)
 void WalkPdfFiles(const std::string& folder, const std::function<void(const std::string&)>& onCandidate)
 {
     const std::string strPrefix = (!folder.empty() && folder.back() == '/') ? folder : folder + "/";
+    std::vector<std::string> arrFiles;
+    std::vector<std::string> arrFolders;
     for (const SEntry& entry : ReadEntries(folder)) {
         const std::string strPath = strPrefix + entry.strName;
         if (IsRealFolder(strPath, entry.nType)) {
-            WalkPdfFiles(strPath, onCandidate);
+            arrFolders.push_back(entry.strName);
         } else if (IsPdfName(entry.strName) && LeadsToFile(strPath, entry.nType)) {
-            onCandidate(strPath);
+            arrFiles.push_back(entry.strName);
         }
+    }
+    // The file system's order differs between machines; the run's numbering must not.
+    std::sort(arrFiles.begin(), arrFiles.end(), NaturalLess);
+    std::sort(arrFolders.begin(), arrFolders.end(), NaturalLess);
+    for (const std::string& name : arrFiles) {
+        onCandidate(strPrefix + name);
+    }
+    for (const std::string& name : arrFolders) {
+        WalkPdfFiles(strPrefix + name, onCandidate);
     }
 }
 

@@ -30,12 +30,12 @@ complain() {
     status=1
 }
 
-# Every source file, also those not yet added to git.
+# Every source file, also those not yet added to git; found without git in a source tarball.
 files=()
 while IFS= read -r file; do
-    [ -f "$file" ] && files+=("$file")
-done < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' | sort -u)
-[ ${#files[@]} -gt 0 ] || { echo "no sources found: the check reads them through git"; exit 2; }
+    files+=("$file")
+done < <(scripts/list-sources.sh)
+[ ${#files[@]} -gt 0 ] || { echo "no sources found"; exit 2; }
 
 # Each include line as "file<TAB>name", the name without its quotes or brackets.
 includes=$(grep -HE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "${files[@]}" |

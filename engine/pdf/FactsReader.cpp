@@ -11,6 +11,7 @@ SDocumentFacts ReadDocumentFacts(const std::string& path, bool bCountPagesWithou
     const CPdfDocument doc(path, std::nullopt, std::nullopt);
     SDocumentFacts facts;
     if (!doc.IsOk()) {
+        facts.bNeedsPassword = doc.NeedsPassword();
         facts.arrDiagnostics = diagnostics.Texts();
         return facts;
     }

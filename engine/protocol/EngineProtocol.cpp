@@ -41,7 +41,8 @@ ConversionOptions ReadOptions(CWireReader& reader)
 void WriteFacts(CWireWriter& writer, const SDocumentFacts& facts)
 {
     const SPageBox box = facts.firstPageMediaBox.value_or(SPageBox());
-    writer.U8(facts.bOk).I32(facts.version.nMajor).I32(facts.version.nMinor).I32(facts.nPages);
+    writer.U8(facts.bOk).U8(facts.bNeedsPassword);
+    writer.I32(facts.version.nMajor).I32(facts.version.nMinor).I32(facts.nPages);
     writer.U8(facts.firstPageMediaBox.has_value());
     writer.F64(box.x1).F64(box.y1).F64(box.x2).F64(box.y2);
     writer.U8(facts.bOkToPrint).U8(facts.bOkToChange).U8(facts.bOkToCopy).U8(facts.bOkToAddNotes);
@@ -54,6 +55,7 @@ SDocumentFacts ReadFacts(CWireReader& reader)
 {
     SDocumentFacts facts;
     facts.bOk = reader.U8() != 0;
+    facts.bNeedsPassword = reader.U8() != 0;
     facts.version.nMajor = reader.I32();
     facts.version.nMinor = reader.I32();
     facts.nPages = reader.I32();

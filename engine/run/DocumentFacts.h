@@ -25,8 +25,9 @@ struct SPagesWithoutText {
 };
 
 struct SDocumentFacts {
-    bool bOk = false;    // false: the file does not open; nothing else is set
-    SPdfVersion version; // of the file header
+    bool bOk = false;            // false: the file does not open; only the next and the diagnostics are set
+    bool bNeedsPassword = false; // with bOk false: it is encrypted and opens only with a password
+    SPdfVersion version;         // of the file header
     int nPages = 0;
     std::optional<SPageBox> firstPageMediaBox;
     bool bOkToPrint = false;

@@ -5,6 +5,7 @@
 #include "support/PdfEncrypt.h"
 #include "support/PdfWriter.h"
 #include "support/Process.h"
+#include "support/PseudoTerminal.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -16,7 +17,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
-#include <pty.h>
 #include <regex>
 #include <spawn.h>
 #include <sstream>
@@ -59,22 +59,18 @@ protected:
         return lines;
     }
 
-    // Runs quillon-cli with its standard error on a terminal of its own; strErr is what the
-    // terminal received, strOut standard output.
-    SProcessResult CliOnTerminal(std::vector<std::string> args)
+    // Runs quillon-cli with its standard error on the terminal, which it takes; strErr is what
+    // the terminal received, strOut standard output.
+    SProcessResult CliOnTerminal(CPseudoTerminal& terminal, std::vector<std::string> args)
     {
         args.insert(args.begin(), QUILLON_CLI_PATH);
-        int master = -1;
-        int slave = -1;
-        if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
-            return {};
-        }
+        const int master = terminal.Master();
         const std::string outPath = m_dir.File("stdout.txt");
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, slave, STDERR_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, terminal.Slave(), STDERR_FILENO);
         posix_spawn_file_actions_addclose(&actions, master);
         std::vector<char*> argv;
         for (std::string& arg : args) {
@@ -84,14 +80,13 @@ protected:
         pid_t pid = 0;
         const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
-        close(slave);
+        terminal.CloseSlave();
         SProcessResult result;
         char buffer[4096];
         // The terminal reports an error once the program's end closed its last end.
         for (ssize_t n; spawned == 0 && (n = read(master, buffer, sizeof buffer)) > 0;) {
             result.strErr.append(buffer, static_cast<std::size_t>(n));
         }
-        close(master);
         int status = 0;
         if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
             result.nExitCode = WEXITSTATUS(status);
@@ -543,7 +538,11 @@ TEST_F(CliRunTest, ATerminalGetsOneLiveProgressLineAPipeTheStatusLines)
     EXPECT_EQ(Lines(piped.strErr)[0], message);
     EXPECT_EQ(Lines(piped.strErr)[1].rfind(closing, 0), 0u) << piped.strErr;
 
-    const SProcessResult live = CliOnTerminal({bad, pdf});
+    CPseudoTerminal terminal;
+    if (!terminal.Error().empty()) {
+        GTEST_SKIP() << terminal.Error();
+    }
+    const SProcessResult live = CliOnTerminal(terminal, {bad, pdf});
     EXPECT_EQ(live.nExitCode, 1);
     EXPECT_EQ(live.strOut, "");
     // The line was drawn after each file, cleared for the message and at the end.

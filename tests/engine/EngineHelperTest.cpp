@@ -4,6 +4,7 @@
 #include "engine/protocol/HelperFacts.h"
 #include "engine/run/ConvertRun.h"
 #include "support/Corpus.h"
+#include "support/PdfEncrypt.h"
 #include "support/PdfWriter.h"
 #include "support/RecordingHost.h"
 #include "support/TempDir.h"
@@ -370,6 +371,32 @@ TEST_F(EngineHelperTest, HelperReadsScannedPagesOnOneThread)
     unsetenv("OMP_THREAD_LIMIT");
     EXPECT_NE(environment.find(std::string("\0OMP_THREAD_LIMIT=1\0", 20)), std::string::npos);
     EXPECT_EQ(environment.find("OMP_THREAD_LIMIT=4"), std::string::npos);
+}
+
+TEST_F(EngineHelperTest, SummaryFactsTellAFileThatNeedsAPassword)
+{
+    const std::string plain = WritePdf(m_dir.File("plain.pdf"), SimpleDoc(2));
+    const std::string locked = m_dir.File("locked.pdf");
+    const std::string ownerOnly = m_dir.File("owner-only.pdf");
+    ASSERT_TRUE(EncryptPdf(plain, locked, "user", "owner", true));
+    ASSERT_TRUE(EncryptPdf(plain, ownerOnly, "", "owner", true));
+    const struct {
+        std::string strPath;
+        bool bOk;
+        bool bNeedsPassword;
+    } arrCases[] = {
+        {locked, false, true},
+        {ownerOnly, true, false},
+        {plain, true, false},
+        {WriteFile(m_dir.File("text.pdf"), "not a pdf"), false, false},
+        {m_dir.File("gone.pdf"), false, false},
+    };
+    CHelperFacts facts(QUILLON_ENGINE_PATH, m_limits);
+    for (const auto& c : arrCases) {
+        const SDocumentFacts read = facts.Read(c.strPath);
+        EXPECT_EQ(read.bOk, c.bOk) << c.strPath;
+        EXPECT_EQ(read.bNeedsPassword, c.bNeedsPassword) << c.strPath;
+    }
 }
 
 } // namespace

@@ -75,6 +75,9 @@ TEST(EngineProtocol, RepliesSurviveTheRoundTrip)
     EXPECT_EQ(decodedFacts.arrDiagnostics, facts.arrDiagnostics);
     EXPECT_FALSE(
         std::get<SDocumentFacts>(*DecodeReply(Payload(EncodeReply(SDocumentFacts())))).firstPageMediaBox);
+    SDocumentFacts locked;
+    locked.bNeedsPassword = true;
+    EXPECT_TRUE(std::get<SDocumentFacts>(*DecodeReply(Payload(EncodeReply(locked)))).bNeedsPassword);
 
     const auto outcome = std::get<SFileOutcome>(*DecodeReply(
         Payload(EncodeReply(SFileOutcome{EFileResult::EmptyPageRange, 3, 0, {"Syntax Warning (12): x"}}))));

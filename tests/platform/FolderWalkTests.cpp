@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -60,27 +59,38 @@ std::vector<std::string> ReaddirNames(const std::string& folder)
     return arrNames;
 }
 
-// The order a depth-first search must give, from this test's own knowledge of the tree.
-void ExpectedOrder(const std::string& root, const std::string& relative, const std::set<std::string>& folders,
-                   const std::set<std::string>& pdfs, std::vector<std::string>& arrOut)
+std::vector<std::string> InFolder(const CTempDir& dir, const std::vector<std::string>& arrNames)
 {
-    for (const std::string& name : ReaddirNames(root + relative)) {
-        const std::string strChild = relative.empty() ? name : relative + "/" + name;
-        if (folders.count(strChild) != 0) {
-            ExpectedOrder(root, strChild, folders, pdfs, arrOut);
-        } else if (pdfs.count(strChild) != 0) {
-            arrOut.push_back(root + strChild);
-        }
+    std::vector<std::string> arrPaths;
+    for (const std::string& name : arrNames) {
+        arrPaths.push_back(dir.File(name));
     }
+    return arrPaths;
 }
 
-TEST(FolderWalkTest, SearchesSubfoldersWhereTheyAreMet)
+TEST(FolderWalkTest, ListsAFolderInNaturalOrderWhateverTheDirectoryOrder)
+{
+    const std::vector<std::string> arrExpected = {
+        "B.pdf",     "a.pdf",      "file01.pdf", "file1.pdf",   "file2.pdf",
+        "file9.pdf", "file10.pdf", "file11.pdf", "file100.pdf", "file_0.pdf",
+    };
+    CTempDir dir;
+    // Created out of order; ext4's and tmpfs's directory orders differ from this one and from the result.
+    for (const std::size_t i : {4, 9, 0, 7, 2, 5, 8, 1, 6, 3}) {
+        WriteFile(dir.File(arrExpected[i]), "x");
+    }
+    EXPECT_NE(ReaddirNames(dir.Path()), arrExpected) << "this folder cannot show the fault";
+    EXPECT_EQ(Walk(dir.Path()), InFolder(dir, arrExpected));
+}
+
+TEST(FolderWalkTest, ListsAFoldersFilesBeforeItsSubfoldersEachInNaturalOrder)
 {
     CTempDir dir;
-    const std::set<std::string> folders = {"m", "m/deep", "m/empty", "b", "k"};
-    const std::set<std::string> pdfs = {"a.pdf",    "z.pdf",   "m/m1.pdf",    "m/deep/d.PDF",
-                                        "m/m2.Pdf", "b/b.pdf", "c.pdf",       "k/k1.pdf",
-                                        "k/k2.pdf", "q.pdf",   "m/deep/e.pdf"};
+    const std::vector<std::string> folders = {"m",   "m/deep", "m/empty", "b",  "k",
+                                              "k10", "k9",     "a.pdf",   "m/0"};
+    const std::vector<std::string> pdfs = {
+        "z.pdf",     "m/m1.pdf", "m/deep/d.PDF", "m/m2.Pdf",     "b/b.pdf",     "c.pdf",     "k/k1.pdf",
+        "k10/k.pdf", "k9/k.pdf", "q.pdf",        "m/deep/e.pdf", "a.pdf/a.pdf", "m/0/x.pdf", "m/m10.pdf"};
     for (const std::string& folder : folders) {
         std::filesystem::create_directories(dir.File(folder));
     }
@@ -90,10 +100,11 @@ TEST(FolderWalkTest, SearchesSubfoldersWhereTheyAreMet)
     WriteFile(dir.File("note.txt"), "x");
     WriteFile(dir.File("m/deep/readme"), "x");
 
-    std::vector<std::string> arrExpected;
-    ExpectedOrder(dir.Path(), "", folders, pdfs, arrExpected);
-    ASSERT_EQ(arrExpected.size(), pdfs.size());
-    EXPECT_EQ(Walk(dir.Path()), arrExpected);
+    const std::vector<std::string> arrExpected = {
+        "c.pdf",     "q.pdf",    "z.pdf",    "a.pdf/a.pdf", "b/b.pdf",   "k/k1.pdf",     "k9/k.pdf",
+        "k10/k.pdf", "m/m1.pdf", "m/m2.Pdf", "m/m10.pdf",   "m/0/x.pdf", "m/deep/d.PDF", "m/deep/e.pdf",
+    };
+    EXPECT_EQ(Walk(dir.Path()), InFolder(dir, arrExpected));
 }
 
 TEST(FolderWalkTest, ChoosesNamesByTheTextFromTheLastDot)

@@ -460,7 +460,10 @@ QString CCheckListCtrl::TooltipToShow(const QPoint& ptViewport) const
     if (!index.isValid() || index.column() == 0) {
         return {};
     }
-    return CellTooltip(index.row(), index.column()).left(kCellTooltipMaxLength);
+    const QString strTooltip = CellTooltip(index.row(), index.column());
+    return m_arrTooltipSources[static_cast<std::size_t>(index.column())]
+               ? strTooltip
+               : strTooltip.left(kCellTooltipMaxLength);
 }
 
 void CCheckListCtrl::UpdateHeaderImage()

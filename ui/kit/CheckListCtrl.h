@@ -62,8 +62,9 @@ public:
     QString CellText(int nRow, int nColumn) const;
     QString CellTooltip(int nRow, int nColumn) const;
     // From now on the tooltips of nColumn, shown or not yet, are fnTooltip(nRow), asked for
-    // when wanted, and SetCellTooltip leaves them alone: a long text the owner keeps anyway
-    // costs no second copy in every row. A column out of 0..kMaxColumns - 1 is ignored.
+    // when wanted and shown whole, and SetCellTooltip leaves them alone: a long text the owner
+    // keeps anyway costs no second copy in every row. A column out of 0..kMaxColumns - 1 is
+    // ignored.
     void SetColumnTooltips(int nColumn, std::function<QString(int nRow)> fnTooltip);
 
     // nState 0 clears the row's check mark, any other value sets it. Then the header shows
@@ -89,8 +90,9 @@ public:
     void LockDrawing();
     void UnlockDrawing();
 
-    // The tooltip a pointer resting at ptViewport shows: the cell's tooltip cut to
-    // kCellTooltipMaxLength characters; empty in column 0 and away from the cells.
+    // The tooltip a pointer resting at ptViewport shows: the cell's tooltip, cut to
+    // kCellTooltipMaxLength characters unless its column has a tooltip source; empty in
+    // column 0 and away from the cells.
     QString TooltipToShow(const QPoint& ptViewport) const;
 
 signals:

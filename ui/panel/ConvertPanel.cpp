@@ -51,6 +51,9 @@ constexpr int kResultColumn = 4;
 constexpr int kMinResultWidth = 160;
 constexpr int kResultShare = 3; // at least a third of the room in a wider list
 
+// The summary opens files without the options' passwords, so it can only tell the need.
+constexpr char kSummaryNeedsPassword[] = "This file needs a password.";
+
 // nWidth: the room inside the list's frame, so the columns fit without a horizontal scroll bar.
 std::array<int, kColumnCount> ListColumnWidths(int nWidth)
 {
@@ -405,7 +408,8 @@ void CConvertPanel::ShowPdfSummary()
         facts.pagesWithoutText = SPagesWithoutText{pReport->nPagesWithoutText, pReport->nPages};
     }
     if (!facts.bOk) {
-        m_messages.Show(QString::fromLatin1(kMsgNotValidPdf), EMessageButtons::Ok, EMessageIcon::Warning);
+        m_messages.Show(QString::fromLatin1(kMsgNotValidPdf), EMessageButtons::Ok, EMessageIcon::Warning,
+                        facts.bNeedsPassword ? QString::fromLatin1(kSummaryNeedsPassword) : QString());
         return;
     }
     if (m_fnSummaryPages) {

@@ -15,10 +15,8 @@ std::string FormatSizeKb(std::uint64_t nBytes)
 
 std::string ResultTooltip(const SFileReport& report)
 {
-    if (!report.strOutput.empty()) {
-        return report.strOutput;
-    }
-    return report.strMessage.empty() ? ResultText(report) : report.strMessage;
+    const std::string& detail = report.strOutput.empty() ? report.strMessage : report.strOutput;
+    return detail.empty() ? ResultText(report) : ResultText(report) + "\n" + detail;
 }
 
 std::string PageProgressText(int nPage, int nPages)

@@ -12,7 +12,8 @@ namespace quillon {
 // Kilobytes, truncated, with a comma between groups of three digits: 1048576 -> "1,024 KB".
 std::string FormatSizeKb(std::uint64_t nBytes);
 
-// The result cell's tooltip: the output written, or else the message, or else the cell's text.
+// The result cell's tooltip: the cell's text, which the column may cut, and on a line of its own
+// the output written or else the message, when there is one.
 std::string ResultTooltip(const SFileReport& report);
 
 // The result cell while the file is in work: "Page 120 of 800".

@@ -380,7 +380,7 @@ TEST_F(CheckListCtrl, AColumnWithATooltipSourceAsksItForEveryRowAndKeepsNone)
     m_list.SetCellTooltip(0, 3, "ignored");
     EXPECT_EQ(m_list.CellTooltip(0, 3), QString("/out/row-0/").repeated(8));
     EXPECT_EQ(m_list.CellTooltip(1, 3), QString("/out/row-1/").repeated(8)) << "what was kept is passed over";
-    EXPECT_EQ(m_list.TooltipToShow(CellCentre(1, 3)), QString("/out/row-1/").repeated(8).left(79));
+    EXPECT_EQ(m_list.TooltipToShow(CellCentre(1, 3)), QString("/out/row-1/").repeated(8)) << "shown whole";
     EXPECT_TRUE(m_list.CellTooltip(2, 3).isEmpty());
     EXPECT_EQ(arrAsked, std::vector<int>({0, 1, 1})) << "never for a row out of range";
     EXPECT_EQ(m_list.CellTooltip(0, 2), "a size") << "other columns keep their own";

@@ -242,26 +242,17 @@ TEST_F(ConvertPanelTest, OpenFileTakesPdfNamesInAnyCaseAndReportsDuplicates)
     EXPECT_EQ(m_pPanel->FileList().GetRowCount(), 2);
 }
 
-TEST_F(ConvertPanelTest, ImportDirectoryAddsASubfolderWhereItIsMet)
+TEST_F(ConvertPanelTest, ImportDirectoryAddsAFoldersFilesBeforeItsSubfoldersInNaturalOrder)
 {
-    for (const char* szName : {"tree/p1.pdf", "tree/p2.PDF", "tree/sub/s1.pdf", "tree/sub/s2.pdf",
-                               "tree/sub/deeper/d.pdf", "tree/skip.txt", "tree/.pdf"}) {
+    for (const char* szName : {"tree/sub/s1.pdf", "tree/p10.pdf", "tree/sub/deeper/d.pdf", "tree/p2.PDF",
+                               "tree/sub/s2.pdf", "tree/p1.pdf", "tree/skip.txt", "tree/.pdf"}) {
         MakeFile(QString::fromLatin1(szName));
     }
-    // The order the file system gives, depth first.
     std::vector<std::string> arrExpected;
-    std::function<void(const std::filesystem::path&)> fnWalk = [&](const std::filesystem::path& folder) {
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            const std::string name = entry.path().filename().string();
-            if (entry.is_directory()) {
-                fnWalk(entry.path());
-            } else if (name.size() >= 4 &&
-                       QString::fromStdString(name).endsWith(".pdf", Qt::CaseInsensitive)) {
-                arrExpected.push_back(entry.path().string());
-            }
-        }
-    };
-    fnWalk(m_dir.filePath("tree").toStdString());
+    for (const char* szName : {"tree/.pdf", "tree/p1.pdf", "tree/p2.PDF", "tree/p10.pdf", "tree/sub/s1.pdf",
+                               "tree/sub/s2.pdf", "tree/sub/deeper/d.pdf"}) {
+        arrExpected.push_back(m_dir.filePath(QString::fromLatin1(szName)).toStdString());
+    }
 
     m_dialogs.m_strFolder = m_dir.filePath("tree") + "/";
     m_pPanel->OnImportDirectory();
@@ -270,14 +261,13 @@ TEST_F(ConvertPanelTest, ImportDirectoryAddsASubfolderWhereItIsMet)
         path = std::filesystem::path(path).lexically_normal().string();
     }
     EXPECT_EQ(arrFiles, arrExpected);
-    EXPECT_EQ(arrFiles.size(), 6u);
 
     // A second import reports every file in one message and adds nothing.
     m_pPanel->OnImportDirectory();
     ASSERT_EQ(m_messages.Messages().size(), 1u);
-    EXPECT_TRUE(m_messages.Messages()[0].strText.startsWith("6 files have been imported already"))
+    EXPECT_TRUE(m_messages.Messages()[0].strText.startsWith("7 files have been imported already"))
         << m_messages.Messages()[0].strText.toStdString();
-    EXPECT_EQ(m_pPanel->FileList().GetRowCount(), 6);
+    EXPECT_EQ(m_pPanel->FileList().GetRowCount(), 7);
 }
 
 TEST_F(ConvertPanelTest, DropTakesNamesEndingInPdfAndRefusesFolders)
@@ -645,7 +635,7 @@ TEST_F(ConvertPanelTest, TheResultColumnShowsEachOutcomeAndTheFileInWork)
     EXPECT_GE(list.columnWidth(2), list.sizeHintForIndex(list.model()->index(0, 2)).width());
     EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
     EXPECT_EQ(list.CellText(0, 4), "Converted, 1 page");
-    EXPECT_EQ(list.CellTooltip(0, 4), m_dir.filePath("a.txt"));
+    EXPECT_EQ(list.CellTooltip(0, 4), "Converted, 1 page\n" + m_dir.filePath("a.txt"));
 
     const std::string pathB = m_dir.filePath("b.pdf").toStdString();
     const struct {
@@ -657,16 +647,24 @@ TEST_F(ConvertPanelTest, TheResultColumnShowsEachOutcomeAndTheFileInWork)
         const char* szText;
         const char* szTooltip;
     } arrCases[] = {
-        {EReportOutcome::Converted, 12, 0, "/out/b.txt", "", "Converted, 12 pages", "/out/b.txt"},
-        {EReportOutcome::UpToDate, 0, 0, "/out/b.txt", "", "Up to date", "/out/b.txt"},
-        {EReportOutcome::NotPdf, 0, 0, "", "not a pdf", "Skipped: not a valid PDF", "not a pdf"},
-        {EReportOutcome::NeedsPassword, 0, 0, "", "locked", "Skipped: needs a password", "locked"},
-        {EReportOutcome::CopyForbidden, 0, 0, "", "no copy", "Skipped: copying not allowed", "no copy"},
-        {EReportOutcome::NoPages, 0, 0, "", "empty", "Skipped: no pages", "empty"},
-        {EReportOutcome::NoProgress, 0, 30, "", "hangs", "Skipped: no progress for 30 seconds", "hangs"},
-        {EReportOutcome::OutOfMemory, 0, 2048, "", "big", "Skipped: more than 2048 MB of memory", "big"},
-        {EReportOutcome::EngineFailed, 0, 0, "", "crash", "Skipped: the PDF engine failed", "crash"},
-        {EReportOutcome::CannotWrite, 0, 0, "", "read-only", "Skipped: cannot write the output", "read-only"},
+        {EReportOutcome::Converted, 12, 0, "/out/b.txt", "", "Converted, 12 pages",
+         "Converted, 12 pages\n/out/b.txt"},
+        {EReportOutcome::UpToDate, 0, 0, "/out/b.txt", "", "Up to date", "Up to date\n/out/b.txt"},
+        {EReportOutcome::NotPdf, 0, 0, "", "not a pdf", "Skipped: not a valid PDF",
+         "Skipped: not a valid PDF\nnot a pdf"},
+        {EReportOutcome::NeedsPassword, 0, 0, "", "locked", "Skipped: needs a password",
+         "Skipped: needs a password\nlocked"},
+        {EReportOutcome::CopyForbidden, 0, 0, "", "no copy", "Skipped: copying not allowed",
+         "Skipped: copying not allowed\nno copy"},
+        {EReportOutcome::NoPages, 0, 0, "", "empty", "Skipped: no pages", "Skipped: no pages\nempty"},
+        {EReportOutcome::NoProgress, 0, 30, "", "hangs", "Skipped: no progress for 30 seconds",
+         "Skipped: no progress for 30 seconds\nhangs"},
+        {EReportOutcome::OutOfMemory, 0, 2048, "", "big", "Skipped: more than 2048 MB of memory",
+         "Skipped: more than 2048 MB of memory\nbig"},
+        {EReportOutcome::EngineFailed, 0, 0, "", "crash", "Skipped: the PDF engine failed",
+         "Skipped: the PDF engine failed\ncrash"},
+        {EReportOutcome::CannotWrite, 0, 0, "", "read-only", "Skipped: cannot write the output",
+         "Skipped: cannot write the output\nread-only"},
         {EReportOutcome::Stopped, 0, 0, "", "", "Not converted (run stopped)", "Not converted (run stopped)"},
     };
     for (const auto& c : arrCases) {
@@ -967,6 +965,44 @@ TEST_F(ConvertPanelTest, SummaryMenuGreysCopyWithoutASelection)
     pMenu->actions()[1]->trigger();
     EXPECT_EQ(summary.textCursor().selectedText(), "report");
     EXPECT_TRUE(summary.MakeContextMenu()->actions()[0]->isEnabled());
+}
+
+TEST_F(ConvertPanelTest, TheResultTooltipShowsTheWholeResultAndTheOutputPath)
+{
+    AddFiles({"a.pdf"});
+    m_pPanel->OnStartConvert();
+    SFileReport report;
+    report.strInput = m_dir.filePath("a.pdf").toStdString();
+    report.eOutcome = EReportOutcome::Converted;
+    report.nPages = 1234;
+    report.nPagesWithoutText = 56;
+    report.nDroppedCharacters = 7890;
+    report.strOutput = "/" + QString("a folder with a long name/").repeated(6).toStdString() + "a.txt";
+    m_pPanel->Host().OnFileReported(0, report);
+    CCheckListCtrl& list = m_pPanel->FileList();
+    const QString strExpected = "Converted, 1234 pages, 56 without text, 7890 characters dropped\n" +
+                                QString::fromStdString(report.strOutput);
+    EXPECT_EQ(list.TooltipToShow(list.visualRect(list.model()->index(0, 4)).center()), strExpected);
+}
+
+TEST_F(ConvertPanelTest, TheSummaryOfAFileThatNeedsAPasswordSaysSo)
+{
+    AddFiles({"locked.pdf", "broken.pdf"});
+    CCheckListCtrl& list = m_pPanel->FileList();
+    const auto ClickRow = [&](int nRow) {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualRect(list.model()->index(nRow, 1)).center());
+    };
+    m_facts.bNeedsPassword = true;
+    ClickRow(0);
+    m_facts.bNeedsPassword = false;
+    ClickRow(1);
+    const std::vector<test::SRecordedMessage> arrExpected = {
+        {"Not a valid pdf file!", EMessageButtons::Ok, EMessageIcon::Warning, "This file needs a password."},
+        {"Not a valid pdf file!", EMessageButtons::Ok, EMessageIcon::Warning},
+    };
+    EXPECT_EQ(m_messages.Messages(), arrExpected);
+    EXPECT_TRUE(m_pPanel->Summary().toPlainText().endsWith("PDF Description:\n"));
 }
 
 } // namespace
