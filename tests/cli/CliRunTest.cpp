@@ -755,9 +755,14 @@ TEST_F(CliRunTest, AnInputThatCannotBeReadGetsTheSystemsReason)
                                       throughFile + " | null | cannot_read | Not a directory | 0",
                                       pdf + " | " + m_dir.File("doc.txt") + " | converted | null | 1"}));
     }
+}
+
+TEST_F(CliRunTest, AnInputWithoutReadPermissionSaysSo)
+{
     if (geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not restrict root: the unreadable file is not tried";
+        GTEST_SKIP() << "permissions do not restrict root";
     }
+    const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(1));
     chmod(pdf.c_str(), 0);
     const SProcessResult unreadable = Cli({pdf});
     EXPECT_EQ(unreadable.nExitCode, 1);
