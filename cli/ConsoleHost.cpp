@@ -14,7 +14,7 @@ namespace quillon {
 namespace {
 
 // The console's words for the run's message about a file.
-std::string ConsoleText(EReportOutcome eOutcome, const std::string& text)
+std::string ConsoleText(std::optional<EReportOutcome> eOutcome, const std::string& text)
 {
     return eOutcome == EReportOutcome::NeedsPassword ? "needs a password: give --user-password-file" : text;
 }
@@ -80,7 +80,7 @@ void CConsoleHost::ShowRunHints(bool bReadsScannedPages)
 }
 
 void CConsoleHost::ShowMessage(const std::string& pdfPath, const std::string& message,
-                               EReportOutcome eOutcome)
+                               std::optional<EReportOutcome> eOutcome)
 {
     const std::string text = ConsoleText(eOutcome, message);
     std::string line = text.find(pdfPath) == std::string::npos ? pdfPath + ": " + text : text;

@@ -41,7 +41,8 @@ public:
     void SetConverting(bool) override {}
     // "PATH: MESSAGE", or the message alone when it names its file already; a file that needs a
     // password names the option that gives it.
-    void ShowMessage(const std::string& pdfPath, const std::string& text, EReportOutcome eOutcome) override;
+    void ShowMessage(const std::string& pdfPath, const std::string& text,
+                     std::optional<EReportOutcome> eOutcome) override;
     void ShellExecute(const std::string& target, EShellVerb verb) override;
     // The file's report line, with the console's message; with --verbose the engine's texts about
     // the file and its counts of dropped characters and pages without text, before the run's

@@ -29,7 +29,6 @@ public:
 
     // Ends the helper at once and removes an output it had begun in place; any thread.
     void Abort() override;
-    void Abort() override;
     // As Abort, and no helper starts afterwards; any thread.
     void Close() override;
 

@@ -5,6 +5,7 @@
 #include "engine/run/FileReport.h"
 
 #include <atomic>
+#include <optional>
 #include <string>
 
 namespace quillon {
@@ -24,10 +25,10 @@ public:
     // Start, Clear All Selected, Import Directory, Open File and Remove, in that order.
     virtual void EnableLockedButtons(bool bEnable) = 0;
     virtual void SetConverting(bool bConverting) = 0;
-    // A message about the run-list file pdfPath, whose outcome is eOutcome; returns when the user
-    // has closed it.
+    // A message about the run-list file pdfPath, whose outcome is eOutcome, or a note of the run
+    // about a folder, without one; returns when the user has closed it.
     virtual void ShowMessage(const std::string& pdfPath, const std::string& text,
-                             EReportOutcome eOutcome) = 0;
+                             std::optional<EReportOutcome> eOutcome) = 0;
     virtual void ShellExecute(const std::string& target, EShellVerb verb) = 0;
     // What became of run-list entry index, told when its turn comes, before any message about
     // it; for the entries a stopped run did not reach, told as the run ends.

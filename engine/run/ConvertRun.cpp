@@ -263,7 +263,7 @@ void CConvertRun::ConvertThreadProc(SWorker& worker)
 bool CConvertRun::ReportOne(SWorker& worker, int index, SConvertedFile file)
 {
     if (const std::optional<std::string> folder = worker.pScheduler->TakeNoLocksFolder()) {
-        m_host.ShowMessage(*folder, NoFileLocksMessage(*folder));
+        m_host.ShowMessage(*folder, NoFileLocksMessage(*folder), std::nullopt);
     }
     if (file.outcome.eResult == EFileResult::Converted && !CommitPartFile(file.job, file.partFile)) {
         file.outcome.eResult = EFileResult::OutputNotWritable;

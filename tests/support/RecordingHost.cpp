@@ -64,7 +64,7 @@ void CRecordingHost::OnFileProgress(int index, int nPage, int nPages)
 }
 
 void CRecordingHost::ShowMessage(const std::string& pdfPath, const std::string& text,
-                                 EReportOutcome /*eOutcome*/)
+                                 std::optional<EReportOutcome> /*eOutcome*/)
 {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);

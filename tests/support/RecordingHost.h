@@ -37,7 +37,8 @@ public:
     void SetStatusText(const std::string& text) override { Record("status:" + text); }
     void EnableLockedButtons(bool bEnable) override { Record(bEnable ? "buttons:on" : "buttons:off"); }
     void SetConverting(bool bConverting) override { Record(bConverting ? "converting:1" : "converting:0"); }
-    void ShowMessage(const std::string& pdfPath, const std::string& text, EReportOutcome eOutcome) override;
+    void ShowMessage(const std::string& pdfPath, const std::string& text,
+                     std::optional<EReportOutcome> eOutcome) override;
     void ShellExecute(const std::string& target, EShellVerb verb) override;
     void WaitForWorker(const std::atomic<bool>& bEnded) override;
     void WakeFromWorker() override { m_wait.Wake(); }

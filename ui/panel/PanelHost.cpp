@@ -50,7 +50,8 @@ void CPanelHost::SetConverting(bool bConverting)
     OnGuiThread([&] { m_panel.SetConverting(bConverting); });
 }
 
-void CPanelHost::ShowMessage(const std::string& pdfPath, const std::string& text, EReportOutcome eOutcome)
+void CPanelHost::ShowMessage(const std::string& pdfPath, const std::string& text,
+                             std::optional<EReportOutcome> eOutcome)
 {
     if (m_bWindowGone) {
         return;

@@ -30,7 +30,8 @@ public:
     void EnableLockedButtons(bool bEnable) override;
     void SetConverting(bool bConverting) override;
     // A box with an OK button and the warning icon, the file's path under the text.
-    void ShowMessage(const std::string& pdfPath, const std::string& text, EReportOutcome eOutcome) override;
+    void ShowMessage(const std::string& pdfPath, const std::string& text,
+                     std::optional<EReportOutcome> eOutcome) override;
     void ShellExecute(const std::string& target, EShellVerb verb) override;
     void OnFileReported(int index, const SFileReport& report) override;
     void OnFileProgress(int index, int nPage, int nPages) override;
