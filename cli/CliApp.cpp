@@ -13,12 +13,14 @@
 #include "engine/run/ConverterLanes.h"
 #include "engine/run/FileConverter.h"
 #include "engine/run/OcrLanguages.h"
+#include "engine/run/OutputRecord.h"
 #include "engine/run/RunRules.h"
 #include "generated/Version.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderWalk.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -102,7 +104,8 @@ std::string BuildOptions(const SCliCommand& command, ConversionOptions& options)
 int Convert(const SCliCommand& command, const ConversionOptions& options, CConverterLanes& lanes,
             std::ostream& out, std::ostream& err, CInterruptWatch& interrupts)
 {
-    const std::vector<std::string> runFiles = CollectRunFiles(command.arrPaths);
+    std::vector<std::string> sourceNames;
+    const std::vector<std::string> runFiles = CollectRunFiles(command.arrPaths, &sourceNames);
     const bool bReportToOut = command.strReportPath == "-";
     std::ofstream reportFile;
     if (command.strReportPath && !bReportToOut) {
@@ -129,7 +132,7 @@ int Convert(const SCliCommand& command, const ConversionOptions& options, CConve
             report->StopInWork();
         }
     });
-    const SRunSummary summary = run.OnStartConvert(runFiles, options);
+    const SRunSummary summary = run.OnStartConvert(runFiles, options, std::move(sourceNames));
     host.EndProgressLine();
     interrupts.SetCleanUp({});
     status.OnRunEnded(summary);
@@ -180,23 +183,29 @@ int UsageError(std::ostream& err, const std::string& error)
 
 } // namespace
 
-std::vector<std::string> CollectRunFiles(const std::vector<std::string>& paths)
+std::vector<std::string> CollectRunFiles(const std::vector<std::string>& paths,
+                                         std::vector<std::string>* pSourceNames)
 {
     std::vector<std::string> runFiles;
     std::unordered_set<std::string> seen;
-    const auto add = [&](const std::string& path) {
+    const auto add = [&](const std::string& path, std::string sourceName) {
         // Without a working folder a relative path stays as given, so its message still names it.
         std::string absolute = MakeAbsolutePath(path);
         absolute = absolute.empty() ? path : absolute;
         if (seen.insert(absolute).second) {
             runFiles.push_back(std::move(absolute));
+            if (pSourceNames != nullptr) {
+                pSourceNames->push_back(std::move(sourceName));
+            }
         }
     };
     for (const std::string& path : paths) {
         if (IsDirectory(path)) {
-            WalkPdfFiles(path, add);
+            WalkPdfFiles(path, [&](const std::string& file) {
+                add(file, std::filesystem::path(file).lexically_relative(path).string());
+            });
         } else {
-            add(path);
+            add(path, OwnSourceName(path));
         }
     }
     return runFiles;

@@ -1,6 +1,7 @@
 #include "engine/run/ConvertRun.h"
 
 #include "engine/run/Messages.h"
+#include "engine/run/OutputRecord.h"
 #include "engine/run/PartFiles.h"
 #include "engine/run/RunRules.h"
 #include "platform/FileSystem.h"
@@ -97,7 +98,8 @@ CConvertRun::~CConvertRun()
     }
 }
 
-SRunSummary CConvertRun::OnStartConvert(std::vector<std::string> runFiles, const ConversionOptions& options)
+SRunSummary CConvertRun::OnStartConvert(std::vector<std::string> runFiles, const ConversionOptions& options,
+                                        std::vector<std::string> sourceNames)
 {
     if (IsStartWaiting()) {
         return {};
@@ -116,8 +118,8 @@ SRunSummary CConvertRun::OnStartConvert(std::vector<std::string> runFiles, const
         // Even a short list takes every lane: a long document may be split among them.
         const int nLanes = std::min(ParallelConversions(options), m_lanes.MaxLanes());
         m_lanes.EndLanesFrom(nLanes); // no run is under way: the last one's lanes have ended
-        pWorker->pScheduler =
-            std::make_unique<CLaneScheduler>(m_lanes, nLanes, pWorker->arrRunFiles, pWorker->options);
+        pWorker->pScheduler = std::make_unique<CLaneScheduler>(m_lanes, nLanes, pWorker->arrRunFiles,
+                                                               pWorker->options, std::move(sourceNames));
         pWorker->thread = std::thread([this, pWorker] { ConvertThreadProc(*pWorker); });
     } catch (const std::system_error&) {
         // The panel keeps its running state until Stop, as it would with no worker at all.
@@ -228,6 +230,9 @@ bool CConvertRun::ReportOne(SWorker& worker, int index, SConvertedFile file)
 {
     if (file.outcome.eResult == EFileResult::Converted && !CommitPartFile(file.job)) {
         file.outcome.eResult = EFileResult::OutputNotWritable;
+    }
+    if (file.outcome.eResult == EFileResult::Converted && file.record) {
+        WriteOutputRecord(file.job.strOutputPath, *file.record);
     }
     const SFileReport report = ReportOf(file, worker.options);
     m_host.OnFileReported(index, report);

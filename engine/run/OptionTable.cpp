@@ -1,6 +1,9 @@
 #include "engine/run/OptionTable.h"
 
 #include "engine/run/RunRules.h"
+#include "util/Fnv1a.h"
+
+#include <string>
 
 namespace quillon {
 namespace {
@@ -30,15 +33,17 @@ constexpr SOptionRow kRows[] = {
      .szKey = "Page Range",
      .eFlag = F::Switches,
      .arrNames = kPageRangeSwitches,
-     .szHelp = "convert every page"},
+     .szHelp = "convert every page",
+     .bShapesOutput = true},
     {.pnField = &O::m_nStartPage,
      .szSection = kGeneral,
      .szKey = "Start Page",
      .eFlag = F::PageSpan,
      .szFlag = "--pages",
      .szValueName = "FIRST-LAST",
-     .szHelp = "convert the pages FIRST to LAST, clipped to the document"},
-    {.pnField = &O::m_nEndPage, .szSection = kGeneral, .szKey = "End Page"},
+     .szHelp = "convert the pages FIRST to LAST, clipped to the document",
+     .bShapesOutput = true},
+    {.pnField = &O::m_nEndPage, .szSection = kGeneral, .szKey = "End Page", .bShapesOutput = true},
     // Not quillon-cli's --open, which lets the console open a result at all.
     {.pnField = &O::m_nOpenResult, .szSection = kGeneral, .szKey = "Open Result"},
     {.pstrField = &O::m_strOutputDir,
@@ -51,38 +56,44 @@ constexpr SOptionRow kRows[] = {
      .szKey = "Output Mode",
      .eFlag = F::Switches,
      .arrNames = kOutputModeSwitches,
-     .szHelp = "write .txt files or simple .htm files"},
+     .szHelp = "write .txt files or simple .htm files",
+     .bShapesOutput = true},
     {.pnField = &O::m_nHtmlMeta,
      .szSection = kOptions,
      .szKey = "Html Meta",
      .eFlag = F::Switches,
      .arrNames = kHtmlMetaSwitches,
-     .szHelp = "with or without the title and meta lines in HTML files"},
+     .szHelp = "with or without the title and meta lines in HTML files",
+     .bShapesOutput = true},
     {.pnField = &O::m_nLayout,
      .szSection = kOptions,
      .szKey = "Layout",
      .eFlag = F::Switches,
      .arrNames = kLayoutSwitches,
-     .szHelp = "keep the physical layout of the page, or not"},
+     .szHelp = "keep the physical layout of the page, or not",
+     .bShapesOutput = true},
     {.pnField = &O::m_nRawMode,
      .szSection = kOptions,
      .szKey = "Raw Mode",
      .eFlag = F::Switches,
      .arrNames = kRawModeSwitches,
-     .szHelp = "keep the text in content-stream order, or not"},
+     .szHelp = "keep the text in content-stream order, or not",
+     .bShapesOutput = true},
     {.pnField = &O::m_nEndOfLine,
      .szSection = kOptions,
      .szKey = "End-of-Line",
      .eFlag = F::Choice,
      .szFlag = "--eol",
      .arrNames = kEndOfLineNames,
-     .szHelp = "line ends of the text"},
+     .szHelp = "line ends of the text",
+     .bShapesOutput = true},
     {.pnField = &O::m_nPageBreaks,
      .szSection = kOptions,
      .szKey = "Page Breaks",
      .eFlag = F::Switches,
      .arrNames = kPageBreaksSwitches,
-     .szHelp = "end each page with a form feed, or not"},
+     .szHelp = "end each page with a form feed, or not",
+     .bShapesOutput = true},
     {.pnField = &O::m_nParallelConversions,
      .szSection = kBatch,
      .szKey = "Parallel Conversions",
@@ -99,27 +110,30 @@ constexpr SOptionRow kRows[] = {
      .szKey = "Skip Up-to-date Files",
      .eFlag = F::Switches,
      .arrNames = kSkipUpToDateSwitches,
-     .szHelp = "leave files whose output is newer than the PDF file, whatever the options, or not"},
+     .szHelp = "leave files whose output was made from the PDF file as it is, with the same options, or not"},
     {.pnField = &O::m_nTextEncoding,
      .szSection = kText,
      .szKey = "Text Encoding",
      .eFlag = F::Choice,
      .szFlag = "--encoding",
      .arrNames = kTextEncodingNames,
-     .szHelp = "encoding of the text; latin1 leaves out, and counts, the characters it cannot write"},
+     .szHelp = "encoding of the text; latin1 leaves out, and counts, the characters it cannot write",
+     .bShapesOutput = true},
     {.pnField = &O::m_nReadScannedPages,
      .szSection = kText,
      .szKey = "Read Scanned Pages",
      .eFlag = F::Switches,
      .arrNames = kReadScannedPagesSwitches,
-     .szHelp = "read pages that have no text but a picture by OCR, or not"},
+     .szHelp = "read pages that have no text but a picture by OCR, or not",
+     .bShapesOutput = true},
     {.pstrField = &O::m_strOcrLanguage,
      .szSection = kText,
      .szKey = "OCR Language",
      .eFlag = F::Text,
      .szFlag = "--ocr-language",
      .szValueName = "CODE",
-     .szHelp = "the OCR language: Tesseract codes joined by '+', such as eng+deu"},
+     .szHelp = "the OCR language: Tesseract codes joined by '+', such as eng+deu",
+     .bShapesOutput = true},
     // Passwords never come from the argument list, which other users can see; quillon-cli reads
     // them from files or the environment.
     {.pstrField = &O::m_strOwnerPassword},
@@ -133,7 +147,8 @@ constexpr bool EveryRowIsWellFormed()
         const bool bStoredWithKey = !row.IsStored() || row.szKey != nullptr;
         const bool bNumberHasRange =
             row.eFlag != EFlagKind::Number || (row.pnField != nullptr && row.nMin <= row.nMax);
-        if (!bOneField || !bStoredWithKey || !bNumberHasRange) {
+        const bool bShapingHasKey = !row.bShapesOutput || row.szKey != nullptr;
+        if (!bOneField || !bStoredWithKey || !bNumberHasRange || !bShapingHasKey) {
             return false;
         }
     }
@@ -141,13 +156,28 @@ constexpr bool EveryRowIsWellFormed()
 }
 
 static_assert(EveryRowIsWellFormed(),
-              "one field per row, a stored field has its key, and a number flag has a range");
+              "one field per row, a stored field and one that shapes outputs have their keys, and a number "
+              "flag has a range");
 
 } // namespace
 
 std::span<const SOptionRow> OptionRows()
 {
     return kRows;
+}
+
+std::uint64_t OutputOptionsHash(const ConversionOptions& options)
+{
+    std::string text;
+    for (const SOptionRow& row : kRows) {
+        if (row.bShapesOutput) {
+            text += row.szKey;
+            text += '=';
+            text += row.pnField != nullptr ? std::to_string(options.*row.pnField) : options.*row.pstrField;
+            text += '\n';
+        }
+    }
+    return Fnv1a64(text);
 }
 
 } // namespace quillon

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <stdexcept>
+#include <sys/xattr.h>
 #include <system_error>
 #include <thread>
 
@@ -107,6 +108,12 @@ std::string ReadFile(const std::string& path)
     }
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool KeepsUserAttributes(const std::string& probePath)
+{
+    WriteFile(probePath, "");
+    return setxattr(probePath.c_str(), "user.quillon.probe", "1", 1, 0) == 0;
 }
 
 } // namespace quillon::test
