@@ -13,6 +13,7 @@
 #include "engine/run/ConverterLanes.h"
 #include "engine/run/FileConverter.h"
 #include "engine/run/OcrLanguages.h"
+#include "engine/run/OutputRecord.h"
 #include "engine/run/RunRules.h"
 #include "generated/Version.h"
 #include "platform/FileSystem.h"
@@ -194,7 +195,8 @@ int OpenReport(const std::string& path)
 int Convert(const SCliCommand& command, const ConversionOptions& options, CConverterLanes& lanes,
             std::ostream& out, std::ostream& err, CInterruptWatch& interrupts)
 {
-    const std::vector<std::string> runFiles = CollectRunFiles(command.arrPaths);
+    std::vector<std::string> sourceNames;
+    const std::vector<std::string> runFiles = CollectRunFiles(command.arrPaths, &sourceNames);
     if (TellNoFiles(runFiles, command.arrPaths, err)) {
         return kExitSkipped;
     }
@@ -224,7 +226,7 @@ int Convert(const SCliCommand& command, const ConversionOptions& options, CConve
                                   report->StopInWork();
                               }
                           });
-    const SRunSummary summary = run.OnStartConvert(runFiles, options);
+    const SRunSummary summary = run.OnStartConvert(runFiles, options, std::move(sourceNames));
     host.EndProgressLine();
     host.ShowRunHints(options.m_nReadScannedPages == 0);
     interrupts.SetCleanUp({}, {});
@@ -284,23 +286,29 @@ int Summarize(const SCliCommand& command, std::ostream& out, std::ostream& err)
 
 } // namespace
 
-std::vector<std::string> CollectRunFiles(const std::vector<std::string>& paths)
+std::vector<std::string> CollectRunFiles(const std::vector<std::string>& paths,
+                                         std::vector<std::string>* pSourceNames)
 {
     std::vector<std::string> runFiles;
     std::unordered_set<std::string> seen;
-    const auto add = [&](const std::string& path) {
+    const auto add = [&](const std::string& path, std::string sourceName) {
         // Without a working folder a relative path stays as given, so its message still names it.
         std::string absolute = MakeAbsolutePath(path);
         absolute = absolute.empty() ? path : absolute;
         if (seen.insert(absolute).second) {
             runFiles.push_back(std::move(absolute));
+            if (pSourceNames != nullptr) {
+                pSourceNames->push_back(std::move(sourceName));
+            }
         }
     };
     for (const std::string& path : paths) {
         if (IsDirectory(path)) {
-            WalkPdfFiles(path, add);
+            WalkPdfFiles(path, [&](const std::string& file) {
+                add(file, std::filesystem::path(file).lexically_relative(path).string());
+            });
         } else {
-            add(path);
+            add(path, OwnSourceName(path));
         }
     }
     return runFiles;

@@ -16,7 +16,10 @@ namespace quillon {
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The run list for the given paths: a folder stands for the PDF files of its
-// tree, anything else for itself; paths are made absolute and each is listed once.
-std::vector<std::string> CollectRunFiles(const std::vector<std::string>& paths);
+// tree, anything else for itself; paths are made absolute and each is listed once. pSourceNames,
+// when given, gets each listed file's path below the argument it came from: its path inside
+// the folder, or the file name of a file given by itself.
+std::vector<std::string> CollectRunFiles(const std::vector<std::string>& paths,
+                                         std::vector<std::string>* pSourceNames = nullptr);
 
 } // namespace quillon

@@ -24,7 +24,7 @@ struct ConversionOptions {
     int m_nPageBreaks = 0;          // 0 ends each page with a form feed
     int m_nParallelConversions = 0; // 0 as many as there are processors, otherwise 1 to 64 files at once
     int m_nReportProblems = 0;      // 0 in a message box, otherwise only in the file list and the report
-    int m_nSkipUpToDate = 1;        // 0 keeps outputs newer than their PDF files
+    int m_nSkipUpToDate = 1;        // 0 keeps outputs made from the PDF file as it is, under the same options
     int m_nTextEncoding = 0;        // 0 Latin-1, otherwise UTF-8
     int m_nReadScannedPages = 1;    // 0 reads pages without text by OCR
     std::string m_strOcrLanguage = "eng"; // Tesseract language codes, joined by '+'

@@ -1,6 +1,7 @@
 #include "engine/run/ConvertRun.h"
 
 #include "engine/run/Messages.h"
+#include "engine/run/OutputRecord.h"
 #include "engine/run/PartFiles.h"
 #include "engine/run/RunRules.h"
 #include "platform/FileSystem.h"
@@ -105,7 +106,8 @@ CConvertRun::~CConvertRun()
     }
 }
 
-SRunSummary CConvertRun::OnStartConvert(std::vector<std::string> runFiles, const ConversionOptions& options)
+SRunSummary CConvertRun::OnStartConvert(std::vector<std::string> runFiles, const ConversionOptions& options,
+                                        std::vector<std::string> sourceNames)
 {
     if (IsStartWaiting()) {
         return {};
@@ -124,8 +126,8 @@ SRunSummary CConvertRun::OnStartConvert(std::vector<std::string> runFiles, const
         // Even a short list takes every lane: a long document may be split among them.
         const int nLanes = std::min(ParallelConversions(options), m_lanes.MaxLanes());
         m_lanes.EndLanesFrom(nLanes); // no run is under way: the last one's lanes have ended
-        pWorker->pScheduler =
-            std::make_unique<CLaneScheduler>(m_lanes, nLanes, pWorker->arrRunFiles, pWorker->options);
+        pWorker->pScheduler = std::make_unique<CLaneScheduler>(m_lanes, nLanes, pWorker->arrRunFiles,
+                                                               pWorker->options, std::move(sourceNames));
         SetWorker(pWorker); // an abort reaches the run from its first file on
         pWorker->thread = std::thread([this, pWorker] { ConvertThreadProc(*pWorker); });
     } catch (const std::system_error&) {
@@ -267,6 +269,9 @@ bool CConvertRun::ReportOne(SWorker& worker, int index, SConvertedFile file)
     }
     if (file.outcome.eResult == EFileResult::Converted && !CommitPartFile(file.job, file.partFile)) {
         file.outcome.eResult = EFileResult::OutputNotWritable;
+    }
+    if (file.outcome.eResult == EFileResult::Converted && file.record) {
+        WriteOutputRecord(file.job.strOutputPath, *file.record);
     }
     const SFileReport report = ReportOf(file, worker.options);
     m_host.OnFileReported(index, report);

@@ -44,8 +44,10 @@ public:
     // earlier, stopped run is waited for first: two workers never run at once. One
     // start at most waits so; a start made meanwhile returns at once and does nothing,
     // and a start cancelled by OnStopConvert returns once the worker has ended, having
-    // converted nothing. Front end's thread only.
-    SRunSummary OnStartConvert(std::vector<std::string> runFiles, const ConversionOptions& options);
+    // converted nothing. sourceNames holds each file's path below the argument it came from,
+    // which its output's record keeps; empty, each file goes by its own name. Front end's thread only.
+    SRunSummary OnStartConvert(std::vector<std::string> runFiles, const ConversionOptions& options,
+                               std::vector<std::string> sourceNames = {});
 
     // Asks the worker to stop before its next file, discards the files converted ahead
     // and cancels a waiting start; front end's thread only.

@@ -19,7 +19,7 @@ enum class EFileResult {
     NoProgress,        // the engine finished no page within the time limit
     OutOfMemory,       // the engine needed more memory than its limit
     NeedsPassword,     // encrypted, and the passwords given do not open it
-    UpToDate,          // the output is newer than the PDF file and was kept
+    UpToDate,          // the output was made from the PDF file as it is, under these options, and kept
     EngineFailed,      // the engine crashed or ended abnormally
     CannotRead,        // the PDF file cannot be opened for reading: nSystemError says why
 };

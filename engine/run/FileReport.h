@@ -10,7 +10,7 @@ namespace quillon {
 // In the order of the report's outcome names.
 enum class EReportOutcome {
     Converted,
-    UpToDate,      // the output is newer than the PDF file and was kept
+    UpToDate,      // the output was made from the PDF file as it is, under these options, and kept
     NotPdf,        // not a PDF, or damaged beyond opening
     CannotRead,    // the PDF file cannot be opened for reading; the message says why
     NeedsPassword, // encrypted, and the passwords given do not open it

@@ -1,11 +1,11 @@
 #include "engine/run/LaneScheduler.h"
 
+#include "engine/run/OptionTable.h"
 #include "engine/run/RunRules.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <climits>
-#include <filesystem>
 #include <system_error>
 #include <utility>
 
@@ -55,30 +55,29 @@ SFileOutcome JoinParts(const std::vector<SConvertJob>& parts, const std::vector<
     return joined;
 }
 
-// Whether the output exists, is not empty and is not older than the PDF file.
-bool IsUpToDate(const std::string& pdfPath, const std::string& outputPath)
+// The given names, or each file's own when there is not one per file.
+std::vector<std::string> SourceNames(std::vector<std::string> names, const std::vector<std::string>& runFiles)
 {
-    std::error_code error;
-    const auto outputSize = std::filesystem::file_size(outputPath, error);
-    if (error || outputSize == 0) {
-        return false;
+    if (names.size() == runFiles.size()) {
+        return names;
     }
-    const auto outputTime = std::filesystem::last_write_time(outputPath, error);
-    if (error) {
-        return false;
+    names.clear();
+    for (const std::string& pdfPath : runFiles) {
+        names.push_back(OwnSourceName(pdfPath));
     }
-    const auto pdfTime = std::filesystem::last_write_time(pdfPath, error);
-    return !error && outputTime >= pdfTime;
+    return names;
 }
 
 } // namespace
 
 CLaneScheduler::CLaneScheduler(CConverterLanes& lanes, int nLanes, std::vector<std::string> runFiles,
-                               const ConversionOptions& options)
+                               const ConversionOptions& options, std::vector<std::string> sourceNames)
     : m_lanes(lanes), m_arrRunFiles(std::move(runFiles)),
-      m_arrOutputPaths(MakeRunOutputPaths(m_arrRunFiles, options)), m_options(options),
-      m_nAhead(2 * std::max(nLanes, 1)), m_arrEntries(m_arrRunFiles.size()),
-      m_arrLaneEntry(static_cast<std::size_t>(std::max(nLanes, 1)), -1), m_nKeepUpTo(INT_MAX)
+      m_arrOutputPaths(MakeRunOutputPaths(m_arrRunFiles, options)),
+      m_arrSourceNames(SourceNames(std::move(sourceNames), m_arrRunFiles)), m_options(options),
+      m_nOptionsHash(OutputOptionsHash(options)), m_nAhead(2 * std::max(nLanes, 1)),
+      m_arrEntries(m_arrRunFiles.size()), m_arrLaneEntry(static_cast<std::size_t>(std::max(nLanes, 1)), -1),
+      m_nKeepUpTo(INT_MAX)
 {
     // The lanes wait for the lock until every thread is started, so they count each other right.
     const std::lock_guard<std::mutex> lock(m_mutex);
@@ -125,7 +124,8 @@ std::optional<SConvertedFile> CLaneScheduler::WaitFor(int index, const PageProgr
     m_nHandedOut = index;
     // The file is the run's now: a run of thousands keeps nothing of the files it has taken.
     SConvertedFile file{std::move(entry.arrParts.front()), std::move(entry.outcome), entry.dSeconds,
-                        entry.arrPartFiles.empty() ? CPartFile() : std::move(entry.arrPartFiles.front())};
+                        entry.arrPartFiles.empty() ? CPartFile() : std::move(entry.arrPartFiles.front()),
+                        std::move(entry.record)};
     entry = SEntry();
     entry.eState = EState::Done;
     return file;
@@ -202,6 +202,9 @@ void CLaneScheduler::LaneProc(int nLane)
         if (task->nPart > 0 || StartEntry(lock, converter, task->nIndex)) {
             const SConvertJob job = Entry(task->nIndex).arrParts[static_cast<std::size_t>(task->nPart)];
             lock.unlock();
+            if (job.WritesInPlace()) {
+                RemoveOutputRecord(job.strOutputPath); // it may not vouch for half-written bytes
+            }
             const SFileOutcome outcome = converter.ConvertFile(
                 job, m_options, [this, &task](int nDone, int nPages) { OnPagesDone(*task, nDone, nPages); });
             lock.lock();
@@ -249,13 +252,17 @@ bool CLaneScheduler::StartEntry(std::unique_lock<std::mutex>& lock, IFileConvert
     entry.started = std::chrono::steady_clock::now();
     const std::string pdfPath = m_arrRunFiles[static_cast<std::size_t>(index)];
     const std::string outputPath = m_arrOutputPaths[static_cast<std::size_t>(index)];
+    const std::string sourceName = m_arrSourceNames[static_cast<std::size_t>(index)];
     lock.unlock();
-    const bool bUpToDate = m_options.m_nSkipUpToDate == 0 && IsUpToDate(pdfPath, outputPath);
+    // The source's facts before it is read: a change during the conversion makes the output out of date.
+    std::optional<SOutputRecord> record = RecordOfSource(pdfPath, sourceName, m_nOptionsHash);
+    const bool bUpToDate = m_options.m_nSkipUpToDate == 0 && record && IsOutputUpToDate(outputPath, *record);
     SPlannedJob planned = bUpToDate ? SPlannedJob{SConvertJob::InPlace(pdfPath, outputPath), {}}
                                     : m_partFiles.PlanJob(pdfPath, outputPath);
     const SConvertJob job = planned.job;
     lock.lock();
     entry.arrParts = {job};
+    entry.record = std::move(record);
     if (!job.WritesInPlace()) {
         entry.arrPartFiles.push_back(std::move(planned.partFile));
     }

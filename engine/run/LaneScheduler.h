@@ -3,16 +3,19 @@
 // file converted ahead and then discarded leaves the old output untouched. When
 // fewer files remain than lanes are free, a long document is converted in page
 // ranges by several lanes and the parts joined. Under Skip Up-to-date Files an output
-// newer than its PDF file is kept and the file not converted.
+// made from its PDF file as it is now, under the same output options, is kept and the file not
+// converted (OutputRecord.h).
 #pragma once
 
 #include "engine/run/ConversionOptions.h"
 #include "engine/run/ConverterLanes.h"
 #include "engine/run/FileConverter.h"
+#include "engine/run/OutputRecord.h"
 #include "engine/run/PartFiles.h"
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -25,16 +28,19 @@ namespace quillon {
 struct SConvertedFile {
     SConvertJob job;
     SFileOutcome outcome;
-    double dSeconds = 0; // from its start to its last part's end
-    CPartFile partFile;  // the file to rename onto the output; none for a job written in place
+    double dSeconds = 0;                      // from its start to its last part's end
+    CPartFile partFile;                       // the file to rename onto the output; none when written in place
+    std::optional<SOutputRecord> record = {}; // what the output records of its making, when known
 };
 
 class CLaneScheduler {
 public:
     // Starts nLanes lanes (at least one) on the run files; they start files at most
-    // 2 × nLanes ahead of the file awaited. Throws std::system_error when no lane can start.
+    // 2 × nLanes ahead of the file awaited. sourceNames holds each file's path below the argument
+    // it came from, for its output's record; without one name per file, each goes by its own. Throws
+    // std::system_error when no lane can start.
     CLaneScheduler(CConverterLanes& lanes, int nLanes, std::vector<std::string> runFiles,
-                   const ConversionOptions& options);
+                   const ConversionOptions& options, std::vector<std::string> sourceNames = {});
     ~CLaneScheduler();
     CLaneScheduler(const CLaneScheduler&) = delete;
     CLaneScheduler& operator=(const CLaneScheduler&) = delete;
@@ -79,6 +85,7 @@ private:
         SFileOutcome outcome;
         std::chrono::steady_clock::time_point started;
         double dSeconds = 0;
+        std::optional<SOutputRecord> record;
     };
 
     struct STask {
@@ -103,7 +110,9 @@ private:
     CConverterLanes& m_lanes;
     const std::vector<std::string> m_arrRunFiles;
     const std::vector<std::string> m_arrOutputPaths;
+    const std::vector<std::string> m_arrSourceNames;
     const ConversionOptions m_options;
+    const std::uint64_t m_nOptionsHash;
     const int m_nAhead;
     CPartFiles m_partFiles;
 

@@ -1,6 +1,9 @@
 #include "engine/run/OptionTable.h"
 
 #include "engine/run/RunRules.h"
+#include "util/Fnv1a.h"
+
+#include <string>
 
 namespace quillon {
 namespace {
@@ -31,7 +34,8 @@ constexpr SOptionRow kRows[] = {
      .szKey = "Page Range",
      .eFlag = F::Switches,
      .arrNames = kPageRangeSwitches,
-     .szHelp = "convert every page"},
+     .szHelp = "convert every page",
+     .bShapesOutput = true},
     {.pnField = &O::m_nStartPage,
      .szSection = kGeneral,
      .szKey = "Start Page",
@@ -39,8 +43,9 @@ constexpr SOptionRow kRows[] = {
      .szFlag = "--pages",
      .szValueName = "FIRST-LAST",
      .szExample = "3-10",
-     .szHelp = "convert the pages FIRST to LAST, clipped to the document (0 counts as 1)"},
-    {.pnField = &O::m_nEndPage, .szSection = kGeneral, .szKey = "End Page"},
+     .szHelp = "convert the pages FIRST to LAST, clipped to the document (0 counts as 1)",
+     .bShapesOutput = true},
+    {.pnField = &O::m_nEndPage, .szSection = kGeneral, .szKey = "End Page", .bShapesOutput = true},
     // Not quillon-cli's --open, which lets the console open a result at all.
     {.pnField = &O::m_nOpenResult, .szSection = kGeneral, .szKey = "Open Result"},
     {.pstrField = &O::m_strOutputDir,
@@ -53,38 +58,44 @@ constexpr SOptionRow kRows[] = {
      .szKey = "Output Mode",
      .eFlag = F::Switches,
      .arrNames = kOutputModeSwitches,
-     .szHelp = "write .txt files or simple .htm files"},
+     .szHelp = "write .txt files or simple .htm files",
+     .bShapesOutput = true},
     {.pnField = &O::m_nHtmlMeta,
      .szSection = kOptions,
      .szKey = "Html Meta",
      .eFlag = F::Switches,
      .arrNames = kHtmlMetaSwitches,
-     .szHelp = "with or without the title and meta lines in HTML files"},
+     .szHelp = "with or without the title and meta lines in HTML files",
+     .bShapesOutput = true},
     {.pnField = &O::m_nLayout,
      .szSection = kOptions,
      .szKey = "Layout",
      .eFlag = F::Switches,
      .arrNames = kLayoutSwitches,
-     .szHelp = "keep the physical layout of the page, or not"},
+     .szHelp = "keep the physical layout of the page, or not",
+     .bShapesOutput = true},
     {.pnField = &O::m_nRawMode,
      .szSection = kOptions,
      .szKey = "Raw Mode",
      .eFlag = F::Switches,
      .arrNames = kRawModeSwitches,
-     .szHelp = "keep the text in content-stream order, or not"},
+     .szHelp = "keep the text in content-stream order, or not",
+     .bShapesOutput = true},
     {.pnField = &O::m_nEndOfLine,
      .szSection = kOptions,
      .szKey = "End-of-Line",
      .eFlag = F::Choice,
      .szFlag = "--eol",
      .arrNames = kEndOfLineNames,
-     .szHelp = "line ends of the text"},
+     .szHelp = "line ends of the text",
+     .bShapesOutput = true},
     {.pnField = &O::m_nPageBreaks,
      .szSection = kOptions,
      .szKey = "Page Breaks",
      .eFlag = F::Switches,
      .arrNames = kPageBreaksSwitches,
-     .szHelp = "end each page with a form feed, or not"},
+     .szHelp = "end each page with a form feed, or not",
+     .bShapesOutput = true},
     {.pnField = &O::m_nParallelConversions,
      .szSection = kBatch,
      .szKey = "Parallel Conversions",
@@ -101,7 +112,7 @@ constexpr SOptionRow kRows[] = {
      .szKey = "Skip Up-to-date Files",
      .eFlag = F::Switches,
      .arrNames = kSkipUpToDateSwitches,
-     .szHelp = "leave files whose output is newer than the PDF file, whatever the options, or not"},
+     .szHelp = "leave files whose output was made from the PDF file as it is, with the same options, or not"},
     {.pnField = &O::m_nTextEncoding,
      .szSection = kText,
      .szKey = "Text Encoding",
@@ -110,20 +121,23 @@ constexpr SOptionRow kRows[] = {
      .arrNames = kTextEncodingNames,
      .arrAliases = kTextEncodingAliases,
      .szHelp = "encoding of the text (utf8 also names utf-8); latin1 leaves out, and counts, the "
-               "characters it cannot write"},
+               "characters it cannot write",
+     .bShapesOutput = true},
     {.pnField = &O::m_nReadScannedPages,
      .szSection = kText,
      .szKey = "Read Scanned Pages",
      .eFlag = F::Switches,
      .arrNames = kReadScannedPagesSwitches,
-     .szHelp = "read pages that have no text but a picture by OCR, or not"},
+     .szHelp = "read pages that have no text but a picture by OCR, or not",
+     .bShapesOutput = true},
     {.pstrField = &O::m_strOcrLanguage,
      .szSection = kText,
      .szKey = "OCR Language",
      .eFlag = F::Text,
      .szFlag = "--ocr-language",
      .szValueName = "CODE",
-     .szHelp = "the OCR language: Tesseract codes joined by '+', such as eng+deu"},
+     .szHelp = "the OCR language: Tesseract codes joined by '+', such as eng+deu",
+     .bShapesOutput = true},
     // Passwords never come from the argument list, which other users can see; quillon-cli reads
     // them from files or the environment.
     {.pstrField = &O::m_strOwnerPassword},
@@ -143,21 +157,38 @@ constexpr bool EveryRowIsWellFormed()
                              static_cast<std::size_t>(alias.nChoice) < row.arrNames.size();
         }
         const bool bSpanHasExample = row.eFlag != EFlagKind::PageSpan || row.szExample != nullptr;
-        if (!bOneField || !bStoredWithKey || !bNumberHasRange || !bAliasesChoose || !bSpanHasExample) {
+        const bool bShapingHasKey = !row.bShapesOutput || row.szKey != nullptr;
+        if (!bOneField || !bStoredWithKey || !bNumberHasRange || !bAliasesChoose || !bSpanHasExample ||
+            !bShapingHasKey) {
             return false;
         }
     }
     return true;
 }
 
-static_assert(EveryRowIsWellFormed(), "one field per row, a stored field has its key, a number flag has a "
-                                      "range, aliases name a choice, and a page span has an example");
+static_assert(EveryRowIsWellFormed(),
+              "one field per row, a stored field and one that shapes outputs have their keys, a number "
+              "flag has a range, aliases name a choice, and a page span has an example");
 
 } // namespace
 
 std::span<const SOptionRow> OptionRows()
 {
     return kRows;
+}
+
+std::uint64_t OutputOptionsHash(const ConversionOptions& options)
+{
+    std::string text;
+    for (const SOptionRow& row : kRows) {
+        if (row.bShapesOutput) {
+            text += row.szKey;
+            text += '=';
+            text += row.pnField != nullptr ? std::to_string(options.*row.pnField) : options.*row.pstrField;
+            text += '\n';
+        }
+    }
+    return Fnv1a64(text);
 }
 
 } // namespace quillon

@@ -6,6 +6,7 @@
 
 #include "engine/run/ConversionOptions.h"
 
+#include <cstdint>
 #include <span>
 
 namespace quillon {
@@ -43,11 +44,17 @@ struct SOptionRow {
     int nMin = 0;                                  // the numbers a Number flag takes
     int nMax = 0;
     const char* szHelp = nullptr;
+    bool bShapesOutput = false; // a change of the field changes the bytes of an output
 
     constexpr bool IsStored() const { return szSection != nullptr; }
 };
 
 // Every field of ConversionOptions once, in the order quillon-cli --help lists them.
 std::span<const SOptionRow> OptionRows();
+
+// The hash of the fields that shape an output's bytes: 64-bit FNV-1a of "KEY=VALUE\n" for each such
+// row in table order, named by its Settings.ini key. The same values give the same hash in every
+// build and on every machine; a change of any other field leaves it.
+std::uint64_t OutputOptionsHash(const ConversionOptions& options);
 
 } // namespace quillon

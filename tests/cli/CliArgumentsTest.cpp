@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 namespace quillon::test {
 namespace {
@@ -236,9 +237,8 @@ TEST(CliArguments, UsageListsFilesAtOnce)
 TEST(CliArguments, UsageListsTheRunsAccount)
 {
     const char* const lines[] = {
-        "\n  --skip-existing | --no-skip-existing\n                             leave files whose output is "
-        "newer "
-        "than the PDF file, whatever the options, or not\n",
+        "\n  --skip-existing | --no-skip-existing\n                             leave files whose output was "
+        "made from the PDF file as it is, with the same options, or not\n",
         "\n  --report FILE              append one JSON line per file to FILE as its turn ends\n",
         "\n  --quiet                    no status lines and no closing line; messages still\n",
         "the closing line \"Converted C, up to date U, skipped S,\nin T s\" to standard error",
@@ -278,6 +278,38 @@ TEST(CliArguments, RunFilesKeepTheParentOfALinkAndAreStillListedOnce)
         CollectRunFiles({dir.File("link/../doc.pdf"), dir.File("link/.."), dir.File("sub/../real/doc.pdf"),
                          dir.File("real/doc.pdf")});
     EXPECT_EQ(files, (std::vector<std::string>{dir.File("link/../doc.pdf"), dir.File("real/doc.pdf")}));
+}
+
+TEST(CliArguments, RunFilesGoByTheirPathBelowTheArgumentTheyCameFrom)
+{
+    const CTempDir dir;
+    std::filesystem::create_directories(dir.File("tree/sub"));
+    const std::string a = WriteFile(dir.File("tree/a.pdf"), "");
+    const std::string b = WriteFile(dir.File("tree/sub/b.pdf"), "");
+    const std::string loose = WriteFile(dir.File("loose.pdf"), "");
+    const CWorkingDirGuard guard(dir.Path());
+    const std::map<std::string, std::string> tree = {{a, "a.pdf"}, {b, "sub/b.pdf"}};
+    const struct {
+        std::vector<std::string> args;
+        std::map<std::string, std::string> names;
+    } cases[] = {
+        {{"tree"}, tree},
+        {{"tree/"}, tree},
+        {{"./tree/../tree"}, tree},
+        {{dir.File("tree")}, tree},
+        {{"tree/sub", "tree"}, {{a, "a.pdf"}, {b, "b.pdf"}}}, // the first argument names it
+        {{"loose.pdf", "./tree/sub/b.pdf"}, {{loose, "loose.pdf"}, {b, "b.pdf"}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> names;
+        const std::vector<std::string> files = CollectRunFiles(c.args, &names);
+        ASSERT_EQ(names.size(), files.size()) << c.args.front();
+        std::map<std::string, std::string> named;
+        for (std::size_t index = 0; index < files.size(); ++index) {
+            named[files[index]] = names[index];
+        }
+        EXPECT_EQ(named, c.names) << c.args.front();
+    }
 }
 
 } // namespace

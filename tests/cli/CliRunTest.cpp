@@ -636,13 +636,12 @@ TEST_F(CliRunTest, ClosingLineAgreesWithTheExitStatusAndQuietDropsIt)
     const std::string a = WritePdf(m_dir.File("a.pdf"), SimpleDoc(1));
     const std::string b = WritePdf(m_dir.File("b.pdf"), SimpleDoc(1));
     const std::string bad = WriteFile(m_dir.File("bad.pdf"), "not a pdf");
-    // a.txt is up to date, b.txt missing.
+    // a.txt is up to date (converted, then its text replaced in place, which keeps what made it), b.txt
+    // missing.
     const auto makeUpToDate = [&] {
         std::filesystem::remove(m_dir.File("b.txt"));
+        EXPECT_EQ(Cli({"--quiet", a}).nExitCode, 0);
         WriteFile(m_dir.File("a.txt"), "kept");
-        const auto now = std::filesystem::file_time_type::clock::now();
-        std::filesystem::last_write_time(a, now - std::chrono::seconds(10));
-        std::filesystem::last_write_time(m_dir.File("a.txt"), now);
     };
     struct SCase {
         const char* name;

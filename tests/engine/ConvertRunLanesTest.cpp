@@ -4,6 +4,8 @@
 #include "engine/run/ConvertRun.h"
 #include "engine/run/LaneScheduler.h"
 #include "engine/run/Messages.h"
+#include "engine/run/OptionTable.h"
+#include "engine/run/OutputRecord.h"
 #include "engine/run/RunRules.h"
 #include "support/RecordingHost.h"
 #include "support/TempDir.h"
@@ -617,6 +619,28 @@ TEST_F(ConvertRunLanesTest, AnAbortedRunLeavesAnOutputWrittenInPlaceEmpty)
 
     EXPECT_TRUE(std::filesystem::is_symlink(Output(1)));
     EXPECT_EQ(ReadFile(target), "");
+}
+
+// What made an output written in place is recorded through the link; a rewrite that fails leaves
+// no record of the old conversion vouching for bytes the file may no longer hold.
+TEST_F(ConvertRunLanesTest, AnOutputWrittenInPlaceIsRecordedAndLosesItsRecordWhenRewritingFails)
+{
+    if (!KeepsUserAttributes(m_dir.File("probe"))) {
+        GTEST_SKIP() << "the temporary folder keeps no user extended attributes";
+    }
+    const std::vector<std::string> files = Files(1);
+    WriteFile(files[0], "the PDF file");
+    const std::string target = WriteFile(m_dir.File("target.txt"), "old");
+    std::filesystem::create_symlink(target, Output(1));
+    const std::optional<SOutputRecord> record =
+        RecordOfSource(files[0], "f1.pdf", OutputOptionsHash(m_options));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(Run(files).nConverted, 1);
+    EXPECT_TRUE(IsOutputUpToDate(Output(1), *record));
+
+    m_script.SetOutcome(files[0], EFileResult::EngineFailed);
+    EXPECT_EQ(Run(files).nSkipped, 1);
+    EXPECT_FALSE(IsOutputUpToDate(Output(1), *record));
 }
 
 TEST_F(ConvertRunLanesTest, AnOutputThatCannotTakeItsNameIsReportedAndItsPartFileRemoved)

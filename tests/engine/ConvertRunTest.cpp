@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 
 namespace quillon::test {
@@ -360,44 +361,90 @@ TEST_F(ConvertRunTest, CollidingOutputsAreNumberedAndNoneIsLost)
     }
 }
 
-TEST_F(ConvertRunTest, SkipUpToDateKeepsOutputsNewerThanTheirPdf)
+TEST_F(ConvertRunTest, SkipUpToDateKeepsOutputsMadeFromTheirPdfAsItIs)
 {
+    if (!KeepsUserAttributes(m_dir.File("probe"))) {
+        GTEST_SKIP() << "the temporary folder keeps no user extended attributes";
+    }
     using namespace std::chrono_literals;
+    namespace fs = std::filesystem;
     struct SCase {
         const char* name;
-        std::string outputText;
-        std::filesystem::file_time_type::duration pdfAge; // how much older the PDF is than its output
+        std::function<void(const std::string& pdf, const std::string& output)> change;
         int nSkipUpToDate;
         std::string expectedResult;
         bool bKept;
     };
+    const auto shiftPdf = [](fs::file_time_type::duration shift) {
+        return [shift](const std::string& pdf, const std::string&) {
+            fs::last_write_time(pdf, fs::last_write_time(pdf) + shift);
+        };
+    };
     const SCase cases[] = {
-        {"untouched", "kept output", 10s, 0, "0 Up to date", true},
-        {"same time", "kept output", 0s, 0, "0 Up to date", true},
-        {"touched PDF", "kept output", -10s, 0, "0 Converted, 1 page", false},
-        {"empty output", "", 10s, 0, "0 Converted, 1 page", false},
-        {"option No", "kept output", 10s, 1, "0 Converted, 1 page", false},
+        {"untouched", [](const std::string&, const std::string&) {}, 0, "0 Up to date", true},
+        {"output older than its PDF",
+         [](const std::string& pdf, const std::string& output) {
+             fs::last_write_time(output, fs::last_write_time(pdf) - 10s);
+         },
+         0, "0 Up to date", true},
+        {"touched PDF", shiftPdf(10s), 0, "0 Converted, 1 page", false},
+        {"PDF put back older", shiftPdf(-10s), 0, "0 Converted, 1 page", false},
+        {"empty output", [](const std::string&, const std::string& output) { WriteFile(output, ""); }, 0,
+         "0 Converted, 1 page", false},
+        {"output made anew, without its record",
+         [](const std::string&, const std::string& output) {
+             fs::remove(output);
+             WriteFile(output, "kept output");
+         },
+         0, "0 Converted, 1 page", false},
+        {"option No", [](const std::string&, const std::string&) {}, 1, "0 Converted, 1 page", false},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string pdf = Pdf("doc.pdf");
-        const std::string output = WriteFile(m_dir.File("doc.txt"), c.outputText);
-        const auto now = std::filesystem::file_time_type::clock::now();
-        std::filesystem::last_write_time(output, now);
-        std::filesystem::last_write_time(pdf, now - c.pdfAge);
+        const std::string output = m_dir.File("doc.txt");
+        Run({pdf});
+        // Replaced in place, the text keeps the record of the conversion.
+        WriteFile(output, "kept output");
+        c.change(pdf, output);
         CRecordingHost host;
         ConversionOptions options;
         options.m_nSkipUpToDate = c.nSkipUpToDate;
         CConvertRun run(host, m_converter);
         const SRunSummary summary = run.OnStartConvert({pdf}, options);
         EXPECT_EQ(host.Reports(), std::vector<std::string>{c.expectedResult});
-        EXPECT_EQ(ReadFile(output) == c.outputText, c.bKept);
+        EXPECT_EQ(ReadFile(output) == "kept output", c.bKept);
         EXPECT_EQ(summary.nUpToDate, c.bKept ? 1 : 0);
         EXPECT_EQ(summary.nConverted, c.bKept ? 0 : 1);
         EXPECT_EQ(summary.nSkipped, 0);
         EXPECT_EQ(host.EventsStartingWith("status:File"),
                   std::vector<std::string>{"status:File 1 of 1, 100%"});
     }
+}
+
+// The window names each file by its own name: a.pdf and a.PDF, alike in size and time, that change
+// places in its list never take each other's output for theirs.
+TEST_F(ConvertRunTest, SkipUpToDateTakesNoOtherFilesOutputForItsOwn)
+{
+    if (!KeepsUserAttributes(m_dir.File("probe"))) {
+        GTEST_SKIP() << "the temporary folder keeps no user extended attributes";
+    }
+    SPdfSpec alpha = SimpleDoc(1);
+    alpha.pages[0].lines = {"Alpha"};
+    SPdfSpec gamma = SimpleDoc(1);
+    gamma.pages[0].lines = {"Gamma"};
+    const std::string lower = WritePdf(m_dir.File("a.pdf"), alpha);
+    const std::string upper = WritePdf(m_dir.File("a.PDF"), gamma);
+    const auto time = std::filesystem::last_write_time(lower);
+    std::filesystem::last_write_time(upper, time);
+    m_options.m_nSkipUpToDate = 0;
+    EXPECT_EQ(Run({lower, upper}).nConverted, 2);
+
+    const SRunSummary swapped = Run({upper, lower});
+    EXPECT_EQ(swapped.nConverted, 2);
+    EXPECT_NE(ReadFile(m_dir.File("a.txt")).find("Gamma"), std::string::npos);
+    EXPECT_NE(ReadFile(m_dir.File("a (2).txt")).find("Alpha"), std::string::npos);
+    EXPECT_EQ(Run({upper, lower}).nUpToDate, 2);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace quillon::test {
@@ -49,6 +50,32 @@ TEST(OptionTable, EveryFieldHasOneRowOfItsOwn)
         }
         arrChangedOne.push_back(one);
     }
+}
+
+TEST(OptionTable, OutputHashFollowsTheOptionsThatShapeTheBytes)
+{
+    const ConversionOptions changed = EveryOptionChanged();
+    const std::uint64_t nDefault = OutputOptionsHash(ConversionOptions());
+    std::vector<std::string> shaping;
+    for (const SOptionRow& row : OptionRows()) {
+        ConversionOptions one;
+        if (row.pnField != nullptr) {
+            one.*row.pnField = changed.*row.pnField;
+        } else {
+            one.*row.pstrField = changed.*row.pstrField;
+        }
+        const bool bChangesHash = OutputOptionsHash(one) != nDefault;
+        EXPECT_EQ(bChangesHash, row.bShapesOutput)
+            << (row.szKey != nullptr ? row.szKey : "a row without key");
+        if (bChangesHash) {
+            shaping.push_back(row.szKey);
+        }
+    }
+    // Not the output folder, the passwords, nor how a run goes (files at once, skipping, reporting, opening).
+    EXPECT_EQ(shaping,
+              (std::vector<std::string>{"Page Range", "Start Page", "End Page", "Output Mode", "Html Meta",
+                                        "Layout", "Raw Mode", "End-of-Line", "Page Breaks", "Text Encoding",
+                                        "Read Scanned Pages", "OCR Language"}));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <system_error>
 #include <thread>
 
@@ -120,6 +121,12 @@ std::string ReadFile(const std::string& path)
     }
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool KeepsUserAttributes(const std::string& probePath)
+{
+    WriteFile(probePath, "");
+    return setxattr(probePath.c_str(), "user.quillon.probe", "1", 1, 0) == 0;
 }
 
 } // namespace quillon::test

@@ -50,4 +50,7 @@ std::string WaitForPartFile(const std::string& outputPath);
 // The whole content of a regular file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 
+// Whether the file at probePath, written anew, takes a user extended attribute; it keeps one when so.
+bool KeepsUserAttributes(const std::string& probePath);
+
 } // namespace quillon::test

@@ -97,7 +97,8 @@ const SItemRow kRows[kItemCount] = {
      "file list's Result column only.",
      K::DropDown, kReportPlaces, &O::m_nReportProblems},
     {kItemBatchOptions, "Skip Up-to-date Files",
-     "Files whose output is newer than the PDF file are not converted again, whatever the options.",
+     "Files whose output was made from the PDF file as it is now, with the same output options, are not "
+     "converted again.",
      K::DropDown, kYesNo, &O::m_nSkipUpToDate},
     {0, "Text Options", "Text options.", K::Category},
     {kItemTextOptions, "Text Encoding",

@@ -208,8 +208,9 @@ TEST_F(RightViewTest, DefaultOptionsShowEveryItemInOrder)
          false,
          {"In a Message Box", "In the File List"}},
         {17, "Skip Up-to-date Files",
-         "Files whose output is newer than the PDF file are not converted again, whatever the options.", "No",
-         false, arrYesNo},
+         "Files whose output was made from the PDF file as it is now, with the same output options, are not "
+         "converted again.",
+         "No", false, arrYesNo},
         {0, "Text Options", "Text options.", "", false, {}},
         {21,
          "Text Encoding",

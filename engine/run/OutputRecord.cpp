@@ -1,0 +1,128 @@
+#include "engine/run/OutputRecord.h"
+
+#include <cerrno>
+#include <charconv>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+namespace quillon {
+namespace {
+
+constexpr const char* kAttributeName = "user.quillon.source";
+constexpr const char* kFormatVersion = "1";
+
+template <typename T>
+void AppendNumber(std::string& text, T nValue)
+{
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, nValue);
+    text.append(digits, result.ptr);
+}
+
+// Sixteen hex digits, leading zeros kept, so that every record of a hash reads the same.
+std::string HexDigits(std::uint64_t nValue)
+{
+    std::string digits(16, '0');
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it, nValue >>= 4) {
+        *it = "0123456789abcdef"[nValue & 0xf];
+    }
+    return digits;
+}
+
+std::int64_t TimeNs(const struct stat& info)
+{
+    return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
+bool IsUnsupported(int nError)
+{
+    return nError == ENOTSUP || nError == EOPNOTSUPP;
+}
+
+// The output's record as its file system keeps it.
+void ReadAttribute(const std::string& outputPath, SOutputFacts& facts)
+{
+    const ssize_t nSize = getxattr(outputPath.c_str(), kAttributeName, nullptr, 0);
+    if (nSize >= 0) {
+        facts.strRecord.resize(static_cast<std::size_t>(nSize));
+        const ssize_t nRead =
+            getxattr(outputPath.c_str(), kAttributeName, facts.strRecord.data(), facts.strRecord.size());
+        if (nRead >= 0) {
+            facts.strRecord.resize(static_cast<std::size_t>(nRead));
+            facts.eAttribute = SOutputFacts::EAttribute::Present;
+            return;
+        }
+    }
+    facts.eAttribute =
+        IsUnsupported(errno) ? SOutputFacts::EAttribute::Unsupported : SOutputFacts::EAttribute::Missing;
+}
+
+} // namespace
+
+std::string FormatOutputRecord(const SOutputRecord& record)
+{
+    std::string text = kFormatVersion;
+    text += ' ';
+    AppendNumber(text, record.nSourceSize);
+    text += ' ';
+    AppendNumber(text, record.nSourceTimeNs);
+    text += ' ';
+    text += HexDigits(record.nOptionsHash);
+    text += ' ';
+    return text + record.strSourceName;
+}
+
+std::string OwnSourceName(const std::string& pdfPath)
+{
+    return pdfPath.substr(pdfPath.rfind('/') + 1);
+}
+
+std::optional<SOutputRecord> RecordOfSource(const std::string& pdfPath, const std::string& sourceName,
+                                            std::uint64_t nOptionsHash)
+{
+    struct stat info {};
+    if (stat(pdfPath.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return SOutputRecord{static_cast<std::uint64_t>(info.st_size), TimeNs(info), nOptionsHash, sourceName};
+}
+
+bool IsOutputUpToDate(const SOutputFacts& output, const SOutputRecord& expected)
+{
+    if (output.nSize == 0) {
+        return false;
+    }
+    switch (output.eAttribute) {
+    case SOutputFacts::EAttribute::Unsupported:
+        return output.nTimeNs >= expected.nSourceTimeNs;
+    case SOutputFacts::EAttribute::Missing:
+        return false;
+    case SOutputFacts::EAttribute::Present:
+        return output.strRecord == FormatOutputRecord(expected);
+    }
+    return false;
+}
+
+bool IsOutputUpToDate(const std::string& outputPath, const SOutputRecord& expected)
+{
+    struct stat info {};
+    if (stat(outputPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    SOutputFacts facts{.nSize = static_cast<std::uint64_t>(info.st_size), .nTimeNs = TimeNs(info)};
+    ReadAttribute(outputPath, facts);
+    return IsOutputUpToDate(facts, expected);
+}
+
+void WriteOutputRecord(const std::string& outputPath, const SOutputRecord& record)
+{
+    const std::string text = FormatOutputRecord(record);
+    setxattr(outputPath.c_str(), kAttributeName, text.data(), text.size(), 0);
+}
+
+void RemoveOutputRecord(const std::string& outputPath)
+{
+    removexattr(outputPath.c_str(), kAttributeName);
+}
+
+} // namespace quillon
