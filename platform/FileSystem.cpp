@@ -21,28 +21,15 @@ bool IsRealFolder(const std::string& path)
     return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-SFileStamp StampOf(int nResult, const struct stat& info)
-{
-    if (nResult != 0) {
-        return {};
-    }
-    return {true, info.st_dev, info.st_ino, info.st_ctim};
-}
-
 } // namespace
-
-SFileStamp SFileStamp::Of(const std::string& path)
-{
-    struct stat info {};
-    const int nResult = lstat(path.c_str(), &info);
-    return StampOf(nResult, info);
-}
 
 SFileStamp SFileStamp::OfTarget(const std::string& path)
 {
     struct stat info {};
-    const int nResult = stat(path.c_str(), &info);
-    return StampOf(nResult, info);
+    if (stat(path.c_str(), &info) != 0) {
+        return {};
+    }
+    return {true, info.st_dev, info.st_ino, info.st_ctim};
 }
 
 bool SFileStamp::SameAs(const SFileStamp& other) const
@@ -67,6 +54,17 @@ bool DeleteFile(const std::string& path)
 {
     // unlink refuses folders, so a folder is never removed here.
     return unlink(path.c_str()) == 0;
+}
+
+bool EmptyFile(const std::string& path)
+{
+    // Non-blocking, so a named pipe in the output's place cannot hold the run up.
+    const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        return false;
+    }
+    close(fd);
+    return true;
 }
 
 bool AppendFile(const std::string& target, const std::string& source)

@@ -15,8 +15,6 @@ struct SFileStamp {
     ino_t inode = 0;
     timespec changed{};
 
-    // Of the path itself, a link not followed.
-    static SFileStamp Of(const std::string& path);
     // Of what the path leads to, through links.
     static SFileStamp OfTarget(const std::string& path);
     bool SameAs(const SFileStamp& other) const;
@@ -30,6 +28,9 @@ bool IsDirectory(const std::string& path);
 
 // Removes a file; false when it could not be removed.
 bool DeleteFile(const std::string& path);
+
+// Cuts an existing file, or the file a link leads to, to no bytes; never creates one.
+bool EmptyFile(const std::string& path);
 
 // Appends the bytes of source to target; false when a read or write fails.
 bool AppendFile(const std::string& target, const std::string& source);

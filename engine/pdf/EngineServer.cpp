@@ -4,7 +4,6 @@
 #include "engine/pdf/PdfConverter.h"
 #include "engine/protocol/EngineProtocol.h"
 #include "engine/protocol/WireFormat.h"
-#include "platform/FileSystem.h"
 
 namespace quillon {
 namespace {
@@ -17,34 +16,24 @@ struct SProgramGone {};
 class CReplyingProgress : public IConvertProgress {
 public:
     explicit CReplyingProgress(int outFd) : m_outFd(outFd) {}
-    void OnOutputStarted() override { m_bOutputStarted = true; }
     void OnPagesDone(int nDone, int nPages) override
     {
         if (!SendAll(m_outFd, EncodeReply(SPageDone{nDone, nPages}))) {
             throw SProgramGone();
         }
     }
-    bool OutputStarted() const { return m_bOutputStarted; }
 
 private:
     int m_outFd;
-    bool m_bOutputStarted = false;
 };
 
 EngineReply Answer(const EngineRequest& request, int outFd)
 {
     if (const auto* pConvert = std::get_if<SConvertRequest>(&request)) {
+        // When the program goes, the conversion ends leaving no output half written in place; a
+        // part file's lock is gone with the program, so a clean-up takes it.
         CReplyingProgress progress(outFd);
-        try {
-            return ConvertPdfFile(pConvert->job, pConvert->options, progress);
-        } catch (const SProgramGone&) {
-            // Nobody is left to finish or remove an output begun in place: it goes, rather than
-            // stay half written. A part file's lock is gone with the program: a clean-up takes it.
-            if (progress.OutputStarted() && pConvert->job.WritesInPlace()) {
-                DeleteFile(pConvert->job.strWritePath);
-            }
-            throw;
-        }
+        return ConvertPdfFile(pConvert->job, pConvert->options, progress);
     }
     const auto& facts = std::get<SFactsRequest>(request);
     return ReadDocumentFacts(facts.strPath, facts.bCountPagesWithoutText);

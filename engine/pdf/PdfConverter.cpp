@@ -5,6 +5,7 @@
 #include "engine/pdf/OcrPageReader.h"
 #include "engine/pdf/OutputFile.h"
 #include "engine/pdf/PdfDocument.h"
+#include "engine/run/PartFiles.h"
 #include "engine/run/RunRules.h"
 #include "platform/FileSystem.h"
 
@@ -95,11 +96,13 @@ bool WriteOutput(const CPdfDocument& doc, const SConvertJob& job, SPageSpan span
     return file.Close();
 }
 
-// An output begun in place goes; a part file is the run's, which holds it locked until it removes it.
-void RemoveUnfinished(const SConvertJob& job)
+// An output begun in place is left empty, not half written (removed only when it is new): it may
+// be a link, or stand in a folder the user cannot write. A part file is the run's, which holds it
+// locked until it removes it.
+void EmptyUnfinished(const SConvertJob& job, const SFileStamp& before)
 {
     if (job.WritesInPlace()) {
-        DeleteFile(job.strWritePath);
+        EmptyUnfinishedOutput(job.strWritePath, before);
     }
 }
 
@@ -127,18 +130,20 @@ SFileOutcome ConvertChecked(const SConvertJob& job, const ConversionOptions& opt
     if (!MayReplace(job.strPdfPath, outputPath)) {
         return {EFileResult::OutputNotWritable, nPages};
     }
-    progress.OnOutputStarted();
-    RemoveUnfinished(job);
+    const SFileStamp before = SFileStamp::OfTarget(job.strWritePath);
     STextCounts counts;
     bool bWritten = false;
     try {
         bWritten = WriteOutput(doc, job, PartOfSpan(span, job.nPart, job.nParts), options, progress, counts);
     } catch (const COcrLanguageError& error) {
-        RemoveUnfinished(job);
+        EmptyUnfinished(job, before);
         return {EFileResult::EngineFailed, nPages, 0, {error.what()}};
+    } catch (...) {
+        EmptyUnfinished(job, before);
+        throw;
     }
     if (!bWritten) {
-        RemoveUnfinished(job);
+        EmptyUnfinished(job, before);
         return {EFileResult::OutputNotWritable, nPages};
     }
     SFileOutcome outcome{EFileResult::Converted, nPages};

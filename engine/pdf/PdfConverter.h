@@ -13,10 +13,9 @@ namespace quillon {
 class IConvertProgress {
 public:
     virtual ~IConvertProgress() = default;
-    // The document passed its checks; the output file is about to be replaced.
-    virtual void OnOutputStarted() {}
     // nDone of the job's nPages pages are done; told at most every 50 ms, so that a small
-    // file costs the listener no extra wake-up.
+    // file costs the listener no extra wake-up. May throw to end the conversion, which leaves
+    // no half-written output in place.
     virtual void OnPagesDone(int /*nDone*/, int /*nPages*/) {}
 };
 

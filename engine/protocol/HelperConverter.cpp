@@ -1,6 +1,7 @@
 #include "engine/protocol/HelperConverter.h"
 
 #include "engine/protocol/HelperFacts.h"
+#include "engine/run/PartFiles.h"
 #include "platform/FileSystem.h"
 
 #include <utility>
@@ -64,18 +65,18 @@ int CHelperConverter::CountPages(const std::string& pdfPath)
 void CHelperConverter::Abort()
 {
     m_process.Kill();
-    RemoveUnfinishedOutput();
+    EmptyBegunOutput();
 }
 
 void CHelperConverter::Close()
 {
     m_process.Close();
-    RemoveUnfinishedOutput();
+    EmptyBegunOutput();
 }
 
 SFileOutcome CHelperConverter::GiveUp(CEngineProcess::EEnd eEnd)
 {
-    RemoveUnfinishedOutput();
+    EmptyBegunOutput();
     switch (eEnd) {
     case CEngineProcess::EEnd::NoProgress:
         return {EFileResult::NoProgress, 0, m_limits.nFileTimeoutSeconds};
@@ -91,22 +92,19 @@ SFileOutcome CHelperConverter::GiveUp(CEngineProcess::EEnd eEnd)
 // Notes what stands at the output path before the helper works on it; empty once it is done.
 void CHelperConverter::WatchOutput(const std::string& path)
 {
-    auto pWatch =
-        path.empty() ? nullptr : std::make_unique<SOutputWatch>(SOutputWatch{path, SFileStamp::Of(path)});
+    auto pWatch = path.empty()
+                      ? nullptr
+                      : std::make_unique<SOutputWatch>(SOutputWatch{path, SFileStamp::OfTarget(path)});
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_pWatch = std::move(pWatch);
 }
 
-// A file at the output path that was not there before is the helper's unfinished work.
-void CHelperConverter::RemoveUnfinishedOutput()
+// Done at once, also on Abort: a program ended by a signal does not wait for its run to do it.
+void CHelperConverter::EmptyBegunOutput()
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_pWatch) {
-        return;
-    }
-    const SFileStamp now = SFileStamp::Of(m_pWatch->strPath);
-    if (now.bExists && !now.SameAs(m_pWatch->before)) {
-        DeleteFile(m_pWatch->strPath);
+    if (m_pWatch) {
+        EmptyUnfinishedOutput(m_pWatch->strPath, m_pWatch->before);
     }
     m_pWatch.reset();
 }

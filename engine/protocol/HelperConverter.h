@@ -17,7 +17,7 @@ public:
     ~CHelperConverter() override;
 
     // A file on which the helper hangs, runs out of memory or crashes ends with
-    // NoProgress, OutOfMemory or EngineFailed, an output it began in place removed (a part
+    // NoProgress, OutOfMemory or EngineFailed, an output it began in place left empty (a part
     // file is left to the run, which holds it); the next file gets a new helper. Worker thread.
     SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions& options,
                              const PageProgress& onPages) override;
@@ -27,7 +27,7 @@ public:
     // once as NoProgress when asked for it next, so a hanging file costs one time limit.
     int CountPages(const std::string& pdfPath) override;
 
-    // Ends the helper at once and removes an output it had begun in place; any thread.
+    // Ends the helper at once and empties an output it had begun in place; any thread.
     void Abort() override;
     // As Abort, and no helper starts afterwards; any thread.
     void Close() override;
@@ -40,7 +40,7 @@ private:
 
     SFileOutcome GiveUp(CEngineProcess::EEnd eEnd);
     void WatchOutput(const std::string& path);
-    void RemoveUnfinishedOutput();
+    void EmptyBegunOutput();
 
     CEngineProcess m_process;
     SEngineLimits m_limits;

@@ -202,9 +202,6 @@ void CLaneScheduler::LaneProc(int nLane)
         if (task->nPart > 0 || StartEntry(lock, converter, task->nIndex)) {
             const SConvertJob job = Entry(task->nIndex).arrParts[static_cast<std::size_t>(task->nPart)];
             lock.unlock();
-            if (job.WritesInPlace()) {
-                RemoveOutputRecord(job.strOutputPath); // it may not vouch for half-written bytes
-            }
             const SFileOutcome outcome = converter.ConvertFile(
                 job, m_options, [this, &task](int nDone, int nPages) { OnPagesDone(*task, nDone, nPages); });
             lock.lock();
@@ -275,7 +272,14 @@ bool CLaneScheduler::StartEntry(std::unique_lock<std::mutex>& lock, IFileConvert
     }
     if (job.WritesInPlace()) {
         m_changed.wait(lock, [&] { return m_nAwaited >= index || IsDiscarded(index); });
-        entry.inPlaceBefore = SFileStamp::OfTarget(outputPath);
+        if (!IsDiscarded(index)) {
+            lock.unlock();
+            RemoveOutputRecord(outputPath); // it may not vouch for half-written bytes
+            // Taken after that change, so only the converter's writing empties a failed output.
+            const SFileStamp before = SFileStamp::OfTarget(outputPath);
+            lock.lock();
+            entry.inPlaceBefore = before;
+        }
     }
     const int nParts = IsDiscarded(index) ? 1 : CountParts(lock, converter, entry);
     --m_nStarting;

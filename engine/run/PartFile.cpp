@@ -26,6 +26,14 @@ void TakeAttributesOf(int fd, const std::string& outputPath)
     fchmod(fd, old.st_mode & 07777);
 }
 
+// No wider than the old output's, so a private output's new text is never readable by others
+// while it is written.
+mode_t CreationModeFor(const std::string& outputPath)
+{
+    struct stat old {};
+    return stat(outputPath.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 0666) : 0666;
+}
+
 } // namespace
 
 int LockWholeFile(int fd, short type)
@@ -48,9 +56,11 @@ bool IsNoLocksError(int error)
     return error == ENOLCK || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL;
 }
 
-CPartFile::CPartFile(std::string path, LockFileFn lock) : m_strPath(std::move(path))
+CPartFile::CPartFile(std::string path, LockFileFn lock, const std::string& outputPath)
+    : m_strPath(std::move(path))
 {
-    m_fd = open(m_strPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    m_fd = open(m_strPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                CreationModeFor(outputPath));
     if (m_fd < 0) {
         m_nCreateError = errno;
         return;

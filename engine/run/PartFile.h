@@ -19,8 +19,9 @@ bool IsNoLocksError(int error);
 class CPartFile {
 public:
     CPartFile() = default;
-    // Creates path, which must not exist yet, and locks it; IsCreated() tells whether it was made.
-    CPartFile(std::string path, LockFileFn lock);
+    // Creates path, which must not exist yet, for the output at outputPath, readable by no more
+    // users than that output is, and locks it; IsCreated() tells whether it was made.
+    CPartFile(std::string path, LockFileFn lock, const std::string& outputPath);
     // Removes the file when it is still held.
     ~CPartFile();
     CPartFile(CPartFile&& other) noexcept;

@@ -167,7 +167,7 @@ SPlannedJob CPartFiles::PlanJob(const std::string& pdfPath, const std::string& o
 
 CPartFile CPartFiles::AddPart(const SConvertJob& first, int nPart)
 {
-    return CPartFile(PartPathOfRange(first.strWritePath, nPart), m_lock);
+    return CPartFile(PartPathOfRange(first.strWritePath, nPart), m_lock, first.strOutputPath);
 }
 
 std::optional<std::string> CPartFiles::TakeNoLocksFolder()
@@ -186,8 +186,8 @@ CPartFile CPartFiles::CreatePart(const std::string& outputPath)
     const CFilePathInfo info(outputPath);
     CPartFile part;
     for (int nTry = 0; nTry < 3 && !part.IsCreated() && (nTry == 0 || part.CreateError() == EEXIST); ++nTry) {
-        part =
-            CPartFile(info.GetFolder() + PartFileName(info.GetFileName(), HostField(), RandomBits()), m_lock);
+        part = CPartFile(info.GetFolder() + PartFileName(info.GetFileName(), HostField(), RandomBits()),
+                         m_lock, outputPath);
     }
     return part;
 }
@@ -255,9 +255,10 @@ void EmptyUnfinishedOutput(const std::string& outputPath, const SFileStamp& befo
     if (SFileStamp::OfTarget(outputPath).SameAs(before)) {
         return;
     }
-    const int fd = open(outputPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd >= 0) {
-        close(fd);
+    if (!before.bExists && !IsLink(outputPath)) {
+        DeleteFile(outputPath);
+    } else {
+        EmptyFile(outputPath);
     }
 }
 

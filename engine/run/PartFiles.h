@@ -71,7 +71,8 @@ enum class ELeftover {
 ELeftover RemoveIfLeftover(const std::string& folder, const std::string& name, LockFileFn lock);
 
 // An output written in place whose conversion failed after it had begun writing (it is no longer
-// what stood there before) is cut to nothing, never left half written.
+// what stood there before) is cut to nothing, never left half written; one that did not exist
+// before is removed.
 void EmptyUnfinishedOutput(const std::string& outputPath, const SFileStamp& before);
 
 } // namespace quillon

@@ -167,6 +167,25 @@ TEST_F(CliRunTest, PathThroughALinkAndItsParentConvertsTheFileItNames)
     EXPECT_NE(ReadFile(m_dir.File("real/doc.txt")).find("Page 1 line one"), std::string::npos);
 }
 
+// An output that is a symbolic link is written through it, in the helper and in process alike:
+// the link stays, its target gets the text.
+TEST_F(CliRunTest, AnOutputThatIsALinkIsWrittenThroughIt)
+{
+    const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(1));
+    std::filesystem::create_directory(m_dir.File("kept"));
+    for (const std::vector<std::string>& engine : {std::vector<std::string>{}, {"--in-process"}}) {
+        SCOPED_TRACE(engine.empty() ? "helper" : "in process");
+        const std::string target = WriteFile(m_dir.File("kept/doc.txt"), "old");
+        std::filesystem::remove(m_dir.File("doc.txt"));
+        std::filesystem::create_symlink("kept/doc.txt", m_dir.File("doc.txt"));
+        std::vector<std::string> args = engine;
+        args.push_back(pdf);
+        EXPECT_EQ(Cli(args).nExitCode, 0);
+        EXPECT_TRUE(std::filesystem::is_symlink(m_dir.File("doc.txt")));
+        EXPECT_NE(ReadFile(target).find("Page 1 line one"), std::string::npos);
+    }
+}
+
 TEST_F(CliRunTest, InProcessEngineGivesTheSameText)
 {
     const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(2));

@@ -531,6 +531,27 @@ TEST_F(ConvertRunLanesTest, AReplacedOutputKeepsItsModeAndOwner)
     }
 }
 
+// The new text of a private output is never readable by others, not even while it is written.
+TEST_F(ConvertRunLanesTest, APrivateOutputsPartFileIsPrivateWhileItIsWritten)
+{
+    const std::vector<std::string> files = Files(1);
+    WriteFile(Output(1), "old");
+    ASSERT_EQ(chmod(Output(1).c_str(), 0600), 0);
+    m_script.Hold(files[0]);
+    std::vector<mode_t> modes;
+    m_host.m_onWaiting = [&] {
+        m_script.WaitUntilStarted(files[0]);
+        for (const std::string& path : PartFilesIn(m_dir.Path())) {
+            struct stat info {};
+            modes.push_back(stat(path.c_str(), &info) == 0 ? info.st_mode & 0777 : 0777);
+        }
+        m_script.Release(files[0]);
+    };
+    EXPECT_EQ(Run(files).nConverted, 1);
+    ASSERT_EQ(modes.size(), 1u);
+    EXPECT_EQ(modes.front() & 0077, 0u);
+}
+
 // Every output name the file system takes can be written, whole or in page ranges, however long.
 TEST_F(ConvertRunLanesTest, AnOutputOfTheLongestNamesIsWritten)
 {
@@ -595,11 +616,13 @@ TEST_F(ConvertRunLanesTest, AnOutputWrittenInPlaceIsLeftEmptyWhenItsFileFails)
         EXPECT_EQ(ReadFile(output), c.strLeft);
         EXPECT_EQ(host.EventsStartingWith("message:").size(), 1u);
 
-        // Not up to date: the next run converts it.
+        // Not up to date: the next run converts it. An old output the file never made is kept
+        // only where no record of its making can be kept, by the time rule.
         script.SetOutcome(pdf, EFileResult::Converted);
         options.m_nSkipUpToDate = 0;
         CConvertRun again(host, lanes);
-        EXPECT_EQ(again.OnStartConvert({pdf}, options).nConverted, c.strLeft.empty() ? 1 : 0);
+        const bool bKeptByTime = !c.strLeft.empty() && !KeepsUserAttributes(dir.File("probe"));
+        EXPECT_EQ(again.OnStartConvert({pdf}, options).nConverted, bKeptByTime ? 0 : 1);
     }
 }
 
