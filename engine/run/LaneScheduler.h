@@ -28,8 +28,8 @@ namespace quillon {
 struct SConvertedFile {
     SConvertJob job;
     SFileOutcome outcome;
-    double dSeconds = 0;                      // from its start to its last part's end
-    CPartFile partFile;                       // the file to rename onto the output; none when written in place
+    double dSeconds = 0; // from its start to its last part's end
+    CPartFile partFile;  // the file to rename onto the output; none when written in place
     std::optional<SOutputRecord> record = {}; // what the output records of its making, when known
 };
 
