@@ -1,5 +1,7 @@
 #include "engine/run/OutputRecord.h"
 
+#include "util/Fnv1a.h"
+
 #include <cerrno>
 #include <charconv>
 #include <sys/stat.h>
@@ -17,16 +19,6 @@ void AppendNumber(std::string& text, T nValue)
     char digits[24];
     const auto result = std::to_chars(digits, digits + sizeof digits, nValue);
     text.append(digits, result.ptr);
-}
-
-// Sixteen hex digits, leading zeros kept, so that every record of a hash reads the same.
-std::string HexDigits(std::uint64_t nValue)
-{
-    std::string digits(16, '0');
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it, nValue >>= 4) {
-        *it = "0123456789abcdef"[nValue & 0xf];
-    }
-    return digits;
 }
 
 std::int64_t TimeNs(const struct stat& info)
@@ -67,7 +59,7 @@ std::string FormatOutputRecord(const SOutputRecord& record)
     text += ' ';
     AppendNumber(text, record.nSourceTimeNs);
     text += ' ';
-    text += HexDigits(record.nOptionsHash);
+    text += HexDigits64(record.nOptionsHash);
     text += ' ';
     return text + record.strSourceName;
 }

@@ -1,6 +1,7 @@
 #include "engine/run/PartFiles.h"
 
 #include "util/FilePathInfo.h"
+#include "util/Fnv1a.h"
 
 #include <cctype>
 #include <cerrno>
@@ -29,26 +30,6 @@ bool IsLink(const std::string& path)
 {
     struct stat info {};
     return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
-std::string Hex(std::uint64_t value)
-{
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text(kRandomDigits, '0');
-    for (std::size_t n = kRandomDigits; n-- > 0; value >>= 4) {
-        text[n] = kDigits[value & 0xF];
-    }
-    return text;
-}
-
-// FNV-1a: the same name gives the same hash on every machine and build.
-std::uint64_t StableHash(std::string_view text)
-{
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const char c : text) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
-    }
-    return hash;
 }
 
 // This machine's name as one field of a file name: letters, digits and '-', the rest '_'.
@@ -218,9 +199,9 @@ void CPartFiles::CleanFolderOnce(const std::string& folder, bool bLocks)
 
 std::string PartFileName(const std::string& outputName, const std::string& host, std::uint64_t random)
 {
-    const std::string tail = "." + host + "." + Hex(random) + std::string(kPartSuffix);
+    const std::string tail = "." + host + "." + HexDigits64(random) + std::string(kPartSuffix);
     if (1 + outputName.size() + tail.size() + kRangeRoom > kNameMax) {
-        return "." + Hex(StableHash(outputName)) + tail;
+        return "." + HexDigits64(Fnv1a64(outputName)) + tail;
     }
     return "." + outputName + tail;
 }
