@@ -234,9 +234,9 @@ void CConvertRun::ConvertThreadProc(SWorker& worker)
         // A stop discards the files after the one awaited: the file in work finishes.
         std::optional<SConvertedFile> file = worker.pScheduler->WaitFor(
             index, [this, index](int nDone, int nPages) { m_host.OnFileProgress(index, nDone, nPages); });
-        // An aborted run replaces no output; one written in place is replaced already.
+        // An aborted run replaces no output (the part file goes with the file); one written in
+        // place is replaced already.
         if (file && worker.bAborted && !file->job.WritesInPlace()) {
-            DeleteFile(file->job.strWritePath);
             file.reset();
         }
         if (!file) {
