@@ -24,7 +24,10 @@ int WriteWholeLine(int fd, const std::string& line)
         }
         if (n <= 0) {
             const int error = n < 0 ? errno : EIO;
-            if (nWritten > 0 && start >= 0) {
+            // Only when the file ends with this part line: another run may append to it too.
+            struct stat now {};
+            if (nWritten > 0 && start >= 0 && fstat(fd, &now) == 0 &&
+                now.st_size == start + static_cast<off_t>(nWritten)) {
                 (void)ftruncate(fd, start);
             }
             return error;
