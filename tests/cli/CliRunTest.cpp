@@ -2,6 +2,7 @@
 // report.
 #include "engine/protocol/EngineLimits.h"
 #include "engine/run/SummaryReport.h"
+#include "platform/ProcessArgs.h"
 #include "support/PdfEncrypt.h"
 #include "support/PdfWriter.h"
 #include "support/Process.h"
@@ -72,11 +73,7 @@ protected:
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_adddup2(&actions, terminal.Slave(), STDERR_FILENO);
         posix_spawn_file_actions_addclose(&actions, master);
-        std::vector<char*> argv;
-        for (std::string& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
+        std::vector<char*> argv = NullTerminated(args);
         pid_t pid = 0;
         const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
@@ -913,11 +910,7 @@ pid_t SpawnCli(std::vector<std::string> args, int outFd, const std::string& errP
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = NullTerminated(args);
     pid_t pid = 0;
     const int error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
