@@ -102,7 +102,7 @@ std::string OutputDirProblem(const SCliCommand& command, const std::string& dir)
     if (dir.empty() || IsDirectory(dir)) {
         return {};
     }
-    if (PathFileExists(dir)) {
+    if (PathExists(dir)) {
         return "--output-dir: " + dir + " is not a folder";
     }
     return command.bMakeOutputDir ? "" : "--output-dir: " + dir + " does not exist; --mkdir creates it";

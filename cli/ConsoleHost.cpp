@@ -126,7 +126,7 @@ void CConsoleHost::OnFileProgress(int /*index*/, int nPage, int nPages)
     }
 }
 
-void CConsoleHost::ShellExecute(const std::string& target, EShellVerb)
+void CConsoleHost::OpenOnDesktop(const std::string& target, EDesktopTarget)
 {
     if (!m_bOpenResult) {
         return;

@@ -43,7 +43,7 @@ public:
     // password names the option that gives it.
     void ShowMessage(const std::string& pdfPath, const std::string& text,
                      std::optional<EReportOutcome> eOutcome) override;
-    void ShellExecute(const std::string& target, EShellVerb verb) override;
+    void OpenOnDesktop(const std::string& target, EDesktopTarget eKind) override;
     // The file's report line, with the console's message; with --verbose the engine's texts about
     // the file and its counts of dropped characters and pages without text, before the run's
     // message about it.

@@ -38,7 +38,7 @@ bool SFileStamp::SameAs(const SFileStamp& other) const
            changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
 }
 
-bool PathFileExists(const std::string& path)
+bool PathExists(const std::string& path)
 {
     struct stat st {};
     return stat(path.c_str(), &st) == 0;
@@ -50,7 +50,7 @@ bool IsDirectory(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool DeleteFile(const std::string& path)
+bool RemoveFile(const std::string& path)
 {
     // unlink refuses folders, so a folder is never removed here.
     return unlink(path.c_str()) == 0;
@@ -95,7 +95,7 @@ bool AppendFile(const std::string& target, const std::string& source)
     return bOk;
 }
 
-bool MakeSureDirectoryPathExists(const std::string& path)
+bool CreateFolderPath(const std::string& path)
 {
     if (path.empty()) {
         return false;

@@ -21,13 +21,13 @@ struct SFileStamp {
 };
 
 // True when a file or folder of that path exists.
-bool PathFileExists(const std::string& path);
+bool PathExists(const std::string& path);
 
 // True when the path names an existing folder.
 bool IsDirectory(const std::string& path);
 
 // Removes a file; false when it could not be removed.
-bool DeleteFile(const std::string& path);
+bool RemoveFile(const std::string& path);
 
 // Cuts an existing file, or the file a link leads to, to no bytes; never creates one.
 bool EmptyFile(const std::string& path);
@@ -36,7 +36,7 @@ bool EmptyFile(const std::string& path);
 bool AppendFile(const std::string& target, const std::string& source);
 
 // Creates the folder and every missing parent; true when the folder exists afterwards.
-bool MakeSureDirectoryPathExists(const std::string& path);
+bool CreateFolderPath(const std::string& path);
 
 // The absolute form of path, taken from the working folder when relative, without "." parts or
 // doubled '/'. A ".." goes together with the name before it only when that name is a real folder:

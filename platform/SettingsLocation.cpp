@@ -40,7 +40,7 @@ std::string GetSettingsDir()
     places.strHome = Env("HOME");
     const std::string dir = ChooseSettingsDir(places);
     if (dir != places.strAppDir) {
-        MakeSureDirectoryPathExists(dir);
+        CreateFolderPath(dir);
     }
     return dir;
 }

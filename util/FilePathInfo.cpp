@@ -68,7 +68,7 @@ std::string CFilePathInfo::GetExtension() const
 std::string CFilePathInfo::GetLongPath() const
 {
     const std::string strFull = GetFullPath();
-    return PathFileExists(strFull) ? MakeAbsolutePath(strFull) : std::string();
+    return PathExists(strFull) ? MakeAbsolutePath(strFull) : std::string();
 }
 
 std::uint64_t CFilePathInfo::GetSize() const

@@ -26,7 +26,7 @@ bool MayReplace(const std::string& pdfPath, const std::string& outputPath)
     if (std::filesystem::equivalent(pdfPath, outputPath, ec)) {
         return false;
     }
-    return !PathFileExists(outputPath) || access(outputPath.c_str(), W_OK) == 0;
+    return !PathExists(outputPath) || access(outputPath.c_str(), W_OK) == 0;
 }
 
 // Why the file cannot be opened for reading, as errno has it; 0 when it can. A named pipe opens

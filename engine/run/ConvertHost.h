@@ -10,9 +10,9 @@
 
 namespace quillon {
 
-enum class EShellVerb {
-    Open,    // open a file with its associated program
-    Explore, // show a folder
+enum class EDesktopTarget {
+    File,   // opened with its associated program
+    Folder, // shown in the file manager
 };
 
 class IConvertHost {
@@ -29,7 +29,7 @@ public:
     // about a folder, without one; returns when the user has closed it.
     virtual void ShowMessage(const std::string& pdfPath, const std::string& text,
                              std::optional<EReportOutcome> eOutcome) = 0;
-    virtual void ShellExecute(const std::string& target, EShellVerb verb) = 0;
+    virtual void OpenOnDesktop(const std::string& target, EDesktopTarget eKind) = 0;
     // What became of run-list entry index, told when its turn comes, before any message about
     // it; for the entries a stopped run did not reach, told as the run ends.
     virtual void OnFileReported(int /*index*/, const SFileReport& /*report*/) {}

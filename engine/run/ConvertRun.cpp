@@ -321,12 +321,12 @@ void CConvertRun::OpenResult(const SWorker& worker)
     }
     if (worker.summary.nFiles == 1) {
         if (worker.summary.nConverted == 1) {
-            m_host.ShellExecute(MakeOutputPath(worker.arrRunFiles.front(), options), EShellVerb::Open);
+            m_host.OpenOnDesktop(MakeOutputPath(worker.arrRunFiles.front(), options), EDesktopTarget::File);
         }
-    } else if (!options.m_strOutputDir.empty() && PathFileExists(options.m_strOutputDir)) {
-        m_host.ShellExecute(options.m_strOutputDir, EShellVerb::Explore);
+    } else if (!options.m_strOutputDir.empty() && PathExists(options.m_strOutputDir)) {
+        m_host.OpenOnDesktop(options.m_strOutputDir, EDesktopTarget::Folder);
     } else {
-        m_host.ShellExecute(CFilePathInfo(worker.arrRunFiles.front()).GetFolder(), EShellVerb::Explore);
+        m_host.OpenOnDesktop(CFilePathInfo(worker.arrRunFiles.front()).GetFolder(), EDesktopTarget::Folder);
     }
 }
 

@@ -224,7 +224,7 @@ ELeftover RemoveIfLeftover(const std::string& folder, const std::string& name, L
     case EPartName::New:
         return RemoveIfUnlocked(folder + name, lock);
     case EPartName::Old:
-        return IsOldLeftover(field) && DeleteFile(folder + name) ? ELeftover::Removed : ELeftover::NotOne;
+        return IsOldLeftover(field) && RemoveFile(folder + name) ? ELeftover::Removed : ELeftover::NotOne;
     case EPartName::None:
         break;
     }
@@ -237,7 +237,7 @@ void EmptyUnfinishedOutput(const std::string& outputPath, const SFileStamp& befo
         return;
     }
     if (!before.bExists && !IsLink(outputPath)) {
-        DeleteFile(outputPath);
+        RemoveFile(outputPath);
     } else {
         EmptyFile(outputPath);
     }

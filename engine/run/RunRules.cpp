@@ -43,7 +43,7 @@ std::string MakeOutputPath(const std::string& pdfPath, const ConversionOptions& 
 {
     const CFilePathInfo info(pdfPath);
     std::string folder = info.GetFolder();
-    if (!options.m_strOutputDir.empty() && PathFileExists(options.m_strOutputDir)) {
+    if (!options.m_strOutputDir.empty() && PathExists(options.m_strOutputDir)) {
         folder = options.m_strOutputDir;
         if (folder.back() != '/') {
             folder += '/';

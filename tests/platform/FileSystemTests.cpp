@@ -42,7 +42,7 @@ TEST(FileSystemTest, TellsFilesFromFolders)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.strPath);
-        EXPECT_EQ(PathFileExists(row.strPath), row.bExists);
+        EXPECT_EQ(PathExists(row.strPath), row.bExists);
         EXPECT_EQ(IsDirectory(row.strPath), row.bFolder);
     }
 }
@@ -54,12 +54,12 @@ TEST(FileSystemTest, DeletesFilesButNeverFolders)
     WriteFile(dir.File("target"), "kept");
     std::filesystem::create_symlink("target", dir.File("link"));
     std::filesystem::create_directory(dir.File("empty-folder"));
-    EXPECT_TRUE(DeleteFile(dir.File("file")));
+    EXPECT_TRUE(RemoveFile(dir.File("file")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("file")));
-    EXPECT_FALSE(DeleteFile(dir.File("file")));
-    EXPECT_TRUE(DeleteFile(dir.File("link")));
+    EXPECT_FALSE(RemoveFile(dir.File("file")));
+    EXPECT_TRUE(RemoveFile(dir.File("link")));
     EXPECT_EQ(ReadFile(dir.File("target")), "kept");
-    EXPECT_FALSE(DeleteFile(dir.File("empty-folder")));
+    EXPECT_FALSE(RemoveFile(dir.File("empty-folder")));
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("empty-folder")));
 }
 
@@ -77,7 +77,7 @@ TEST(FileSystemTest, MakesEveryMissingFolder)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.strPath);
-        EXPECT_EQ(MakeSureDirectoryPathExists(row.strPath), row.bResult);
+        EXPECT_EQ(CreateFolderPath(row.strPath), row.bResult);
         EXPECT_EQ(std::filesystem::is_directory(row.strPath), row.bResult);
     }
 }
@@ -131,7 +131,7 @@ TEST(FileSystemTest, AbsolutePathNamesTheSameFile)
         SCOPED_TRACE(row.strPath);
         const std::string strAbsolute = MakeAbsolutePath(row.strPath);
         EXPECT_EQ(strAbsolute, row.strExpected);
-        if (PathFileExists(row.strPath)) {
+        if (PathExists(row.strPath)) {
             EXPECT_TRUE(SameFile(strAbsolute, row.strPath));
         }
     }

@@ -84,9 +84,9 @@ void CRecordingHost::WaitForWorker(const std::atomic<bool>& bEnded)
     m_wait.Wait(bEnded);
 }
 
-void CRecordingHost::ShellExecute(const std::string& target, EShellVerb verb)
+void CRecordingHost::OpenOnDesktop(const std::string& target, EDesktopTarget eKind)
 {
-    Record((verb == EShellVerb::Open ? "open:" : "explore:") + target);
+    Record((eKind == EDesktopTarget::File ? "open:" : "explore:") + target);
 }
 
 void CRecordingHost::Record(const std::string& event)

@@ -39,7 +39,7 @@ public:
     void SetConverting(bool bConverting) override { Record(bConverting ? "converting:1" : "converting:0"); }
     void ShowMessage(const std::string& pdfPath, const std::string& text,
                      std::optional<EReportOutcome> eOutcome) override;
-    void ShellExecute(const std::string& target, EShellVerb verb) override;
+    void OpenOnDesktop(const std::string& target, EDesktopTarget eKind) override;
     void WaitForWorker(const std::atomic<bool>& bEnded) override;
     void WakeFromWorker() override { m_wait.Wake(); }
     void OnFileReported(int index, const SFileReport& report) override;

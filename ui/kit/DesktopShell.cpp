@@ -10,7 +10,7 @@ bool CDesktopShell::Open(const QString& strPath)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(strPath));
 }
 
-bool CDesktopShell::Explore(const QString& strFolder)
+bool CDesktopShell::ShowFolder(const QString& strFolder)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(strFolder));
 }

@@ -9,7 +9,7 @@ namespace quillon {
 class CDesktopShell : public IShellService {
 public:
     bool Open(const QString& strPath) override;
-    bool Explore(const QString& strFolder) override;
+    bool ShowFolder(const QString& strFolder) override;
     bool OpenUrl(const QString& strUrl) override;
 };
 

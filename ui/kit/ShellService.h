@@ -18,7 +18,7 @@ public:
     virtual bool Open(const QString& strPath) = 0;
 
     // Shows a folder in the file manager. GUI thread.
-    virtual bool Explore(const QString& strFolder) = 0;
+    virtual bool ShowFolder(const QString& strFolder) = 0;
 
     // Opens an "http:", "https:" or "mailto:" link; other schemes are refused (false).
     // GUI thread.

@@ -19,12 +19,12 @@ EPathKind ProbeFileSystem(const QString& strPath)
     if (IsDirectory(strNative)) {
         return EPathKind::Folder;
     }
-    return PathFileExists(strNative) ? EPathKind::NotFolder : EPathKind::Missing;
+    return PathExists(strNative) ? EPathKind::NotFolder : EPathKind::Missing;
 }
 
 bool CreateOnFileSystem(const QString& strFolder)
 {
-    return MakeSureDirectoryPathExists(ToNativePath(strFolder));
+    return CreateFolderPath(ToNativePath(strFolder));
 }
 
 QString Join(const QString& strBase, const QString& strRelative)

@@ -54,8 +54,8 @@ public:
     using ProbeFn = std::function<EPathKind(const QString& strPath)>;
     using CreateFn = std::function<bool(const QString& strFolder)>;
 
-    // Probes and creates on the real file system (PathFileExists, IsDirectory,
-    // MakeSureDirectoryPathExists).
+    // Probes and creates on the real file system (PathExists, IsDirectory,
+    // CreateFolderPath).
     CFolderPathCheck();
     CFolderPathCheck(ProbeFn fnProbe, CreateFn fnCreate);
 

@@ -200,7 +200,7 @@ void CConvertPanel::OnOpenFileDirectory()
 {
     const int nRow = GetCurrentRow();
     if (nRow >= 0) {
-        m_shell.Explore(
+        m_shell.ShowFolder(
             FromNativePath(CFilePathInfo(m_files.At(static_cast<std::size_t>(nRow))).GetFolder()));
     }
 }

@@ -65,11 +65,11 @@ void CPanelHost::ShowMessage(const std::string& pdfPath, const std::string& text
     m_messages.Show(FromNativePath(text), EMessageButtons::Ok, EMessageIcon::Warning, strInformative);
 }
 
-void CPanelHost::ShellExecute(const std::string& target, EShellVerb verb)
+void CPanelHost::OpenOnDesktop(const std::string& target, EDesktopTarget eKind)
 {
     OnGuiThread([&] {
-        if (verb == EShellVerb::Explore) {
-            m_shell.Explore(FromNativePath(target));
+        if (eKind == EDesktopTarget::Folder) {
+            m_shell.ShowFolder(FromNativePath(target));
         } else {
             m_shell.Open(FromNativePath(target));
         }

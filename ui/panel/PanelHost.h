@@ -32,7 +32,7 @@ public:
     // A box with an OK button and the warning icon, the file's path under the text.
     void ShowMessage(const std::string& pdfPath, const std::string& text,
                      std::optional<EReportOutcome> eOutcome) override;
-    void ShellExecute(const std::string& target, EShellVerb verb) override;
+    void OpenOnDesktop(const std::string& target, EDesktopTarget eKind) override;
     void OnFileReported(int index, const SFileReport& report) override;
     void OnFileProgress(int index, int nPage, int nPages) override;
     void WaitForWorker(const std::atomic<bool>& bEnded) override;

@@ -48,7 +48,7 @@ TEST_F(DesktopShell, OpenAndExploreHandLocalPathsToTheDesktop)
     const QString strFile = "/tmp/My Docs/report #1 100%.txt";
     const QString strFolder = "/tmp/out put/";
     EXPECT_TRUE(m_shell.Open(strFile));
-    EXPECT_TRUE(m_shell.Explore(strFolder));
+    EXPECT_TRUE(m_shell.ShowFolder(strFolder));
 
     ASSERT_EQ(m_catcher.m_arrUrls.size(), 2);
     EXPECT_TRUE(m_catcher.m_arrUrls[0].isLocalFile());
@@ -92,7 +92,7 @@ TEST_F(DesktopShell, ADesktopThatCannotOpenIsReportedAsFailure)
         QDesktopServices::setUrlHandler(szScheme, &m_catcher, "NoSuchSlot");
     }
     EXPECT_FALSE(m_shell.Open("/tmp/manual.html"));
-    EXPECT_FALSE(m_shell.Explore("/tmp/"));
+    EXPECT_FALSE(m_shell.ShowFolder("/tmp/"));
     EXPECT_FALSE(m_shell.OpenUrl("https://example.com/"));
     EXPECT_FALSE(m_shell.OpenUrl("mailto:support@example.com"));
     EXPECT_TRUE(m_catcher.m_arrUrls.isEmpty());

@@ -45,7 +45,7 @@ TEST(RecordingShell, RecordsEachCallWithItsKind)
 {
     CRecordingShell shell;
     shell.Open("/data/a b.txt");
-    shell.Explore("/data/out/");
+    shell.ShowFolder("/data/out/");
     shell.OpenUrl("mailto:help@example.com");
     shell.Open("/data/c.htm");
 
@@ -60,7 +60,7 @@ TEST(RecordingShell, ReportsTheChosenResult)
     EXPECT_TRUE(shell.Open("/data/a.txt"));
     shell.SetSucceeds(false);
     EXPECT_FALSE(shell.Open("/data/a.txt"));
-    EXPECT_FALSE(shell.Explore("/data/"));
+    EXPECT_FALSE(shell.ShowFolder("/data/"));
     EXPECT_FALSE(shell.OpenUrl("https://example.com/"));
     EXPECT_EQ(shell.Calls().size(), 4);
 }

@@ -12,7 +12,10 @@ namespace quillon::test {
 class CRecordingShell : public IShellService {
 public:
     bool Open(const QString& strPath) override { return Record(QStringLiteral("open:") + strPath); }
-    bool Explore(const QString& strFolder) override { return Record(QStringLiteral("explore:") + strFolder); }
+    bool ShowFolder(const QString& strFolder) override
+    {
+        return Record(QStringLiteral("explore:") + strFolder);
+    }
     bool OpenUrl(const QString& strUrl) override { return Record(QStringLiteral("url:") + strUrl); }
 
     // One entry per call, in order: "open:<path>", "explore:<folder>" or "url:<url>".
