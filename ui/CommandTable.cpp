@@ -7,7 +7,7 @@
 #include <QMenu>
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 namespace quillon {
 
@@ -37,7 +37,7 @@ bool OnUpdateReportCommands(const SCommandState& state)
 
 // In menu order: the File menu's, the Edit menu's, then the Help menu's. The file list's
 // context menu lists the panel's commands in the same order.
-constexpr std::array<SCommand, 21> kCommands{{
+constexpr SCommand kCommands[] = {
     {.nCommand = ID_FILE_OPEN_FILES,
      .ePopup = EPopup::File,
      .bGroupStart = true,
@@ -190,13 +190,30 @@ constexpr std::array<SCommand, 21> kCommands{{
      .bGroupStart = true,
      .szText = "&About Quillon...",
      .pfnWindow = &CMainFrame::OnAppAbout},
-}};
+};
 
-constexpr std::array<SPopup, 3> kPopups{{
+// Rows are found by their number, so no number may have two; a button needs its tooltip.
+constexpr bool CommandRowsAreSound()
+{
+    for (std::size_t i = 0; i < std::size(kCommands); ++i) {
+        for (std::size_t j = i + 1; j < std::size(kCommands); ++j) {
+            if (kCommands[i].nCommand == kCommands[j].nCommand) {
+                return false;
+            }
+        }
+        if ((kCommands[i].nIcon != 0) != (kCommands[i].szTooltip != nullptr)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(CommandRowsAreSound(), "a command number has two rows, or a button lacks its tooltip");
+
+constexpr SPopup kPopups[] = {
     {EPopup::File, "&File"},
     {EPopup::Edit, "&Edit"},
     {EPopup::Help, "&Help"},
-}};
+};
 
 QString KeyText(const SCommand& command)
 {
@@ -232,10 +249,10 @@ std::span<const SPopup> MainMenuPopups()
 
 const SCommand* FindCommand(int nCommand)
 {
-    const auto it = std::find_if(kCommands.begin(), kCommands.end(), [nCommand](const SCommand& command) {
+    const auto it = std::find_if(std::begin(kCommands), std::end(kCommands), [nCommand](const SCommand& command) {
         return command.nCommand == nCommand;
     });
-    return it == kCommands.end() ? nullptr : &*it;
+    return it == std::end(kCommands) ? nullptr : &*it;
 }
 
 bool IsEnabled(const SCommand& command, const SCommandState& state)
