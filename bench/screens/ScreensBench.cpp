@@ -118,11 +118,11 @@ int main(int argc, char** argv)
     CShots shots(QString::fromLocal8Bit(argv[1]));
     QTimer::singleShot(0, [&] {
         frame.resize(800, 600);
-        panel.OnDropFiles({arrFiles.begin(), arrFiles.end()});
-        panel.OnClearAllSelected();
+        panel.FileCommands().OnDropFiles({arrFiles.begin(), arrFiles.end()});
+        panel.FileCommands().OnClearAllSelected();
         panel.FileList().SetRowCheck(0, 1);
         frame.ExecuteCommand(ID_CONVERT_START);
-        panel.OnClearAllSelected();
+        panel.FileCommands().OnClearAllSelected();
         panel.FileList().SetRowCheck(1, 1);
         panel.FileList().selectRow(0);
         panel.ShowPdfSummary();

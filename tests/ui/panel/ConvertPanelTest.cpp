@@ -71,7 +71,7 @@ protected:
             arrPaths.push_back(MakeFile(strName));
         }
         m_dialogs.m_arrOpenFiles = arrPaths;
-        m_pPanel->OnOpenFile();
+        m_pPanel->FileCommands().OnOpenFile();
     }
 
     // Highlights only nRow, whatever modifier keys an earlier simulated key left behind.
@@ -173,13 +173,13 @@ TEST_F(ConvertPanelTest, ButtonsShowTheirIconsAndTooltipsAndRunTheirCommands)
 
     AddFiles({"a.pdf", "b.pdf"});
     SelectOnly(0);
-    m_pPanel->OnClearAllSelected();
+    m_pPanel->FileCommands().OnClearAllSelected();
     m_dialogs.m_arrOpenFiles.reset();
     QTest::mouseClick(m_pPanel->Button(ID_FILE_OPEN_FILES), Qt::LeftButton);
     EXPECT_EQ(m_dialogs.m_nOpenFileRequests, 2);
     QTest::mouseClick(m_pPanel->Button(ID_FILE_IMPORT_DIRECTORY), Qt::LeftButton);
     EXPECT_EQ(m_dialogs.m_nFolderRequests, 1);
-    m_pPanel->OnSelectAllItems();
+    m_pPanel->FileCommands().OnSelectAllItems();
     QTest::mouseClick(m_pPanel->Button(ID_EDIT_CLEAR_SELECTED), Qt::LeftButton);
     EXPECT_EQ(Checks(), (std::vector<int>{0, 0}));
     QTest::mouseClick(m_pPanel->Button(ID_CONVERT_STOP), Qt::LeftButton);
@@ -206,7 +206,7 @@ TEST_F(ConvertPanelTest, ColumnsAndCellsOfAddedFiles)
         EXPECT_EQ(list.columnWidth(nColumn), arrWidths[nColumn]) << nColumn;
     }
     m_dialogs.m_arrOpenFiles = QStringList{MakeFile("small.pdf", 1023), MakeFile("big.pdf", 1048576)};
-    m_pPanel->OnOpenFile();
+    m_pPanel->FileCommands().OnOpenFile();
     ASSERT_EQ(RowNames(), (QStringList{"small.pdf", "big.pdf"}));
     EXPECT_EQ(list.CellText(0, 2), "0 KB");
     EXPECT_EQ(list.CellText(1, 2), "1,024 KB");
@@ -227,7 +227,7 @@ TEST_F(ConvertPanelTest, OpenFileTakesPdfNamesInAnyCaseAndReportsDuplicates)
     m_dialogs.m_arrOpenFiles =
         QStringList{strPdf, MakeFile("notes.txt"), MakeFile(".pdf"), strPdf, MakeFile("a.pdf")};
     m_pPanel->SetStatusText(QStringLiteral("Convert Finished"));
-    m_pPanel->OnOpenFile();
+    m_pPanel->FileCommands().OnOpenFile();
     EXPECT_EQ(RowNames(), (QStringList{"A.PDF", "a.pdf"})); // the comparison is exact
     ASSERT_EQ(m_messages.Messages().size(), 1u);
     EXPECT_EQ(m_messages.Messages()[0].strText, "File: " + strPdf + " have been imported!");
@@ -237,7 +237,7 @@ TEST_F(ConvertPanelTest, OpenFileTakesPdfNamesInAnyCaseAndReportsDuplicates)
     // Cancelling changes nothing, not even the status line.
     m_pPanel->SetStatusText(QStringLiteral("Convert Finished"));
     m_dialogs.m_arrOpenFiles.reset();
-    m_pPanel->OnOpenFile();
+    m_pPanel->FileCommands().OnOpenFile();
     EXPECT_EQ(m_pPanel->Status().text(), "Convert Finished");
     EXPECT_EQ(m_pPanel->FileList().GetRowCount(), 2);
 }
@@ -255,7 +255,7 @@ TEST_F(ConvertPanelTest, ImportDirectoryAddsAFoldersFilesBeforeItsSubfoldersInNa
     }
 
     m_dialogs.m_strFolder = m_dir.filePath("tree") + "/";
-    m_pPanel->OnImportDirectory();
+    m_pPanel->FileCommands().OnImportDirectory();
     std::vector<std::string> arrFiles = m_pPanel->Files();
     for (std::string& path : arrFiles) {
         path = std::filesystem::path(path).lexically_normal().string();
@@ -263,7 +263,7 @@ TEST_F(ConvertPanelTest, ImportDirectoryAddsAFoldersFilesBeforeItsSubfoldersInNa
     EXPECT_EQ(arrFiles, arrExpected);
 
     // A second import reports every file in one message and adds nothing.
-    m_pPanel->OnImportDirectory();
+    m_pPanel->FileCommands().OnImportDirectory();
     ASSERT_EQ(m_messages.Messages().size(), 1u);
     EXPECT_TRUE(m_messages.Messages()[0].strText.startsWith("7 files have been imported already"))
         << m_messages.Messages()[0].strText.toStdString();
@@ -274,7 +274,7 @@ TEST_F(ConvertPanelTest, DropTakesNamesEndingInPdfAndRefusesFolders)
 {
     QDir(m_dir.path()).mkdir("folder.pdf");
     m_pPanel->SetStatusText(QStringLiteral("Convert Finished"));
-    m_pPanel->OnDropFiles(QStringList{MakeFile("report.xpdf"), MakeFile("mypdf"),
+    m_pPanel->FileCommands().OnDropFiles(QStringList{MakeFile("report.xpdf"), MakeFile("mypdf"),
                                       m_dir.filePath("folder.pdf"), MakeFile("x.txt"), MakeFile(".pdf")});
     // A name that is all extension has no title and no extension, so its name cell is empty.
     EXPECT_EQ(RowNames(), (QStringList{"report.xpdf", "mypdf", ""}));
@@ -285,12 +285,12 @@ TEST_F(ConvertPanelTest, RemovingTheCurrentRowEmptiesTheSummary)
 {
     AddFiles({"a.pdf", "b.pdf", "c.pdf"});
     m_pPanel->Summary().setPlainText(QStringLiteral("some other file"));
-    m_pPanel->OnRemoveSelected(); // no current row: nothing happens
+    m_pPanel->FileCommands().OnRemoveSelected(); // no current row: nothing happens
     EXPECT_EQ(m_pPanel->FileList().GetRowCount(), 3);
     EXPECT_FALSE(m_pPanel->Summary().toPlainText().isEmpty());
 
     SelectOnly(1);
-    m_pPanel->OnRemoveSelected();
+    m_pPanel->FileCommands().OnRemoveSelected();
     EXPECT_EQ(RowNames(), (QStringList{"a.pdf", "c.pdf"}));
     EXPECT_EQ(m_pPanel->Files().size(), 2u);
     EXPECT_TRUE(m_pPanel->Summary().toPlainText().isEmpty());
@@ -346,7 +346,7 @@ TEST_F(ConvertPanelTest, PanelKeysRunTheirCommands)
 TEST_F(ConvertPanelTest, CtrlAInTheListTicksEveryRowAndKeepsTheHighlight)
 {
     AddFiles({"a.pdf", "b.pdf", "c.pdf"});
-    m_pPanel->OnClearAllSelected();
+    m_pPanel->FileCommands().OnClearAllSelected();
     CCheckListCtrl& list = m_pPanel->FileList();
     list.setFocus();
     SelectOnly(1);
@@ -426,7 +426,7 @@ TEST_F(ConvertPanelTest, ColumnsMakeRoomForTheVerticalScrollBar)
     } arrSteps[] = {
         {"many rows", [&] { AddFiles(arrNames); }, true},
         {"a run adds the Result column", [&] { m_pPanel->OnStartConvert(); }, true},
-        {"an empty list", [&] { m_pPanel->OnRemoveAll(); }, false},
+        {"an empty list", [&] { m_pPanel->FileCommands().OnRemoveAll(); }, false},
     };
     for (const auto& step : arrSteps) {
         step.fnStep();
@@ -444,7 +444,7 @@ TEST_F(ConvertPanelTest, ColumnsMakeRoomForTheVerticalScrollBar)
 TEST_F(ConvertPanelTest, CtrlAInTheSummarySelectsItsTextOnly)
 {
     AddFiles({"a.pdf"});
-    m_pPanel->OnClearAllSelected();
+    m_pPanel->FileCommands().OnClearAllSelected();
     m_pPanel->Summary().setPlainText(QStringLiteral("summary text"));
     m_pPanel->Summary().setFocus();
     QTest::keyClick(&m_pPanel->Summary(), Qt::Key_A, Qt::ControlModifier);
@@ -455,7 +455,7 @@ TEST_F(ConvertPanelTest, CtrlAInTheSummarySelectsItsTextOnly)
 TEST_F(ConvertPanelTest, F5InTheListStartsARunEvenWithNothingTicked)
 {
     AddFiles({"a.pdf"});
-    m_pPanel->OnClearAllSelected();
+    m_pPanel->FileCommands().OnClearAllSelected();
     m_pPanel->FileList().setFocus();
     QTest::keyClick(&m_pPanel->FileList(), Qt::Key_F5);
     EXPECT_TRUE(m_pPanel->RunFiles().empty());
@@ -496,7 +496,7 @@ TEST_F(ConvertPanelTest, ContextMenuHighlightsAndGreys)
     pMenu =
         m_pPanel->PrepareContextMenu(list.viewport()->mapToGlobal(QPoint(10, list.viewport()->height() - 2)));
     EXPECT_EQ(list.selectionModel()->selectedRows().size(), 3);
-    m_pPanel->OnRemoveSelected();
+    m_pPanel->FileCommands().OnRemoveSelected();
     EXPECT_EQ(RowNames(), (QStringList{"b.pdf", "c.pdf"}));
 
     m_converter.CloseGate();
@@ -720,9 +720,9 @@ TEST_F(ConvertPanelTest, AfterAMixedRunTheSummaryTickFailedItemsAndTheSavedRepor
     EXPECT_TRUE(summary.match(m_pPanel->Status().toolTip()).hasMatch())
         << m_pPanel->Status().toolTip().toStdString();
 
-    m_pPanel->OnSelectAllItems();
+    m_pPanel->FileCommands().OnSelectAllItems();
     ASSERT_TRUE(m_pPanel->IsCommandEnabled(ID_EDIT_TICK_FAILED));
-    m_pPanel->OnTickFailedItems();
+    m_pPanel->FileCommands().OnTickFailedItems();
     EXPECT_EQ(Checks(), (std::vector<int>{0, 1, 0, 1, 0}));
 
     ASSERT_TRUE(m_pPanel->IsCommandEnabled(ID_EDIT_SAVE_RUN_REPORT));
@@ -782,7 +782,7 @@ TEST_F(ConvertPanelTest, DuplicatesOfOneImportShareOneMessage)
         arrPaths.push_back(MakeFile(QStringLiteral("f%1.pdf").arg(i)));
     }
     m_dialogs.m_arrOpenFiles = arrPaths;
-    m_pPanel->OnOpenFile();
+    m_pPanel->FileCommands().OnOpenFile();
     ASSERT_TRUE(m_messages.Messages().empty());
 
     QString strExpected = "12 files have been imported already and were not added again:\n";
@@ -794,10 +794,10 @@ TEST_F(ConvertPanelTest, DuplicatesOfOneImportShareOneMessage)
         std::function<void()> fnImport;
         QString strText;
     } arrCases[] = {
-        {[&] { m_pPanel->OnDropFiles(arrPaths); }, strExpected},
-        {[&] { m_pPanel->OnOpenFile(); }, strExpected},
+        {[&] { m_pPanel->FileCommands().OnDropFiles(arrPaths); }, strExpected},
+        {[&] { m_pPanel->FileCommands().OnOpenFile(); }, strExpected},
         {[&] {
-             m_pPanel->OnDropFiles({arrPaths[3], MakeFile("new.pdf")});
+             m_pPanel->FileCommands().OnDropFiles({arrPaths[3], MakeFile("new.pdf")});
          },
          "File: " + arrPaths[3] + " have been imported!"},
     };
@@ -939,7 +939,7 @@ TEST_F(ConvertPanelTest, SummaryOfAPathThroughALinkAndItsParentReadsThatFile)
     ASSERT_TRUE(QFile::link(m_dir.filePath("real/inner"), m_dir.filePath("link")));
     const QString strThroughLink = m_dir.filePath("link/../doc.pdf");
     m_dialogs.m_arrOpenFiles = QStringList{strThroughLink};
-    m_pPanel->OnOpenFile();
+    m_pPanel->FileCommands().OnOpenFile();
     m_facts.bOk = true;
     CCheckListCtrl& list = m_pPanel->FileList();
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
