@@ -125,7 +125,7 @@ TEST_F(MainFrameTest, EachPaneBindsTheCommandsItsRowsName)
     for (const SCommand& command : Commands()) {
         const std::vector<int>& arrOwner = command.eTarget == ECommandTarget::Panel ? arrPanel : arrWindow;
         EXPECT_EQ(std::count(arrOwner.begin(), arrOwner.end(), command.nCommand), 1) << command.nCommand;
-        EXPECT_EQ(setBound.erase(command.nCommand), 1U) << command.nCommand << " is bound by both panes";
+        EXPECT_EQ(setBound.erase(command.nCommand), 1U) << command.nCommand << " is bound more than once";
     }
     EXPECT_TRUE(setBound.empty()) << "a handler is bound to " << *setBound.begin() << ", which has no row";
 }
