@@ -195,7 +195,8 @@ constexpr bool CommandRowsAreSound()
     }
     return true;
 }
-static_assert(CommandRowsAreSound(), "a command number has two rows, or a button or panel key is not the panel's");
+static_assert(CommandRowsAreSound(),
+              "a command number has two rows, or a button or panel key is not the panel's");
 
 constexpr SPopup kPopups[] = {
     {EPopup::File, "&File"},
@@ -237,9 +238,9 @@ std::span<const SPopup> MainMenuPopups()
 
 const SCommand* FindCommand(int nCommand)
 {
-    const auto it = std::find_if(std::begin(kCommands), std::end(kCommands), [nCommand](const SCommand& command) {
-        return command.nCommand == nCommand;
-    });
+    const auto it =
+        std::find_if(std::begin(kCommands), std::end(kCommands),
+                     [nCommand](const SCommand& command) { return command.nCommand == nCommand; });
     return it == std::end(kCommands) ? nullptr : &*it;
 }
 

@@ -46,8 +46,8 @@ std::string OnePagePdf(const std::string& strText)
         strXref += szEntry;
         pdf += std::to_string(i + 1) + " 0 obj\n" + arrObjects[i] + "\nendobj\n";
     }
-    return pdf + strXref + "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(pdf.size()) + "\n%%EOF\n";
+    return pdf + strXref + "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(pdf.size()) +
+           "\n%%EOF\n";
 }
 
 // Made once: a file made again would get another creation date.
@@ -108,7 +108,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     CConverterApp theApp;
-    const SAppPlaces places{GetExecutableDir(), strWork + "home/", QString::fromStdString(strWork + "instance")};
+    const SAppPlaces places{GetExecutableDir(), strWork + "home/",
+                            QString::fromStdString(strWork + "instance")};
     if (!theApp.InitInstance({QStringLiteral("-Embedding")}, places)) {
         std::fprintf(stderr, "another instance answered\n");
         return 2;

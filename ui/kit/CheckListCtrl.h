@@ -120,8 +120,8 @@ private:
     void UpdateRowHeight();
     void ApplyInactiveHighlight();
 
-    CCheckListModel* m_pModel = nullptr;   // owned through Qt's parent
-    CHeader* m_pHeader = nullptr; // owned through Qt's parent
+    CCheckListModel* m_pModel = nullptr; // owned through Qt's parent
+    CHeader* m_pHeader = nullptr;        // owned through Qt's parent
     QString m_strEmptyHint;
     int m_nLockCount = 0;
     std::array<std::function<QString(int nRow)>, kMaxColumns> m_arrTooltipSources;

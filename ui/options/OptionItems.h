@@ -177,8 +177,9 @@ inline constexpr SOptionItemRow kOptionItemRows[] = {
     {.nItem = kItemParallelConversions,
      .nParent = kItemBatchOptions,
      .szLabel = "Parallel Conversions",
-     .szDescription = "Number of files converted at the same time, each in its own process. Automatic for one "
-                      "per processor.",
+     .szDescription =
+         "Number of files converted at the same time, each in its own process. Automatic for one "
+         "per processor.",
      .nKind = EOptionKind::DropDown,
      .arrChoices = option_choices::kAutomatic,
      .pnField = &ConversionOptions::m_nParallelConversions,

@@ -83,8 +83,8 @@ CConvertPanel::CConvertPanel(const SUiServices& services, ConversionOptions& opt
                              const SRunEngine& engine, QWidget* pParent)
     : QWidget(pParent), m_messages(services.messages), m_dialogs(services.dialogs), m_options(options),
       m_fnReadFacts(engine.fnReadFacts),
-      m_fileCommands({*this, m_wndFileList, m_files, m_wndStatus, m_wndSummary, services.messages, services.shell,
-                      services.dialogs}),
+      m_fileCommands({*this, m_wndFileList, m_files, m_wndStatus, m_wndSummary, services.messages,
+                      services.shell, services.dialogs}),
       m_host(*this, services.messages, services.shell), m_run(m_host, engine.lanes)
 {
     BindCommands();
@@ -137,7 +137,8 @@ void CConvertPanel::SetUpButtons()
         pButton->SetButtonIcon(command.nIcon, true);
         pButton->SetTooltipText(ButtonTooltip(command), true);
         pButton->SetTransparent();
-        connect(pButton, &QAbstractButton::clicked, this, [this, nCommand = command.nCommand] { m_handlers.Run(nCommand); });
+        connect(pButton, &QAbstractButton::clicked, this,
+                [this, nCommand = command.nCommand] { m_handlers.Run(nCommand); });
     }
 }
 

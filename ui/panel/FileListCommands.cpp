@@ -71,8 +71,8 @@ void CFileListCommands::ReportDuplicates(const std::vector<std::string>& arrDupl
     }
     if (arrDuplicates.size() == 1) {
         m_parts.messages.Show(QStringLiteral("File: ") + FromNativePath(arrDuplicates[0]) +
-                            QStringLiteral(" have been imported!"),
-                        EMessageButtons::Ok, EMessageIcon::Warning);
+                                  QStringLiteral(" have been imported!"),
+                              EMessageButtons::Ok, EMessageIcon::Warning);
         return;
     }
     QString strText = QString::number(arrDuplicates.size()) +

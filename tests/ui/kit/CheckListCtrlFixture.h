@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-
 namespace quillon::test {
 
 const std::vector<int> kColumnWidths = {24, 160, 60, 110};

@@ -2,8 +2,8 @@
 // boxes, the shell and the PDF engine: the fixture the panel's tests share.
 #pragma once
 
-#include "ui/panel/ConvertPanel.h"
 #include "res/resource.h"
+#include "ui/panel/ConvertPanel.h"
 #include "ui/support/GatedConverter.h"
 #include "ui/support/RecordingDialogs.h"
 #include "ui/support/RecordingMessageBox.h"

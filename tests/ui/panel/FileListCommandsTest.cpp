@@ -90,7 +90,8 @@ TEST_F(ConvertPanelTest, DropTakesNamesEndingInPdfAndRefusesFolders)
     QDir(m_dir.path()).mkdir("folder.pdf");
     m_pPanel->SetStatusText(QStringLiteral("Convert Finished"));
     m_pPanel->FileCommands().OnDropFiles(QStringList{MakeFile("report.xpdf"), MakeFile("mypdf"),
-                                      m_dir.filePath("folder.pdf"), MakeFile("x.txt"), MakeFile(".pdf")});
+                                                     m_dir.filePath("folder.pdf"), MakeFile("x.txt"),
+                                                     MakeFile(".pdf")});
     // A name that is all extension has no title and no extension, so its name cell is empty.
     EXPECT_EQ(RowNames(), (QStringList{"report.xpdf", "mypdf", ""}));
     EXPECT_EQ(m_pPanel->Status().text(), "Convert Finished");
