@@ -1,8 +1,11 @@
-// Resource and command numbers. The SVG file that stands for an icon or bitmap number is
-// named by ResourcePath (res/ResourcePaths.h).
+// Resource and command numbers. The SVG file that stands for a picture number is named by
+// ResourcePath (res/ResourcePaths.h).
 #pragma once
 
-enum : int {
+// The pictures: every number here has its SVG in ResourcePaths.cpp, which does not build
+// without it.
+enum EPicture : int {
+    // The file list's and the panel's.
     IDB_HEADER_CHECKS = 132, // three 16 x 13 header check-box images, magenta transparent
     IDI_OPEN_FILE = 155,
     IDI_IMPORT_DIRECTORY = 156,
@@ -10,6 +13,11 @@ enum : int {
     IDI_CLEAR_ALL_SELECTED = 158,
     IDI_STOP_CONVERT = 161,
     IDI_START_CONVERT = 162,
+    // The splash screen's, the tip of the day's and the About box's, and the program's icon.
+    IDB_LIGHT_BULB = 102, // 40 x 53
+    IDR_MAINFRAME = 128,  // the program's icon, square
+    IDB_SPLASH = 136,     // 378 x 207
+    IDB_PRODUCT = 166,    // 300 x 88
 };
 
 // Commands: menus, accelerators, buttons and the panel's keys share these numbers.
@@ -41,13 +49,4 @@ enum ECommandId : int {
 enum : int {
     ID_SUMMARY_COPY = 1103,
     ID_SUMMARY_SELECT_ALL = 1106,
-};
-
-// The pictures of the splash screen, the tip of the day and the About box, and the
-// program's icon.
-enum : int {
-    IDB_LIGHT_BULB = 102, // 40 x 53
-    IDR_MAINFRAME = 128,  // the program's icon, square
-    IDB_SPLASH = 136,     // 378 x 207
-    IDB_PRODUCT = 166,    // 300 x 88
 };

@@ -5,7 +5,9 @@
 #  - engine/pdf/ headers are included only there, in helper/, in the tests, in the fuzz
 #    targets and in bench/split/, and engine/run/ includes nothing of engine/protocol/, so the run
 #    and the protocol never reach Poppler;
-#  - the product code outside ui/ and res/ includes no Qt header.
+#  - the product code outside ui/ and res/ includes no Qt header;
+#  - inside ui/, kit/ includes nothing of the command table or the panes (panel/, options/,
+#    shell/), and the command table nothing of the panes.
 # Usage: check-layers.sh POPPLER_INCLUDE_DIR...
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -63,6 +65,14 @@ while IFS=$'\t' read -r file name; do
         if [[ "$name" =~ ^(Qt[A-Za-z]*/)?Q[A-Za-z0-9]*$ || "$name" =~ ^q[a-z0-9_]*\.h$ ]]; then
             complain "$file" "$name" "Qt belongs in ui/ and res/"
         fi
+        ;;
+    esac
+    case "$file:$name" in
+    ui/kit/*:ui/panel/* | ui/kit/*:ui/options/* | ui/kit/*:ui/shell/* | ui/kit/*:ui/CommandTable.*)
+        complain "$file" "$name" "ui/kit/ is the bottom of ui/"
+        ;;
+    ui/CommandTable.*:ui/panel/* | ui/CommandTable.*:ui/options/* | ui/CommandTable.*:ui/shell/*)
+        complain "$file" "$name" "the command table sits below the panes"
         ;;
     esac
 done <<<"$includes"

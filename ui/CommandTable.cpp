@@ -1,13 +1,10 @@
 #include "ui/CommandTable.h"
 
-#include "ui/panel/ConvertPanel.h"
-#include "ui/shell/MainFrame.h"
-
 #include <QKeySequence>
 #include <QMenu>
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 namespace quillon {
 
@@ -37,7 +34,7 @@ bool OnUpdateReportCommands(const SCommandState& state)
 
 // In menu order: the File menu's, the Edit menu's, then the Help menu's. The file list's
 // context menu lists the panel's commands in the same order.
-constexpr std::array<SCommand, 21> kCommands{{
+constexpr SCommand kCommands[] = {
     {.nCommand = ID_FILE_OPEN_FILES,
      .ePopup = EPopup::File,
      .bGroupStart = true,
@@ -47,7 +44,6 @@ constexpr std::array<SCommand, 21> kCommands{{
      .eKeyUse = EKeyUse::PanelKey,
      .nIcon = IDI_OPEN_FILE,
      .szTooltip = "Open File",
-     .pfnPanel = &CConvertPanel::OnOpenFile,
      .pfnRule = OnUpdateAddCommands},
     {.nCommand = ID_FILE_IMPORT_DIRECTORY,
      .ePopup = EPopup::File,
@@ -57,7 +53,6 @@ constexpr std::array<SCommand, 21> kCommands{{
      .eKeyUse = EKeyUse::PanelKey,
      .nIcon = IDI_IMPORT_DIRECTORY,
      .szTooltip = "Import Directory",
-     .pfnPanel = &CConvertPanel::OnImportDirectory,
      .pfnRule = OnUpdateAddCommands},
     {.nCommand = ID_APP_EXIT,
      .ePopup = EPopup::File,
@@ -65,7 +60,7 @@ constexpr std::array<SCommand, 21> kCommands{{
      .szText = "E&xit",
      .key = Qt::ALT | Qt::Key_F4,
      .eKeyUse = EKeyUse::Label,
-     .pfnWindow = &CMainFrame::OnAppExit},
+     .eTarget = ECommandTarget::Window},
 
     {.nCommand = ID_EDIT_OPEN_FILE_DIRECTORY,
      .ePopup = EPopup::Edit,
@@ -73,14 +68,12 @@ constexpr std::array<SCommand, 21> kCommands{{
      .szText = "Open File Directory",
      .key = Qt::CTRL | Qt::Key_E,
      .eKeyUse = EKeyUse::PanelKey,
-     .pfnPanel = &CConvertPanel::OnOpenFileDirectory,
      .pfnRule = OnUpdateItemCommands},
     {.nCommand = ID_EDIT_OPEN_WITH_APP,
      .ePopup = EPopup::Edit,
      .szText = "Open with Associated App",
      .key = Qt::CTRL | Qt::Key_W,
      .eKeyUse = EKeyUse::PanelKey,
-     .pfnPanel = &CConvertPanel::OnOpenWithApp,
      .pfnRule = OnUpdateItemCommands},
     {.nCommand = ID_EDIT_REMOVE_SELECTED,
      .ePopup = EPopup::Edit,
@@ -90,14 +83,12 @@ constexpr std::array<SCommand, 21> kCommands{{
      .eKeyUse = EKeyUse::PanelKey,
      .nIcon = IDI_REMOVE_SELECTED,
      .szTooltip = "Remove Current Selected Item",
-     .pfnPanel = &CConvertPanel::OnRemoveSelected,
      .pfnRule = OnUpdateListCommands},
     {.nCommand = ID_EDIT_REMOVE_ALL,
      .ePopup = EPopup::Edit,
      .szText = "Remove All",
      .key = Qt::CTRL | Qt::Key_Delete,
      .eKeyUse = EKeyUse::PanelKey,
-     .pfnPanel = &CConvertPanel::OnRemoveAll,
      .pfnRule = OnUpdateListCommands},
     {.nCommand = ID_EDIT_SELECT_CURRENT,
      .ePopup = EPopup::Edit,
@@ -105,14 +96,12 @@ constexpr std::array<SCommand, 21> kCommands{{
      .szText = "Select Current Item",
      .key = Qt::Key_Space,
      .eKeyUse = EKeyUse::PanelKey,
-     .pfnPanel = &CConvertPanel::OnSelectCurrentItem,
      .pfnRule = OnUpdateListCommands},
     {.nCommand = ID_EDIT_SELECT_ALL,
      .ePopup = EPopup::Edit,
      .szText = "Select All Items",
      .key = Qt::CTRL | Qt::Key_A,
      .eKeyUse = EKeyUse::PanelKey,
-     .pfnPanel = &CConvertPanel::OnSelectAllItems,
      .pfnRule = OnUpdateListCommands},
     {.nCommand = ID_EDIT_CLEAR_SELECTED,
      .ePopup = EPopup::Edit,
@@ -121,19 +110,16 @@ constexpr std::array<SCommand, 21> kCommands{{
      .eKeyUse = EKeyUse::PanelKey,
      .nIcon = IDI_CLEAR_ALL_SELECTED,
      .szTooltip = "Clear All Selected",
-     .pfnPanel = &CConvertPanel::OnClearAllSelected,
      .pfnRule = OnUpdateListCommands},
     {.nCommand = ID_EDIT_INVERT_SELECT,
      .ePopup = EPopup::Edit,
      .szText = "Invert Select",
      .key = Qt::CTRL | Qt::Key_I,
      .eKeyUse = EKeyUse::PanelKey,
-     .pfnPanel = &CConvertPanel::OnInvertSelect,
      .pfnRule = OnUpdateListCommands},
     {.nCommand = ID_EDIT_TICK_FAILED,
      .ePopup = EPopup::Edit,
      .szText = "Tick Failed Items",
-     .pfnPanel = &CConvertPanel::OnTickFailedItems,
      .pfnRule = OnUpdateListCommands},
     {.nCommand = ID_CONVERT_START,
      .ePopup = EPopup::Edit,
@@ -143,7 +129,6 @@ constexpr std::array<SCommand, 21> kCommands{{
      .eKeyUse = EKeyUse::PanelKeyUnshifted,
      .nIcon = IDI_START_CONVERT,
      .szTooltip = "Start Convert",
-     .pfnPanel = &CConvertPanel::OnStartConvert,
      .pfnRule = OnUpdateListCommands},
     {.nCommand = ID_CONVERT_STOP,
      .ePopup = EPopup::Edit,
@@ -152,13 +137,11 @@ constexpr std::array<SCommand, 21> kCommands{{
      .eKeyUse = EKeyUse::Accelerator,
      .nIcon = IDI_STOP_CONVERT,
      .szTooltip = "Stop Convert",
-     .pfnPanel = &CConvertPanel::OnStopConvert,
      .pfnRule = OnUpdateItemCommands},
     {.nCommand = ID_EDIT_SAVE_RUN_REPORT,
      .ePopup = EPopup::Edit,
      .bGroupStart = true,
      .szText = "Save Run Report...",
-     .pfnPanel = &CConvertPanel::OnSaveRunReport,
      .pfnRule = OnUpdateReportCommands},
 
     {.nCommand = ID_HELP_MANUAL,
@@ -167,36 +150,59 @@ constexpr std::array<SCommand, 21> kCommands{{
      .szText = "&Manual",
      .key = Qt::Key_F1,
      .eKeyUse = EKeyUse::Accelerator,
-     .pfnWindow = &CMainFrame::OnHelpManual},
+     .eTarget = ECommandTarget::Window},
     {.nCommand = ID_HELP_TIP_OF_THE_DAY,
      .ePopup = EPopup::Help,
      .szText = "&Show Tip of the Day...",
-     .pfnWindow = &CMainFrame::OnHelpTipOfTheDay},
+     .eTarget = ECommandTarget::Window},
     {.nCommand = ID_HELP_TELL_FRIEND,
      .ePopup = EPopup::Help,
      .bGroupStart = true,
      .szText = "&Tell to Friend via E-mail...",
-     .pfnWindow = &CMainFrame::OnHelpTellFriend},
+     .eTarget = ECommandTarget::Window},
     {.nCommand = ID_HELP_CHECK_VERSION,
      .ePopup = EPopup::Help,
      .szText = "&Check New Version...",
-     .pfnWindow = &CMainFrame::OnHelpCheckVersion},
+     .eTarget = ECommandTarget::Window},
     {.nCommand = ID_HELP_VISIT_WEBSITE,
      .ePopup = EPopup::Help,
      .szText = "&Visit the Brackwater Website...",
-     .pfnWindow = &CMainFrame::OnHelpVisitWebsite},
+     .eTarget = ECommandTarget::Window},
     {.nCommand = ID_APP_ABOUT,
      .ePopup = EPopup::Help,
      .bGroupStart = true,
      .szText = "&About Quillon...",
-     .pfnWindow = &CMainFrame::OnAppAbout},
-}};
+     .eTarget = ECommandTarget::Window},
+};
 
-constexpr std::array<SPopup, 3> kPopups{{
+// Rows are found by their number, so no number may have two. A button needs its tooltip, and
+// buttons and the panel's keys run the panel's commands.
+constexpr bool CommandRowsAreSound()
+{
+    for (std::size_t i = 0; i < std::size(kCommands); ++i) {
+        for (std::size_t j = i + 1; j < std::size(kCommands); ++j) {
+            if (kCommands[i].nCommand == kCommands[j].nCommand) {
+                return false;
+            }
+        }
+        const SCommand& command = kCommands[i];
+        const bool bPanelKey =
+            command.eKeyUse == EKeyUse::PanelKey || command.eKeyUse == EKeyUse::PanelKeyUnshifted;
+        if ((command.nIcon != 0) != (command.szTooltip != nullptr) ||
+            ((command.nIcon != 0 || bPanelKey) && command.eTarget != ECommandTarget::Panel)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(CommandRowsAreSound(),
+              "a command number has two rows, or a button or panel key is not the panel's");
+
+constexpr SPopup kPopups[] = {
     {EPopup::File, "&File"},
     {EPopup::Edit, "&Edit"},
     {EPopup::Help, "&Help"},
-}};
+};
 
 QString KeyText(const SCommand& command)
 {
@@ -232,10 +238,10 @@ std::span<const SPopup> MainMenuPopups()
 
 const SCommand* FindCommand(int nCommand)
 {
-    const auto it = std::find_if(kCommands.begin(), kCommands.end(), [nCommand](const SCommand& command) {
-        return command.nCommand == nCommand;
-    });
-    return it == kCommands.end() ? nullptr : &*it;
+    const auto it =
+        std::find_if(std::begin(kCommands), std::end(kCommands),
+                     [nCommand](const SCommand& command) { return command.nCommand == nCommand; });
+    return it == std::end(kCommands) ? nullptr : &*it;
 }
 
 bool IsEnabled(const SCommand& command, const SCommandState& state)
@@ -291,7 +297,7 @@ void AddMainMenuItems(QMenu& menu, EPopup ePopup)
 void AddContextMenuItems(QMenu& menu)
 {
     for (const SCommand& command : kCommands) {
-        if (command.pfnPanel) {
+        if (command.eTarget == ECommandTarget::Panel) {
             AddMenuItem(menu, command, command.szText);
         }
     }
@@ -304,6 +310,31 @@ void EnableMenuItems(QMenu& menu, const SCommandState& state)
             pAction->setEnabled(IsEnabled(*pCommand, state));
         }
     }
+}
+
+void CCommandHandlers::Bind(ECommandId nCommand, std::function<void()> fnHandler)
+{
+    m_arrHandlers.emplace_back(nCommand, std::move(fnHandler));
+}
+
+bool CCommandHandlers::Run(int nCommand) const
+{
+    for (const auto& [nBound, fnHandler] : m_arrHandlers) {
+        if (nBound == nCommand) {
+            fnHandler();
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<int> CCommandHandlers::BoundCommands() const
+{
+    std::vector<int> arrBound;
+    for (const auto& handler : m_arrHandlers) {
+        arrBound.push_back(handler.first);
+    }
+    return arrBound;
 }
 
 } // namespace quillon

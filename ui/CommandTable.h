@@ -1,6 +1,7 @@
 // The program's commands, one row each: the number, the menu texts, the key, the panel's
-// button, the handler and the enabling rule. The main menu, the accelerators, the file list's
-// context menu, the panel's buttons and the panel's keys are all built from it.
+// button, the pane that serves it and the enabling rule. The main menu, the accelerators, the
+// file list's context menu, the panel's buttons and the panel's keys are all built from it.
+// The handlers are bound where the panes are made (CCommandHandlers).
 #pragma once
 
 #include "res/resource.h"
@@ -8,14 +9,14 @@
 #include <QKeyCombination>
 #include <QString>
 
+#include <functional>
 #include <span>
+#include <utility>
+#include <vector>
 
 class QMenu;
 
 namespace quillon {
-
-class CConvertPanel;
-class CMainFrame;
 
 // A popup of the main menu.
 enum class EPopup { File, Edit, Help };
@@ -30,6 +31,10 @@ enum class EKeyUse {
     PanelKey,
     PanelKeyUnshifted, // the same, but left to the window while Shift is held
 };
+
+// The pane that serves a command: the conversion panel (the file list and the run) or the
+// main window.
+enum class ECommandTarget { Panel, Window };
 
 // What the enabling rules look at.
 struct SCommandState {
@@ -49,10 +54,21 @@ struct SCommand {
     EKeyUse eKeyUse = EKeyUse::None;
     int nIcon = 0;                   // the panel's button, 0 for none
     const char* szTooltip = nullptr; // the button's, before the key
-    // The handler: the panel's (the file list and the run) or else the main window's.
-    void (CConvertPanel::*pfnPanel)() = nullptr;
-    void (CMainFrame::*pfnWindow)() = nullptr;
+    ECommandTarget eTarget = ECommandTarget::Panel;
     bool (*pfnRule)(const SCommandState&) = nullptr; // none: always enabled
+};
+
+// A pane's handlers, bound to its commands where the pane is made.
+class CCommandHandlers {
+public:
+    void Bind(ECommandId nCommand, std::function<void()> fnHandler);
+    // Runs the handler bound to nCommand; false when none is.
+    bool Run(int nCommand) const;
+    // The numbers bound, in binding order.
+    std::vector<int> BoundCommands() const;
+
+private:
+    std::vector<std::pair<int, std::function<void()>>> m_arrHandlers;
 };
 
 struct SPopup {

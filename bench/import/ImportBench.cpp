@@ -48,7 +48,7 @@ int main(int argc, char** argv)
         panel.show();
         QApplication::processEvents();
         const Clock::time_point start = Clock::now();
-        panel.ImportFolder(folder);
+        panel.FileCommands().ImportFolder(folder);
         QApplication::processEvents(); // the rows are shown
         std::printf("import-directory files=%zu seconds=%.3f\n", panel.Files().size(), SecondsSince(start));
     }
@@ -56,7 +56,7 @@ int main(int argc, char** argv)
     // The same files dropped one at a time, at growing counts.
     std::vector<QString> arrPaths;
     CConvertPanel walker({messages, shell, dialogs}, options, {lanes, {}});
-    walker.ImportFolder(folder);
+    walker.FileCommands().ImportFolder(folder);
     for (const std::string& path : walker.Files()) {
         arrPaths.push_back(QString::fromStdString(path));
     }
@@ -68,7 +68,7 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         const Clock::time_point start = Clock::now();
         for (std::size_t i = 0; i < nCount; ++i) {
-            panel.OnDropFiles(QStringList{arrPaths[i]});
+            panel.FileCommands().OnDropFiles(QStringList{arrPaths[i]});
         }
         QApplication::processEvents();
         const double dSeconds = SecondsSince(start);

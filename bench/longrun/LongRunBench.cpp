@@ -83,7 +83,7 @@ int main(int argc, char** argv)
     const Clock::time_point start = Clock::now();
     const auto seconds = [&start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
 
-    panel.ImportFolder(strFolder);
+    panel.FileCommands().ImportFolder(strFolder);
     std::printf("listed %zu files in %.1f s\n", panel.Files().size(), seconds());
 
     bool bStopSent = false;

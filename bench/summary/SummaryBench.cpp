@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     panel.SetSummaryPagesFn([&nPages](int n) { nPages = n; });
     panel.resize(480, 600);
     panel.show();
-    panel.OnDropFiles(QStringList{QString::fromLocal8Bit(argv[1])});
+    panel.FileCommands().OnDropFiles(QStringList{QString::fromLocal8Bit(argv[1])});
     panel.FileList().selectRow(0);
     QApplication::processEvents();
     for (int i = 0; i < nClicks; ++i) {

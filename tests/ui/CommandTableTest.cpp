@@ -54,11 +54,9 @@ TEST(CommandTableTest, EveryRowIsCompleteAndFoundByItsNumber)
         EXPECT_TRUE(setNumbers.insert(command.nCommand).second) << command.nCommand;
         EXPECT_EQ(FindCommand(command.nCommand), &command);
         EXPECT_NE(command.szText, nullptr) << command.nCommand;
-        EXPECT_NE(command.pfnPanel == nullptr, command.pfnWindow == nullptr)
-            << command.nCommand << " needs exactly one handler";
         EXPECT_EQ(command.nIcon != 0, command.szTooltip != nullptr) << command.nCommand;
         if (command.eKeyUse == EKeyUse::PanelKey || command.eKeyUse == EKeyUse::PanelKeyUnshifted) {
-            EXPECT_NE(command.pfnPanel, nullptr)
+            EXPECT_EQ(command.eTarget, ECommandTarget::Panel)
                 << command.nCommand << ": a panel key runs the panel's handler";
             EXPECT_EQ(command.key.keyboardModifiers() & ~Qt::ControlModifier, Qt::NoModifier)
                 << command.nCommand << ": the panel reads Ctrl only";

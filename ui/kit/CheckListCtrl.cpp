@@ -4,7 +4,6 @@
 #include "res/resource.h"
 #include "ui/kit/SvgImage.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -18,7 +17,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 namespace quillon {
 
@@ -70,181 +68,6 @@ protected:
 
 } // namespace
 
-// The rows. The view is told only about the first m_nPublished of them: rows added behind
-// those while drawing is locked wait there and are announced together.
-class CCheckListCtrl::CModel : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : m_nPublished;
-    }
-
-    int columnCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(m_arrColumns.size());
-    }
-
-    QVariant data(const QModelIndex& index, int nRole) const override
-    {
-        const SRow& row = m_arrRows[index.row()];
-        const int nColumn = index.column();
-        switch (nRole) {
-        case Qt::DisplayRole:
-            return nColumn == 0 ? QVariant() : QVariant(row.arrText[nColumn]);
-        case Qt::CheckStateRole:
-            return nColumn == 0 ? QVariant(row.bChecked ? Qt::Checked : Qt::Unchecked) : QVariant();
-        case Qt::TextAlignmentRole:
-            return QVariant(m_arrColumns[nColumn].nAlign);
-        default:
-            return {};
-        }
-    }
-
-    QVariant headerData(int nSection, Qt::Orientation orientation, int nRole) const override
-    {
-        if (orientation != Qt::Horizontal || nSection < 0 || nSection >= columnCount()) {
-            return {};
-        }
-        switch (nRole) {
-        case Qt::DisplayRole:
-            return m_arrColumns[nSection].strHeader;
-        case Qt::TextAlignmentRole:
-            return QVariant(m_arrColumns[nSection].nAlign);
-        default:
-            return {};
-        }
-    }
-
-    int AllRowCount() const { return static_cast<int>(m_arrRows.size()); }
-    int CheckedCount() const { return m_nChecked; }
-    const QString& Text(int nRow, int nColumn) const { return m_arrRows[nRow].arrText[nColumn]; }
-    const QString& Tooltip(int nRow, int nColumn) const { return m_arrRows[nRow].arrTooltip[nColumn]; }
-    bool IsChecked(int nRow) const { return m_arrRows[nRow].bChecked; }
-
-    void AddColumn(const QString& strHeader, Qt::Alignment nAlign)
-    {
-        if (!(nAlign & Qt::AlignVertical_Mask)) {
-            nAlign |= Qt::AlignVCenter;
-        }
-        const int nColumn = columnCount();
-        beginInsertColumns({}, nColumn, nColumn);
-        m_arrColumns.push_back({strHeader, nAlign});
-        endInsertColumns();
-    }
-
-    int InsertRow(int nRow, bool bDefer)
-    {
-        nRow = std::clamp(nRow, 0, AllRowCount());
-        // A row among those the view knows shifts them, so it cannot wait.
-        const bool bAnnounce = !bDefer || nRow < m_nPublished;
-        if (bAnnounce) {
-            beginInsertRows({}, nRow, nRow);
-        }
-        m_arrRows.insert(m_arrRows.begin() + nRow, SRow{});
-        if (bAnnounce) {
-            ++m_nPublished;
-            endInsertRows();
-        }
-        return nRow;
-    }
-
-    void RemoveRow(int nRow)
-    {
-        const bool bAnnounce = nRow < m_nPublished;
-        if (bAnnounce) {
-            beginRemoveRows({}, nRow, nRow);
-        }
-        m_nChecked -= m_arrRows[nRow].bChecked ? 1 : 0;
-        m_arrRows.erase(m_arrRows.begin() + nRow);
-        if (bAnnounce) {
-            --m_nPublished;
-            endRemoveRows();
-        }
-    }
-
-    void RemoveAll()
-    {
-        // Removing rather than resetting leaves the columns and their widths alone.
-        if (m_nPublished > 0) {
-            beginRemoveRows({}, 0, m_nPublished - 1);
-        }
-        m_arrRows.clear();
-        m_nChecked = 0;
-        if (m_nPublished > 0) {
-            m_nPublished = 0;
-            endRemoveRows();
-        }
-    }
-
-    void PublishPending()
-    {
-        if (m_nPublished == AllRowCount()) {
-            return;
-        }
-        beginInsertRows({}, m_nPublished, AllRowCount() - 1);
-        m_nPublished = AllRowCount();
-        endInsertRows();
-    }
-
-    void SetText(int nRow, int nColumn, const QString& strText)
-    {
-        m_arrRows[nRow].arrText[nColumn] = strText;
-        if (nRow < m_nPublished) {
-            const QModelIndex idxCell = index(nRow, nColumn);
-            emit dataChanged(idxCell, idxCell, {Qt::DisplayRole});
-        }
-    }
-
-    // The view asks the list for tooltips, so nothing is announced.
-    void SetTooltip(int nRow, int nColumn, const QString& strText)
-    {
-        m_arrRows[nRow].arrTooltip[nColumn] = strText;
-    }
-
-    void SetCheck(int nRow, bool bChecked)
-    {
-        SRow& row = m_arrRows[nRow];
-        if (row.bChecked == bChecked) {
-            return;
-        }
-        row.bChecked = bChecked;
-        m_nChecked += bChecked ? 1 : -1;
-        if (nRow < m_nPublished) {
-            const QModelIndex idxCell = index(nRow, 0);
-            emit dataChanged(idxCell, idxCell, {Qt::CheckStateRole});
-        }
-    }
-
-    void SetAllChecks(bool bChecked)
-    {
-        for (SRow& row : m_arrRows) {
-            row.bChecked = bChecked;
-        }
-        m_nChecked = bChecked ? AllRowCount() : 0;
-        if (m_nPublished > 0) {
-            emit dataChanged(index(0, 0), index(m_nPublished - 1, 0), {Qt::CheckStateRole});
-        }
-    }
-
-private:
-    struct SColumn {
-        QString strHeader;
-        Qt::Alignment nAlign;
-    };
-    struct SRow {
-        std::array<QString, kMaxColumns> arrText;
-        std::array<QString, kMaxColumns> arrTooltip;
-        bool bChecked = false;
-    };
-
-    std::vector<SColumn> m_arrColumns;
-    std::vector<SRow> m_arrRows;
-    int m_nPublished = 0;
-    int m_nChecked = 0; // kept as checks change, so no change needs a pass over the rows
-};
-
 // The horizontal header, with the header check image centred in column 0.
 class CCheckListCtrl::CHeader : public QHeaderView {
 public:
@@ -293,7 +116,7 @@ QImage LoadHeaderCheckStrip()
 }
 
 CCheckListCtrl::CCheckListCtrl(QWidget* pParent)
-    : QTableView(pParent), m_pModel(new CModel(this)), m_pHeader(new CHeader(this))
+    : QTableView(pParent), m_pModel(new CCheckListModel(this)), m_pHeader(new CHeader(this))
 {
     setHorizontalHeader(m_pHeader);
     setModel(m_pModel);

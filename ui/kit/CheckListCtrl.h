@@ -1,10 +1,12 @@
-// CCheckListCtrl: the file list of the batch converter. A report view of up to four
+// CCheckListCtrl: the file list of the batch converter. A report view of up to five
 // columns with whole-row, multiple highlighting; column 0 holds a check box for every row
 // and column 0's header a check box image that ticks or clears every row at once. Rows
 // stay in insertion order, never sorted. Tab leaves the list for the next control rather
 // than walking its cells, and Ctrl+A changes no highlight: the owner gives it its own
 // meaning. GUI thread only.
 #pragma once
+
+#include "ui/kit/CheckListModel.h"
 
 #include <QImage>
 #include <QString>
@@ -35,7 +37,7 @@ class CCheckListCtrl : public QTableView {
     Q_OBJECT
 
 public:
-    static constexpr int kMaxColumns = 5;
+    static constexpr int kMaxColumns = CCheckListModel::kMaxColumns;
 
     explicit CCheckListCtrl(QWidget* pParent = nullptr);
 
@@ -110,7 +112,6 @@ protected:
     void changeEvent(QEvent* pEvent) override;
 
 private:
-    class CModel;
     class CHeader;
 
     bool IsCell(int nRow, int nColumn) const;
@@ -119,8 +120,8 @@ private:
     void UpdateRowHeight();
     void ApplyInactiveHighlight();
 
-    CModel* m_pModel = nullptr;   // owned through Qt's parent
-    CHeader* m_pHeader = nullptr; // owned through Qt's parent
+    CCheckListModel* m_pModel = nullptr; // owned through Qt's parent
+    CHeader* m_pHeader = nullptr;        // owned through Qt's parent
     QString m_strEmptyHint;
     int m_nLockCount = 0;
     std::array<std::function<QString(int nRow)>, kMaxColumns> m_arrTooltipSources;

@@ -1,128 +1,25 @@
 #include "ui/options/RightView.h"
 
 #include "engine/run/OcrLanguages.h"
-#include "engine/run/RunRules.h"
 #include "ui/kit/NativePath.h"
 
 #include <QVBoxLayout>
 
-#include <span>
 #include <string>
 
 namespace quillon {
 
 namespace {
 
-enum class EOptionKind { Category, DropDown, Spinner, Folder, MaskedText, OcrLanguage };
-
 constexpr int kFirstPage = 1;
 constexpr int kLastPage = 1000;
-
-const char* const kPageRanges[] = {"All Pages", "Selected Pages"};
-const char* const kYesNo[] = {"Yes", "No"};
-const char* const kOutputModes[] = {"Text File", "Simple HTML File"};
-const char* const kEndOfLines[] = {"DOS(Windows)", "Unix", "Mac"};
-const char* const kReportPlaces[] = {"In a Message Box", "In the File List"};
-const char* const kTextEncodings[] = {"Latin-1", "UTF-8"};
-const char* const kAutomatic[] = {"Automatic"}; // then the numbers of files at once
 
 const char* const kFolderPrompt =
     "Please select a folder to save result files. All the output files will be saved to this folder.";
 
-// One item of the tree; row n of kRows is item n + 1.
-struct SItemRow {
-    int nParent; // 0: top level
-    const char* szLabel;
-    const char* szDescription;
-    EOptionKind nKind;
-    std::span<const char* const> arrChoices = {};
-    int ConversionOptions::*pnField = nullptr;
-    std::string ConversionOptions::*pstrField = nullptr;
-    int nReadOnlyRule = 0;    // read-only while this item's field is nReadOnlyValue
-    int nNumberedChoices = 0; // the numbers 1 to this one follow arrChoices
-    int nReadOnlyValue = 0;
-};
-
-using O = ConversionOptions;
-using K = EOptionKind;
-
-const SItemRow kRows[kItemCount] = {
-    {0, "Output General Options", "General output options.", K::Category},
-    {kItemGeneralOptions, "Page Range", "Output page range.", K::DropDown, kPageRanges, &O::m_nPageRange},
-    {kItemPageRange, "Begin Page", "Begin page.", K::Spinner, {}, &O::m_nStartPage, nullptr, kItemPageRange},
-    {kItemPageRange, "End Page", "End page.", K::Spinner, {}, &O::m_nEndPage, nullptr, kItemPageRange},
-    {kItemGeneralOptions, "Open Results", "Open the result html file or directory when finished converting.",
-     K::DropDown, kYesNo, &O::m_nOpenResult},
-    {0, "Output Options", "Output options.", K::Category},
-    {kItemOutputOptions,
-     "Output Directory",
-     "Output file directory. Save all the output files to this directory. Null for pdf file directory.",
-     K::Folder,
-     {},
-     nullptr,
-     &O::m_strOutputDir},
-    {kItemOutputOptions, "Output Mode", "Output mode. Generate text file or simple html file.", K::DropDown,
-     kOutputModes, &O::m_nOutputMode},
-    {kItemOutputMode, "Html Meta", "When generated a simple HTML file, including this meta information.",
-     K::DropDown, kYesNo, &O::m_nHtmlMeta, nullptr, kItemOutputMode},
-    {kItemOutputOptions, "Text Layout", "Maintain the original physical layout of the text.", K::DropDown,
-     kYesNo, &O::m_nLayout},
-    {kItemOutputOptions, "Raw Mode", "Keep strings in content stream order.", K::DropDown, kYesNo,
-     &O::m_nRawMode},
-    {kItemOutputOptions, "End-of-Line", "Output end-of-line convention.", K::DropDown, kEndOfLines,
-     &O::m_nEndOfLine},
-    {kItemOutputOptions, "Page Breaks", "Don't insert page breaks (form feed characters) between pages.",
-     K::DropDown, kYesNo, &O::m_nPageBreaks},
-    {0, "PDF Security Options", "PDF security options.", K::Category},
-    {kItemSecurityOptions,
-     "Owner Password",
-     "PDF file owner password. Blank for null.",
-     K::MaskedText,
-     {},
-     nullptr,
-     &O::m_strOwnerPassword},
-    {kItemSecurityOptions,
-     "User Password",
-     "PDF file user password. Blank for null.",
-     K::MaskedText,
-     {},
-     nullptr,
-     &O::m_strUserPassword},
-    {0, "Batch Options", "Batch options.", K::Category},
-    {kItemBatchOptions, "Parallel Conversions",
-     "Number of files converted at the same time, each in its own process. Automatic for one per processor.",
-     K::DropDown, kAutomatic, &O::m_nParallelConversions, nullptr, 0, kMaxParallelConversions},
-    {kItemBatchOptions, "Report Problems",
-     "Where a run reports a file it cannot convert: in a message box that waits for the user, or in the "
-     "file list's Result column only.",
-     K::DropDown, kReportPlaces, &O::m_nReportProblems},
-    {kItemBatchOptions, "Skip Up-to-date Files",
-     "Files whose output was made from the PDF file as it is now, with the same output options, are not "
-     "converted again.",
-     K::DropDown, kYesNo, &O::m_nSkipUpToDate},
-    {0, "Text Options", "Text options.", K::Category},
-    {kItemTextOptions, "Text Encoding",
-     "Encoding of the output text. Latin-1 holds Western European characters only; UTF-8 holds every "
-     "language.",
-     K::DropDown, kTextEncodings, &O::m_nTextEncoding},
-    {kItemTextOptions, "Read Scanned Pages",
-     "Pages that have no text but a picture, such as scanned pages, are read by OCR.", K::DropDown, kYesNo,
-     &O::m_nReadScannedPages},
-    {kItemTextOptions,
-     "OCR Language",
-     "Language of the scanned pages: Tesseract codes, joined by + for several, such as eng+deu.",
-     K::OcrLanguage,
-     {},
-     nullptr,
-     &O::m_strOcrLanguage,
-     kItemReadScannedPages,
-     0,
-     1},
-};
-
-const SItemRow& RowOf(int nItem)
+const SOptionItemRow& RowOf(int nItem)
 {
-    return kRows[nItem - 1];
+    return kOptionItemRows[nItem - 1];
 }
 
 } // namespace
@@ -140,7 +37,7 @@ CRightView::CRightView(ConversionOptions& options, IDialogService& dialogs, QWid
 
 void CRightView::BuildTree()
 {
-    for (const SItemRow& row : kRows) {
+    for (const SOptionItemRow& row : kOptionItemRows) {
         COptionItem* pParent = m_pTree->FindItem(row.nParent);
         const QString strLabel = QString::fromLatin1(row.szLabel);
         const QString strDescription = QString::fromLatin1(row.szDescription);
@@ -223,10 +120,10 @@ void CRightView::SetEndPageText(const QString& strText)
     }
 }
 
-// The items were built from kRows, so each has the kind its row gives.
+// The items were built from kOptionItemRows, so each has the kind its row gives.
 void CRightView::CopyItem(const COptionItem& item)
 {
-    const SItemRow& row = RowOf(item.GetNumber());
+    const SOptionItemRow& row = RowOf(item.GetNumber());
     switch (row.nKind) {
     case EOptionKind::Category:
         break;

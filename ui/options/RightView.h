@@ -5,41 +5,13 @@
 
 #include "engine/run/ConversionOptions.h"
 #include "ui/kit/OptionTree.h"
+#include "ui/options/OptionItems.h"
 
 #include <QWidget>
 
 namespace quillon {
 
 class IDialogService;
-
-// The tree's item numbers, in insertion order; other parts of the program find items by them.
-enum EOptionItem : int {
-    kItemGeneralOptions = 1,
-    kItemPageRange,
-    kItemBeginPage, // read-only while Page Range is "All Pages"
-    kItemEndPage,   // likewise
-    kItemOpenResults,
-    kItemOutputOptions,
-    kItemOutputDirectory,
-    kItemOutputMode,
-    kItemHtmlMeta, // read-only while Output Mode is "Text File"
-    kItemTextLayout,
-    kItemRawMode,
-    kItemEndOfLine,
-    kItemPageBreaks,
-    kItemSecurityOptions,
-    kItemOwnerPassword,
-    kItemUserPassword,
-    kItemBatchOptions,
-    kItemParallelConversions,
-    kItemReportProblems,
-    kItemSkipUpToDate,
-    kItemTextOptions,
-    kItemTextEncoding,
-    kItemReadScannedPages,
-    kItemOcrLanguage,
-    kItemCount = kItemOcrLanguage
-};
 
 class CRightView : public QWidget {
     Q_OBJECT

@@ -3,7 +3,6 @@
 #include "engine/run/Messages.h"
 #include "platform/Memory.h"
 #include "res/resource.h"
-#include "ui/CommandTable.h"
 #include "ui/kit/DialogService.h"
 #include "ui/kit/MessageBoxService.h"
 #include "ui/kit/NativePath.h"
@@ -82,10 +81,13 @@ bool IsCtrlA(const QKeyEvent& keyEvent)
 
 CConvertPanel::CConvertPanel(const SUiServices& services, ConversionOptions& options,
                              const SRunEngine& engine, QWidget* pParent)
-    : QWidget(pParent), m_messages(services.messages), m_shell(services.shell), m_dialogs(services.dialogs),
-      m_options(options), m_fnReadFacts(engine.fnReadFacts), m_host(*this, services.messages, services.shell),
-      m_run(m_host, engine.lanes)
+    : QWidget(pParent), m_messages(services.messages), m_dialogs(services.dialogs), m_options(options),
+      m_fnReadFacts(engine.fnReadFacts),
+      m_fileCommands({*this, m_wndFileList, m_files, m_wndStatus, m_wndSummary, services.messages,
+                      services.shell, services.dialogs}),
+      m_host(*this, services.messages, services.shell), m_run(m_host, engine.lanes)
 {
+    BindCommands();
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, ThemeColor());
     setPalette(palette);
@@ -117,6 +119,14 @@ CConvertPanel::~CConvertPanel()
     m_host.SetWindowGone();
 }
 
+void CConvertPanel::BindCommands()
+{
+    m_fileCommands.BindCommands(m_handlers);
+    m_handlers.Bind(ID_CONVERT_START, [this] { OnStartConvert(); });
+    m_handlers.Bind(ID_CONVERT_STOP, [this] { OnStopConvert(); });
+    m_handlers.Bind(ID_EDIT_SAVE_RUN_REPORT, [this] { OnSaveRunReport(); });
+}
+
 void CConvertPanel::SetUpButtons()
 {
     for (const SCommand& command : Commands()) {
@@ -127,7 +137,8 @@ void CConvertPanel::SetUpButtons()
         pButton->SetButtonIcon(command.nIcon, true);
         pButton->SetTooltipText(ButtonTooltip(command), true);
         pButton->SetTransparent();
-        connect(pButton, &QAbstractButton::clicked, this, [this, &command] { RunCommand(command); });
+        connect(pButton, &QAbstractButton::clicked, this,
+                [this, nCommand = command.nCommand] { m_handlers.Run(nCommand); });
     }
 }
 
@@ -270,11 +281,6 @@ bool CConvertPanel::IsCommandEnabled(int nCommand) const
     return pCommand && IsEnabled(*pCommand, CommandState());
 }
 
-void CConvertPanel::RunCommand(const SCommand& command)
-{
-    (this->*command.pfnPanel)();
-}
-
 // The command a key press runs, or null. The summary pane keeps Ctrl+A for its own text.
 const SCommand* CConvertPanel::PanelKeyCommand(QObject* pWatched, const QKeyEvent& keyEvent) const
 {
@@ -312,7 +318,7 @@ bool CConvertPanel::eventFilter(QObject* pWatched, QEvent* pEvent)
     } else if (pEvent->type() == QEvent::KeyPress) {
         auto* pKeyEvent = static_cast<QKeyEvent*>(pEvent);
         if (const SCommand* pCommand = PanelKeyCommand(pWatched, *pKeyEvent)) {
-            RunCommand(*pCommand);
+            m_handlers.Run(pCommand->nCommand);
         }
     }
     return QWidget::eventFilter(pWatched, pEvent);
@@ -350,7 +356,7 @@ void CConvertPanel::contextMenuEvent(QContextMenuEvent* pEvent)
     if (const QAction* pChosen = pMenu->exec(ptShow)) {
         const int nCommand = pChosen->data().toInt();
         if (IsCommandEnabled(nCommand)) {
-            RunCommand(*FindCommand(nCommand));
+            m_handlers.Run(nCommand);
         }
     }
 }
@@ -371,7 +377,7 @@ void CConvertPanel::dropEvent(QDropEvent* pEvent)
         }
     }
     pEvent->acceptProposedAction();
-    OnDropFiles(arrPaths);
+    m_fileCommands.OnDropFiles(arrPaths);
 }
 
 void CConvertPanel::SetStatusText(const QString& strText)
@@ -424,7 +430,7 @@ void CConvertPanel::OnStartConvert()
     if (m_run.IsStartWaiting()) {
         return;
     }
-    CollectCheckedFiles();
+    m_fileCommands.CollectCheckedFiles();
     if (!m_files.RunFiles().empty()) {
         ShowResultColumn();
     }

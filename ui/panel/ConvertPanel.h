@@ -1,6 +1,6 @@
-// CConvertPanel: the left pane's content. The file list with its commands, the four file
-// buttons, the summary pane, Start and Stop, the status line, the panel's keys, and the
-// conversion run that it owns. GUI thread only; the run's worker reaches it through
+// CConvertPanel: the left pane's content. The file list (its commands in CFileListCommands),
+// the four file buttons, the summary pane, Start and Stop, the status line, the panel's keys,
+// and the conversion run that it owns. GUI thread only; the run's worker reaches it through
 // CPanelHost.
 #pragma once
 
@@ -8,8 +8,10 @@
 #include "engine/run/ConvertRun.h"
 #include "engine/run/ConverterLanes.h"
 #include "engine/run/DocumentFacts.h"
+#include "ui/CommandTable.h"
 #include "ui/kit/CheckListCtrl.h"
 #include "ui/panel/ColorLabel.h"
+#include "ui/panel/FileListCommands.h"
 #include "ui/panel/IconButton.h"
 #include "ui/panel/ListedFiles.h"
 #include "ui/panel/PanelHost.h"
@@ -28,8 +30,6 @@ namespace quillon {
 class IDialogService;
 class IMessageBoxService;
 class IShellService;
-struct SCommand;
-struct SCommandState;
 
 // The services the windows reach the desktop through; tests pass recorders.
 struct SUiServices {
@@ -59,30 +59,17 @@ public:
     // False for a number that no command has.
     bool IsCommandEnabled(int nCommand) const;
 
-    void OnOpenFile();
-    void OnImportDirectory();
-    void OnOpenFileDirectory();
-    void OnOpenWithApp();
-    void OnRemoveSelected();
-    void OnRemoveAll();
-    void OnSelectCurrentItem();
-    void OnSelectAllItems();
-    void OnClearAllSelected();
-    void OnInvertSelect();
+    // The handlers of the commands the panel serves.
+    const CCommandHandlers& Handlers() const { return m_handlers; }
+    CFileListCommands& FileCommands() { return m_fileCommands; }
+
     // Returns when the run has ended; the window stays live meanwhile. While a start waits
     // for a stopped run's worker, a further start does nothing; Stop cancels the waiting one.
     void OnStartConvert();
     void OnStopConvert();
-    // Ticks exactly the rows whose last result is a skip, so that a run retries them.
-    void OnTickFailedItems();
     // Writes the last run's report, one line per file, to a file the user chooses.
     void OnSaveRunReport();
 
-    // Adds the files of a folder tree, depth first.
-    void ImportFolder(const std::string& folder);
-    // The dropped paths, in the drop's order: folders are passed over.
-    void OnDropFiles(const QStringList& arrPaths);
-    void CollectCheckedFiles();
     int GetCurrentRow() const { return m_wndFileList.GetCurrentRow(); }
 
     // The main window is closing: stop the run, cancel a waiting start, end the file in work
@@ -139,24 +126,17 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
+    void BindCommands();
     void SetUpButtons();
     void InitListColumns();
     void SizeListColumnsOnce();
     void FitColumnsToScrollBar(bool bShown);
-    // Adds the path unless it is listed already; then it goes to arrDuplicates.
-    void AddCandidate(const std::string& path, std::vector<std::string>& arrDuplicates);
-    // One message for the paths an import found listed already, none for none.
-    void ReportDuplicates(const std::vector<std::string>& arrDuplicates);
-    void AddFileToList(const std::string& path);
     // The Result column appears with the first run; File Name and File Size make room for it.
     void ShowResultColumn();
     void SetResultText(std::size_t nRow, const QString& strText);
-    // A command of the panel's own: the file list's or the run's.
-    void RunCommand(const SCommand& command);
     const SCommand* PanelKeyCommand(QObject* pWatched, const QKeyEvent& keyEvent) const;
 
     IMessageBoxService& m_messages;
-    IShellService& m_shell;
     IDialogService& m_dialogs;
     ConversionOptions& m_options;
     std::function<void()> m_fnReadOptions;
@@ -174,6 +154,8 @@ private:
     CColorLabel m_wndStatus{this};
 
     CListedFiles m_files;
+    CFileListCommands m_fileCommands;
+    CCommandHandlers m_handlers;
     bool m_bConverting = false;
     bool m_bColumnsSized = false;
     int m_nRunDepth = 0;

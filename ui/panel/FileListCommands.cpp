@@ -1,13 +1,18 @@
-// The file list's commands of the conversion panel: adding, removing and ticking rows.
+#include "ui/panel/FileListCommands.h"
+
 #include "engine/run/Messages.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderWalk.h"
+#include "ui/CommandTable.h"
+#include "ui/kit/CheckListCtrl.h"
 #include "ui/kit/DialogService.h"
 #include "ui/kit/MessageBoxService.h"
 #include "ui/kit/NativePath.h"
 #include "ui/kit/ShellService.h"
-#include "ui/panel/ConvertPanel.h"
+#include "ui/panel/ColorLabel.h"
 #include "ui/panel/FileListCells.h"
+#include "ui/panel/ListedFiles.h"
+#include "ui/panel/SummaryEdit.h"
 #include "util/DisplayText.h"
 #include "util/FilePathInfo.h"
 
@@ -34,25 +39,40 @@ private:
 
 } // namespace
 
-void CConvertPanel::AddCandidate(const std::string& path, std::vector<std::string>& arrDuplicates)
+void CFileListCommands::BindCommands(CCommandHandlers& handlers)
 {
-    if (m_files.Contains(path)) {
+    handlers.Bind(ID_FILE_OPEN_FILES, [this] { OnOpenFile(); });
+    handlers.Bind(ID_FILE_IMPORT_DIRECTORY, [this] { OnImportDirectory(); });
+    handlers.Bind(ID_EDIT_OPEN_FILE_DIRECTORY, [this] { OnOpenFileDirectory(); });
+    handlers.Bind(ID_EDIT_OPEN_WITH_APP, [this] { OnOpenWithApp(); });
+    handlers.Bind(ID_EDIT_REMOVE_SELECTED, [this] { OnRemoveSelected(); });
+    handlers.Bind(ID_EDIT_REMOVE_ALL, [this] { OnRemoveAll(); });
+    handlers.Bind(ID_EDIT_SELECT_CURRENT, [this] { OnSelectCurrentItem(); });
+    handlers.Bind(ID_EDIT_SELECT_ALL, [this] { OnSelectAllItems(); });
+    handlers.Bind(ID_EDIT_CLEAR_SELECTED, [this] { OnClearAllSelected(); });
+    handlers.Bind(ID_EDIT_INVERT_SELECT, [this] { OnInvertSelect(); });
+    handlers.Bind(ID_EDIT_TICK_FAILED, [this] { OnTickFailedItems(); });
+}
+
+void CFileListCommands::AddCandidate(const std::string& path, std::vector<std::string>& arrDuplicates)
+{
+    if (m_parts.files.Contains(path)) {
         arrDuplicates.push_back(path);
         return;
     }
-    m_files.Add(path);
+    m_parts.files.Add(path);
     AddFileToList(path);
 }
 
-void CConvertPanel::ReportDuplicates(const std::vector<std::string>& arrDuplicates)
+void CFileListCommands::ReportDuplicates(const std::vector<std::string>& arrDuplicates)
 {
     if (arrDuplicates.empty()) {
         return;
     }
     if (arrDuplicates.size() == 1) {
-        m_messages.Show(QStringLiteral("File: ") + FromNativePath(arrDuplicates[0]) +
-                            QStringLiteral(" have been imported!"),
-                        EMessageButtons::Ok, EMessageIcon::Warning);
+        m_parts.messages.Show(QStringLiteral("File: ") + FromNativePath(arrDuplicates[0]) +
+                                  QStringLiteral(" have been imported!"),
+                              EMessageButtons::Ok, EMessageIcon::Warning);
         return;
     }
     QString strText = QString::number(arrDuplicates.size()) +
@@ -64,10 +84,10 @@ void CConvertPanel::ReportDuplicates(const std::vector<std::string>& arrDuplicat
     if (nNamed < arrDuplicates.size()) {
         strText += QStringLiteral("\n\nand %1 more.").arg(arrDuplicates.size() - nNamed);
     }
-    m_messages.Show(strText, EMessageButtons::Ok, EMessageIcon::Warning);
+    m_parts.messages.Show(strText, EMessageButtons::Ok, EMessageIcon::Warning);
 }
 
-void CConvertPanel::AddFileToList(const std::string& path)
+void CFileListCommands::AddFileToList(const std::string& path)
 {
     const CFilePathInfo info(path);
     const QString arrCells[] = {
@@ -75,25 +95,25 @@ void CConvertPanel::AddFileToList(const std::string& path)
         QString::fromStdString(FormatSizeKb(info.GetSize())),
         QString::fromStdString(FormatFileTime(info.GetTime(CFilePathInfo::TimeCreation))),
     };
-    const CDrawingLock lock(m_wndFileList);
-    const int nRow = m_wndFileList.InsertRow(m_wndFileList.GetRowCount());
-    m_wndFileList.SetRowCheck(nRow, 1);
+    const CDrawingLock lock(m_parts.list);
+    const int nRow = m_parts.list.InsertRow(m_parts.list.GetRowCount());
+    m_parts.list.SetRowCheck(nRow, 1);
     for (int nColumn = 1; nColumn <= 3; ++nColumn) {
-        m_wndFileList.SetCellText(nRow, nColumn, arrCells[nColumn - 1]);
-        m_wndFileList.SetCellTooltip(nRow, nColumn, arrCells[nColumn - 1]);
+        m_parts.list.SetCellText(nRow, nColumn, arrCells[nColumn - 1]);
+        m_parts.list.SetCellTooltip(nRow, nColumn, arrCells[nColumn - 1]);
     }
 }
 
-void CConvertPanel::OnOpenFile()
+void CFileListCommands::OnOpenFile()
 {
-    const std::optional<QStringList> arrChosen = m_dialogs.GetOpenPdfFiles(this);
+    const std::optional<QStringList> arrChosen = m_parts.dialogs.GetOpenPdfFiles(&m_parts.owner);
     if (!arrChosen) {
         return;
     }
-    SetStatusText(QString::fromLatin1(kStatusWaiting));
+    m_parts.status.setText(QString::fromLatin1(kStatusWaiting));
     std::vector<std::string> arrDuplicates;
     {
-        const CDrawingLock lock(m_wndFileList);
+        const CDrawingLock lock(m_parts.list);
         for (const QString& strPath : *arrChosen) {
             const std::string path = ToNativePath(strPath);
             if (IsOpenFileCandidate(path)) {
@@ -104,31 +124,31 @@ void CConvertPanel::OnOpenFile()
     ReportDuplicates(arrDuplicates);
 }
 
-void CConvertPanel::OnImportDirectory()
+void CFileListCommands::OnImportDirectory()
 {
-    const std::optional<QString> strFolder = m_dialogs.SelectImportFolder(this);
+    const std::optional<QString> strFolder = m_parts.dialogs.SelectImportFolder(&m_parts.owner);
     if (!strFolder) {
         return;
     }
-    SetStatusText(QString::fromLatin1(kStatusWaiting));
+    m_parts.status.setText(QString::fromLatin1(kStatusWaiting));
     ImportFolder(ToNativePath(*strFolder));
 }
 
-void CConvertPanel::ImportFolder(const std::string& folder)
+void CFileListCommands::ImportFolder(const std::string& folder)
 {
     std::vector<std::string> arrDuplicates;
     {
-        const CDrawingLock lock(m_wndFileList);
+        const CDrawingLock lock(m_parts.list);
         WalkPdfFiles(folder, [&](const std::string& path) { AddCandidate(path, arrDuplicates); });
     }
     ReportDuplicates(arrDuplicates);
 }
 
-void CConvertPanel::OnDropFiles(const QStringList& arrPaths)
+void CFileListCommands::OnDropFiles(const QStringList& arrPaths)
 {
     std::vector<std::string> arrDuplicates;
     {
-        const CDrawingLock lock(m_wndFileList);
+        const CDrawingLock lock(m_parts.list);
         for (const QString& strPath : arrPaths) {
             const std::string path = ToNativePath(strPath);
             if (!IsDirectory(path) && IsDropCandidate(path)) {
@@ -139,84 +159,84 @@ void CConvertPanel::OnDropFiles(const QStringList& arrPaths)
     ReportDuplicates(arrDuplicates);
 }
 
-void CConvertPanel::OnRemoveSelected()
+void CFileListCommands::OnRemoveSelected()
 {
-    const int nRow = GetCurrentRow();
+    const int nRow = m_parts.list.GetCurrentRow();
     if (nRow < 0) {
         return;
     }
-    m_files.RemoveAt(static_cast<std::size_t>(nRow));
-    m_wndFileList.DeleteRow(nRow);
-    EmptySummary();
+    m_parts.files.RemoveAt(static_cast<std::size_t>(nRow));
+    m_parts.list.DeleteRow(nRow);
+    m_parts.summary.clear();
 }
 
-void CConvertPanel::OnRemoveAll()
+void CFileListCommands::OnRemoveAll()
 {
-    m_files.Clear();
-    m_wndFileList.DeleteAllRows();
-    EmptySummary();
+    m_parts.files.Clear();
+    m_parts.list.DeleteAllRows();
+    m_parts.summary.clear();
 }
 
-void CConvertPanel::OnSelectCurrentItem()
+void CFileListCommands::OnSelectCurrentItem()
 {
-    const int nRow = GetCurrentRow();
+    const int nRow = m_parts.list.GetCurrentRow();
     if (nRow >= 0) {
-        m_wndFileList.SetRowCheck(nRow, m_wndFileList.GetRowCheck(nRow) == 0 ? 1 : 0);
+        m_parts.list.SetRowCheck(nRow, m_parts.list.GetRowCheck(nRow) == 0 ? 1 : 0);
     }
 }
 
-void CConvertPanel::OnSelectAllItems()
+void CFileListCommands::OnSelectAllItems()
 {
-    for (int nRow = 0; nRow < m_wndFileList.GetRowCount(); ++nRow) {
-        m_wndFileList.SetRowCheck(nRow, 1);
+    for (int nRow = 0; nRow < m_parts.list.GetRowCount(); ++nRow) {
+        m_parts.list.SetRowCheck(nRow, 1);
     }
 }
 
-void CConvertPanel::OnClearAllSelected()
+void CFileListCommands::OnClearAllSelected()
 {
-    for (int nRow = 0; nRow < m_wndFileList.GetRowCount(); ++nRow) {
-        m_wndFileList.SetRowCheck(nRow, 0);
+    for (int nRow = 0; nRow < m_parts.list.GetRowCount(); ++nRow) {
+        m_parts.list.SetRowCheck(nRow, 0);
     }
 }
 
-void CConvertPanel::OnInvertSelect()
+void CFileListCommands::OnInvertSelect()
 {
-    for (int nRow = 0; nRow < m_wndFileList.GetRowCount(); ++nRow) {
-        m_wndFileList.SetRowCheck(nRow, m_wndFileList.GetRowCheck(nRow) == 0 ? 1 : 0);
+    for (int nRow = 0; nRow < m_parts.list.GetRowCount(); ++nRow) {
+        m_parts.list.SetRowCheck(nRow, m_parts.list.GetRowCheck(nRow) == 0 ? 1 : 0);
     }
 }
 
-void CConvertPanel::OnTickFailedItems()
+void CFileListCommands::OnTickFailedItems()
 {
-    const std::vector<std::size_t> arrFailed = m_files.FailedRows();
-    for (int nRow = 0; nRow < m_wndFileList.GetRowCount(); ++nRow) {
+    const std::vector<std::size_t> arrFailed = m_parts.files.FailedRows();
+    for (int nRow = 0; nRow < m_parts.list.GetRowCount(); ++nRow) {
         const bool bFailed =
             std::binary_search(arrFailed.begin(), arrFailed.end(), static_cast<std::size_t>(nRow));
-        m_wndFileList.SetRowCheck(nRow, bFailed ? 1 : 0);
+        m_parts.list.SetRowCheck(nRow, bFailed ? 1 : 0);
     }
 }
 
-void CConvertPanel::OnOpenFileDirectory()
+void CFileListCommands::OnOpenFileDirectory()
 {
-    const int nRow = GetCurrentRow();
+    const int nRow = m_parts.list.GetCurrentRow();
     if (nRow >= 0) {
-        m_shell.ShowFolder(
-            FromNativePath(CFilePathInfo(m_files.At(static_cast<std::size_t>(nRow))).GetFolder()));
+        m_parts.shell.ShowFolder(
+            FromNativePath(CFilePathInfo(m_parts.files.At(static_cast<std::size_t>(nRow))).GetFolder()));
     }
 }
 
-void CConvertPanel::OnOpenWithApp()
+void CFileListCommands::OnOpenWithApp()
 {
-    const int nRow = GetCurrentRow();
+    const int nRow = m_parts.list.GetCurrentRow();
     if (nRow >= 0) {
-        m_shell.Open(FromNativePath(m_files.At(static_cast<std::size_t>(nRow))));
+        m_parts.shell.Open(FromNativePath(m_parts.files.At(static_cast<std::size_t>(nRow))));
     }
 }
 
-void CConvertPanel::CollectCheckedFiles()
+void CFileListCommands::CollectCheckedFiles()
 {
-    m_files.CollectRunFiles(
-        [this](std::size_t nRow) { return m_wndFileList.GetRowCheck(static_cast<int>(nRow)) != 0; });
+    m_parts.files.CollectRunFiles(
+        [this](std::size_t nRow) { return m_parts.list.GetRowCheck(static_cast<int>(nRow)) != 0; });
 }
 
 } // namespace quillon

@@ -36,9 +36,21 @@ CMainFrame::CMainFrame(const SFrameContext& context, QWidget* pParent)
     });
     setCentralWidget(m_pSplitter);
 
+    BindCommands();
     BuildMenuBar();
     BuildAccelerators();
     CSplashScreen::ShowSplash(this);
+}
+
+void CMainFrame::BindCommands()
+{
+    m_handlers.Bind(ID_HELP_MANUAL, [this] { OnHelpManual(); });
+    m_handlers.Bind(ID_HELP_TIP_OF_THE_DAY, [this] { OnHelpTipOfTheDay(); });
+    m_handlers.Bind(ID_HELP_TELL_FRIEND, [this] { OnHelpTellFriend(); });
+    m_handlers.Bind(ID_HELP_CHECK_VERSION, [this] { OnHelpCheckVersion(); });
+    m_handlers.Bind(ID_HELP_VISIT_WEBSITE, [this] { OnHelpVisitWebsite(); });
+    m_handlers.Bind(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    m_handlers.Bind(ID_APP_EXIT, [this] { OnAppExit(); });
 }
 
 void CMainFrame::BuildMenuBar()
@@ -82,13 +94,8 @@ bool CMainFrame::ExecuteCommand(int nCommand)
     if (!IsCommandEnabled(nCommand)) {
         return false;
     }
-    const SCommand& command = *FindCommand(nCommand);
-    if (command.pfnPanel) {
-        (Panel().*command.pfnPanel)();
-    } else {
-        (this->*command.pfnWindow)();
-    }
-    return true;
+    const bool bPanel = FindCommand(nCommand)->eTarget == ECommandTarget::Panel;
+    return (bPanel ? Panel().Handlers() : m_handlers).Run(nCommand);
 }
 
 void CMainFrame::OnAccelerator(int nCommand)

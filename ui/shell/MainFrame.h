@@ -2,6 +2,7 @@
 // from the command table), the two panes, the Help commands, and closing, which stops a run.
 #pragma once
 
+#include "ui/CommandTable.h"
 #include "ui/options/RightView.h"
 #include "ui/panel/LeftView.h"
 #include "ui/shell/HelpLinks.h"
@@ -38,10 +39,12 @@ public:
     CConvertPanel& Panel() { return m_pLeftView->Panel(); }
     CPaneSplitter& Splitter() { return *m_pSplitter; }
     CRightView& RightView() { return *m_pRightView; }
+    // The handlers of the commands the window serves itself.
+    const CCommandHandlers& Handlers() const { return m_handlers; }
     // The rules look at the panel; false for a number that no command has.
     bool IsCommandEnabled(int nCommand) const;
     // A command from a menu item or an accelerator: run only if its rule enables it now.
-    // Returns whether it ran.
+    // Returns whether it ran: false also for a command that its pane has not bound.
     bool ExecuteCommand(int nCommand);
     // Accelerators rest while a run is active.
     void OnAccelerator(int nCommand);
@@ -63,12 +66,14 @@ protected:
     void closeEvent(QCloseEvent* pEvent) override;
 
 private:
+    void BindCommands();
     void BuildMenuBar();
     void BuildAccelerators();
     // Opens a web or mail link of the Help menu; says so when the desktop cannot.
     void OpenHelpLink(const std::string& url);
 
     SFrameContext m_context;
+    CCommandHandlers m_handlers;
     CPaneSplitter* m_pSplitter = nullptr; // the window's central widget
     CLeftView* m_pLeftView = nullptr;
     CRightView* m_pRightView = nullptr;

@@ -68,7 +68,7 @@ TEST(ConverterAppTest, StartsOnceShowsASummaryAndSavesItsOptions)
     }
 
     CConvertPanel& panel = pFrame->Panel();
-    panel.OnDropFiles({QString::fromStdString(pdfPath)});
+    panel.FileCommands().OnDropFiles({QString::fromStdString(pdfPath)});
     panel.FileList().selectRow(0);
     panel.ShowPdfSummary();
     EXPECT_TRUE(panel.Summary().toPlainText().contains("\tNumber of Pages: 3\n"))
@@ -148,8 +148,8 @@ TEST(ConverterAppTest, MessageBoxesAreModalToTheMainWindowAndCentredOverIt)
         }
     });
     answerer.start(10);
-    pFrame->Panel().OnDropFiles({strPdf});
-    pFrame->Panel().OnDropFiles({strPdf}); // "have been imported!"
+    pFrame->Panel().FileCommands().OnDropFiles({strPdf});
+    pFrame->Panel().FileCommands().OnDropFiles({strPdf}); // "have been imported!"
 
     ASSERT_TRUE(seen.bSeen);
     EXPECT_EQ(seen.pParent, pFrame);

@@ -20,7 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
+#include <vector>
 
 namespace quillon {
 namespace {
@@ -84,7 +87,7 @@ protected:
             arrPaths.push_back(strPath);
         }
         m_dialogs.m_arrOpenFiles = arrPaths;
-        Panel().OnOpenFile();
+        Panel().FileCommands().OnOpenFile();
         m_dialogs.m_arrOpenFiles.reset();
         m_dialogs.m_nOpenFileRequests = 0;
     }
@@ -111,6 +114,21 @@ protected:
     int m_nAboutBoxes = 0;
     std::unique_ptr<CMainFrame> m_pFrame;
 };
+
+// Each pane binds exactly the commands whose rows name it, each once, and nothing else.
+TEST_F(MainFrameTest, EachPaneBindsTheCommandsItsRowsName)
+{
+    const std::vector<int> arrPanel = Panel().Handlers().BoundCommands();
+    const std::vector<int> arrWindow = m_pFrame->Handlers().BoundCommands();
+    std::multiset<int> setBound(arrPanel.begin(), arrPanel.end());
+    setBound.insert(arrWindow.begin(), arrWindow.end());
+    for (const SCommand& command : Commands()) {
+        const std::vector<int>& arrOwner = command.eTarget == ECommandTarget::Panel ? arrPanel : arrWindow;
+        EXPECT_EQ(std::count(arrOwner.begin(), arrOwner.end(), command.nCommand), 1) << command.nCommand;
+        EXPECT_EQ(setBound.erase(command.nCommand), 1U) << command.nCommand << " is bound more than once";
+    }
+    EXPECT_TRUE(setBound.empty()) << "a handler is bound to " << *setBound.begin() << ", which has no row";
+}
 
 TEST_F(MainFrameTest, EveryCommandReachesItsHandler)
 {

@@ -1,0 +1,152 @@
+#include "ui/kit/CheckListModel.h"
+
+#include <algorithm>
+
+namespace quillon {
+
+int CCheckListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_nPublished;
+}
+
+int CCheckListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_arrColumns.size());
+}
+
+QVariant CCheckListModel::data(const QModelIndex& index, int nRole) const
+{
+    const SRow& row = m_arrRows[index.row()];
+    const int nColumn = index.column();
+    switch (nRole) {
+    case Qt::DisplayRole:
+        return nColumn == 0 ? QVariant() : QVariant(row.arrText[nColumn]);
+    case Qt::CheckStateRole:
+        return nColumn == 0 ? QVariant(row.bChecked ? Qt::Checked : Qt::Unchecked) : QVariant();
+    case Qt::TextAlignmentRole:
+        return QVariant(m_arrColumns[nColumn].nAlign);
+    default:
+        return {};
+    }
+}
+
+QVariant CCheckListModel::headerData(int nSection, Qt::Orientation orientation, int nRole) const
+{
+    if (orientation != Qt::Horizontal || nSection < 0 || nSection >= columnCount()) {
+        return {};
+    }
+    switch (nRole) {
+    case Qt::DisplayRole:
+        return m_arrColumns[nSection].strHeader;
+    case Qt::TextAlignmentRole:
+        return QVariant(m_arrColumns[nSection].nAlign);
+    default:
+        return {};
+    }
+}
+
+void CCheckListModel::AddColumn(const QString& strHeader, Qt::Alignment nAlign)
+{
+    if (!(nAlign & Qt::AlignVertical_Mask)) {
+        nAlign |= Qt::AlignVCenter;
+    }
+    const int nColumn = columnCount();
+    beginInsertColumns({}, nColumn, nColumn);
+    m_arrColumns.push_back({strHeader, nAlign});
+    endInsertColumns();
+}
+
+int CCheckListModel::InsertRow(int nRow, bool bDefer)
+{
+    nRow = std::clamp(nRow, 0, AllRowCount());
+    // A row among those the view knows shifts them, so it cannot wait.
+    const bool bAnnounce = !bDefer || nRow < m_nPublished;
+    if (bAnnounce) {
+        beginInsertRows({}, nRow, nRow);
+    }
+    m_arrRows.insert(m_arrRows.begin() + nRow, SRow{});
+    if (bAnnounce) {
+        ++m_nPublished;
+        endInsertRows();
+    }
+    return nRow;
+}
+
+void CCheckListModel::RemoveRow(int nRow)
+{
+    const bool bAnnounce = nRow < m_nPublished;
+    if (bAnnounce) {
+        beginRemoveRows({}, nRow, nRow);
+    }
+    m_nChecked -= m_arrRows[nRow].bChecked ? 1 : 0;
+    m_arrRows.erase(m_arrRows.begin() + nRow);
+    if (bAnnounce) {
+        --m_nPublished;
+        endRemoveRows();
+    }
+}
+
+void CCheckListModel::RemoveAll()
+{
+    // Removing rather than resetting leaves the columns and their widths alone.
+    if (m_nPublished > 0) {
+        beginRemoveRows({}, 0, m_nPublished - 1);
+    }
+    m_arrRows.clear();
+    m_nChecked = 0;
+    if (m_nPublished > 0) {
+        m_nPublished = 0;
+        endRemoveRows();
+    }
+}
+
+void CCheckListModel::PublishPending()
+{
+    if (m_nPublished == AllRowCount()) {
+        return;
+    }
+    beginInsertRows({}, m_nPublished, AllRowCount() - 1);
+    m_nPublished = AllRowCount();
+    endInsertRows();
+}
+
+void CCheckListModel::SetText(int nRow, int nColumn, const QString& strText)
+{
+    m_arrRows[nRow].arrText[nColumn] = strText;
+    if (nRow < m_nPublished) {
+        const QModelIndex idxCell = index(nRow, nColumn);
+        emit dataChanged(idxCell, idxCell, {Qt::DisplayRole});
+    }
+}
+
+void CCheckListModel::SetTooltip(int nRow, int nColumn, const QString& strText)
+{
+    m_arrRows[nRow].arrTooltip[nColumn] = strText;
+}
+
+void CCheckListModel::SetCheck(int nRow, bool bChecked)
+{
+    SRow& row = m_arrRows[nRow];
+    if (row.bChecked == bChecked) {
+        return;
+    }
+    row.bChecked = bChecked;
+    m_nChecked += bChecked ? 1 : -1;
+    if (nRow < m_nPublished) {
+        const QModelIndex idxCell = index(nRow, 0);
+        emit dataChanged(idxCell, idxCell, {Qt::CheckStateRole});
+    }
+}
+
+void CCheckListModel::SetAllChecks(bool bChecked)
+{
+    for (SRow& row : m_arrRows) {
+        row.bChecked = bChecked;
+    }
+    m_nChecked = bChecked ? AllRowCount() : 0;
+    if (m_nPublished > 0) {
+        emit dataChanged(index(0, 0), index(m_nPublished - 1, 0), {Qt::CheckStateRole});
+    }
+}
+
+} // namespace quillon
