@@ -154,7 +154,7 @@ std::string BuildOptions(const SCliCommand& command, ConversionOptions& options)
     }
     // The language of a run that reads scanned pages, or one named on the command line, must be
     // installed; otherwise every scanned file would fail alike.
-    if (options.m_nReadScannedPages == 0 || options.m_strOcrLanguage != storedLanguage) {
+    if (ReadsScannedPages(options) || options.m_strOcrLanguage != storedLanguage) {
         if (std::string problem = OcrLanguageProblem(options.m_strOcrLanguage); !problem.empty()) {
             return problem;
         }
@@ -228,7 +228,7 @@ int Convert(const SCliCommand& command, const ConversionOptions& options, CConve
                           });
     const SRunSummary summary = run.OnStartConvert(runFiles, options, std::move(sourceNames));
     host.EndProgressLine();
-    host.ShowRunHints(options.m_nReadScannedPages == 0);
+    host.ShowRunHints(ReadsScannedPages(options));
     interrupts.SetCleanUp({}, {});
     const int reportError = report ? report->Error() : 0;
     if (reportFd > STDERR_FILENO) {
@@ -238,7 +238,7 @@ int Convert(const SCliCommand& command, const ConversionOptions& options, CConve
         err << "quillon-cli: " << *command.strReportPath << ": " << std::strerror(reportError) << "\n";
     }
     status.OnRunEnded(summary);
-    const bool bAllDone = !summary.bEndedEarly && summary.nConverted + summary.nUpToDate == summary.nFiles;
+    const bool bAllDone = !summary.bEndedEarly && !summary.bFileFailed;
     return bAllDone && reportError == 0 ? kExitConverted : kExitSkipped;
 }
 

@@ -10,7 +10,7 @@
 // Exit status: 0 when no document differs, 1 when one does, 2 on a usage or setup problem.
 #include "engine/pdf/EngineGlobals.h"
 #include "engine/pdf/PdfConverter.h"
-#include "engine/run/Messages.h"
+#include "engine/run/FileReport.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -98,28 +98,11 @@ std::vector<SDocument> ReadManifest(const std::string& corpus, const std::vector
     return documents;
 }
 
+// The report's name of the result a child ended with as its exit status.
 std::string ResultText(int nExitStatus)
 {
-    switch (static_cast<EFileResult>(nExitStatus)) {
-    case EFileResult::Converted:
-        return "converted";
-    case EFileResult::NotValidPdf:
-    case EFileResult::NeedsPassword:
-        return kMsgNotValidPdf;
-    case EFileResult::CopyNotAllowed:
-        return kMsgCopyNotAllowed;
-    case EFileResult::EmptyPageRange:
-        return "no pages";
-    case EFileResult::OutputNotWritable:
-        return "output not written";
-    case EFileResult::NoProgress:
-    case EFileResult::OutOfMemory:
-    case EFileResult::UpToDate:
-    case EFileResult::EngineFailed:
-    case EFileResult::CannotRead:
-        break;
-    }
-    return "exit status " + std::to_string(nExitStatus);
+    return IsFileResult(nExitStatus) ? OutcomeKey(ReportOutcomeOf(static_cast<EFileResult>(nExitStatus)))
+                                     : "exit status " + std::to_string(nExitStatus);
 }
 
 // Whether a conversion in a child process converted; why not when it did not.

@@ -1,5 +1,7 @@
 #include "engine/pdf/OcrPageReader.h"
 
+#include "engine/run/RunRules.h"
+
 #include <GfxState.h>
 #include <OutputDev.h>
 #include <PDFDoc.h>
@@ -103,7 +105,7 @@ std::string COcrPageReader::ReadPage(PDFDoc& doc, int nPage)
 
 std::unique_ptr<IScannedPageReader> MakeScannedPageReader(const ConversionOptions& options)
 {
-    if (options.m_nReadScannedPages != 0) {
+    if (!ReadsScannedPages(options)) {
         return nullptr;
     }
     return std::make_unique<COcrPageReader>(options.m_strOcrLanguage);

@@ -72,9 +72,9 @@ bool WriteOutput(const CPdfDocument& doc, const SConvertJob& job, SPageSpan span
     if (!file.IsOpen()) {
         return false;
     }
-    const bool bHtml = options.m_nOutputMode != 0;
+    const bool bHtml = WritesHtml(options);
     if (bHtml && job.nPart == 0) {
-        file.Write(BuildHtmlHead(doc, options.m_nHtmlMeta == 0, settings.eEncoding));
+        file.Write(BuildHtmlHead(doc, WritesHtmlMeta(options), settings.eEncoding));
     }
     std::string escaped;
     const CPdfDocument::TextSink sink = [&](const char* bytes, int length) {

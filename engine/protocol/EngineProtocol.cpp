@@ -89,26 +89,6 @@ std::optional<T> IfClean(const CWireReader& reader, T value)
     return reader.AtCleanEnd() ? std::optional<T>(std::move(value)) : std::nullopt;
 }
 
-// Whether value names an EFileResult, whatever their order.
-bool IsFileResult(std::int32_t value)
-{
-    switch (static_cast<EFileResult>(value)) {
-    case EFileResult::Converted:
-    case EFileResult::NotValidPdf:
-    case EFileResult::CopyNotAllowed:
-    case EFileResult::EmptyPageRange:
-    case EFileResult::OutputNotWritable:
-    case EFileResult::NoProgress:
-    case EFileResult::OutOfMemory:
-    case EFileResult::NeedsPassword:
-    case EFileResult::UpToDate:
-    case EFileResult::EngineFailed:
-    case EFileResult::CannotRead:
-        return true;
-    }
-    return false;
-}
-
 } // namespace
 
 std::string EncodeRequest(const EngineRequest& request)

@@ -19,60 +19,39 @@ namespace {
 SFileReport ReportOf(const SConvertedFile& file, const ConversionOptions& options)
 {
     const SFileOutcome& outcome = file.outcome;
-    const std::string& pdfPath = file.job.strPdfPath;
-    SFileReport report{
-        pdfPath, {}, EReportOutcome::Converted, {}, 0, file.dSeconds, outcome.nLimit, outcome.arrDiagnostics};
-    switch (outcome.eResult) {
-    case EFileResult::Converted: {
-        const SPageSpan span = ComputePageSpan(options, outcome.nPageCount);
+    EReportOutcome eOutcome = ReportOutcomeOf(outcome.eResult);
+    // Under All Pages only a document without pages gets here; no page range would help.
+    if (eOutcome == EReportOutcome::PageRange && ConvertsAllPages(options)) {
+        eOutcome = EReportOutcome::NoPages;
+    }
+    SFileReport report{file.job.strPdfPath,   {}, eOutcome, {}, 0, file.dSeconds, outcome.nLimit,
+                       outcome.arrDiagnostics};
+    const SOutcomeRow& row = OutcomeRow(eOutcome);
+    if (row.eTally == ETally::Converted || row.eTally == ETally::UpToDate) {
         report.strOutput = file.job.strOutputPath;
+    }
+    if (row.eTally == ETally::Converted) {
+        const SPageSpan span = ComputePageSpan(options, outcome.nPageCount);
         report.nPages = span.nLast - span.nFirst + 1;
         report.nPagesWithoutText = outcome.nPagesWithoutText;
         report.nDroppedCharacters = outcome.nDroppedCharacters;
-        break;
     }
-    case EFileResult::UpToDate:
-        report.eOutcome = EReportOutcome::UpToDate;
-        report.strOutput = file.job.strOutputPath;
-        break;
-    case EFileResult::CannotRead:
-        report.eOutcome = EReportOutcome::CannotRead;
-        report.strMessage = SystemErrorText(outcome.nSystemError);
-        break;
-    case EFileResult::NotValidPdf:
-    case EFileResult::NeedsPassword:
-        report.eOutcome = outcome.eResult == EFileResult::NotValidPdf ? EReportOutcome::NotPdf
-                                                                      : EReportOutcome::NeedsPassword;
-        report.strMessage = kMsgNotValidPdf;
-        break;
-    case EFileResult::CopyNotAllowed:
-        report.eOutcome = EReportOutcome::CopyForbidden;
-        report.strMessage = kMsgCopyNotAllowed;
-        break;
-    case EFileResult::OutputNotWritable:
-        report.eOutcome = EReportOutcome::CannotWrite;
-        report.strMessage = CannotCreateMessage(file.job.strOutputPath);
-        break;
-    case EFileResult::NoProgress:
-    case EFileResult::OutOfMemory:
-    case EFileResult::EngineFailed:
-        report.eOutcome = outcome.eResult == EFileResult::NoProgress    ? EReportOutcome::NoProgress
-                          : outcome.eResult == EFileResult::OutOfMemory ? EReportOutcome::OutOfMemory
-                                                                        : EReportOutcome::EngineFailed;
-        report.strMessage = EngineSkipMessage(pdfPath, outcome.eResult, outcome.nLimit);
-        break;
-    case EFileResult::EmptyPageRange:
-        // Under All Pages only a document without pages gets here; no page range would help.
-        if (options.m_nPageRange == 0) {
-            report.eOutcome = EReportOutcome::NoPages;
-            report.strMessage = NoPagesMessage(pdfPath);
-        } else {
-            report.eOutcome = EReportOutcome::PageRange;
-            report.strMessage = PageRangeMessage(pdfPath, outcome.nPageCount);
-        }
-        break;
+    if (row.pMessage != nullptr) {
+        const SOutcomeFacts facts{.strPdfPath = file.job.strPdfPath,
+                                  .strOutputPath = file.job.strOutputPath,
+                                  .nPageCount = outcome.nPageCount,
+                                  .nLimit = outcome.nLimit,
+                                  .nSystemError = outcome.nSystemError};
+        report.strMessage = row.pMessage(facts, row.pWords(facts));
     }
     return report;
+}
+
+// Adds a reported file to the run's counts.
+void AddToSummary(SRunSummary& summary, EReportOutcome eOutcome)
+{
+    CountOutcome(eOutcome, summary);
+    summary.bFileFailed = summary.bFileFailed || OutcomeRow(eOutcome).bFailsRun;
 }
 
 } // namespace
@@ -135,6 +114,7 @@ SRunSummary CConvertRun::OnStartConvert(std::vector<std::string> runFiles, const
             SetWorker(nullptr);
         }
         // The panel keeps its running state until Stop, as it would with no worker at all.
+        pWorker->summary.bEndedEarly = true;
         return pWorker->summary;
     }
     WaitAndJoin(pWorker);
@@ -275,16 +255,14 @@ bool CConvertRun::ReportOne(SWorker& worker, int index, SConvertedFile file)
     }
     const SFileReport report = ReportOf(file, worker.options);
     m_host.OnFileReported(index, report);
+    AddToSummary(worker.summary, report.eOutcome);
     if (!IsSkip(report.eOutcome)) {
-        ++(report.eOutcome == EReportOutcome::Converted ? worker.summary.nConverted
-                                                        : worker.summary.nUpToDate);
         m_host.SetStatusText(ProgressText(index, worker.summary.nFiles));
         return true;
     }
-    ++worker.summary.nSkipped;
     // The page range ends the run, and the user must correct it: that message always shows.
     const bool bEndsRun = report.eOutcome == EReportOutcome::PageRange;
-    if (bEndsRun || worker.options.m_nReportProblems == 0) {
+    if (bEndsRun || ShowsProblemMessages(worker.options)) {
         m_host.ShowMessage(report.strInput, report.strMessage, report.eOutcome);
     }
     if (bEndsRun) {
@@ -295,13 +273,14 @@ bool CConvertRun::ReportOne(SWorker& worker, int index, SConvertedFile file)
 }
 
 // The entries from index on, which the run ends without reaching.
-void CConvertRun::ReportStopped(const SWorker& worker, int index)
+void CConvertRun::ReportStopped(SWorker& worker, int index)
 {
     for (; index < worker.summary.nFiles; ++index) {
         SFileReport report;
         report.strInput = worker.arrRunFiles[static_cast<std::size_t>(index)];
         report.eOutcome = EReportOutcome::Stopped;
         m_host.OnFileReported(index, report);
+        AddToSummary(worker.summary, report.eOutcome);
     }
 }
 
@@ -316,7 +295,7 @@ void CConvertRun::FinishRun(SWorker& worker)
 void CConvertRun::OpenResult(const SWorker& worker)
 {
     const ConversionOptions& options = worker.options;
-    if (options.m_nOpenResult != 0) {
+    if (!OpensResult(options)) {
         return;
     }
     if (worker.summary.nFiles == 1) {

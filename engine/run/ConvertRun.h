@@ -26,6 +26,7 @@ struct SRunSummary {
     int nSkipped = 0; // not converted for a problem: neither the up to date nor those the run did not reach
     double dSeconds = 0;      // from the start to the end of the run
     bool bEndedEarly = false; // stopped, or ended by a page range holding no page
+    bool bFileFailed = false; // a file ended in an outcome that fails the run (SOutcomeRow::bFailsRun)
 };
 
 class CConvertRun {
@@ -71,7 +72,7 @@ private:
     bool WaitForStoppedWorker();
     void ConvertThreadProc(SWorker& worker);
     bool ReportOne(SWorker& worker, int index, SConvertedFile file);
-    void ReportStopped(const SWorker& worker, int index);
+    void ReportStopped(SWorker& worker, int index);
     void FinishRun(SWorker& worker);
     void OpenResult(const SWorker& worker);
     void WaitAndJoin(const std::shared_ptr<SWorker>& pWorker);

@@ -2,27 +2,13 @@
 #pragma once
 
 #include "engine/run/ConversionOptions.h"
+#include "engine/run/OutcomeTable.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace quillon {
-
-// What happened to one file; the run's messages and the exit codes come from it.
-enum class EFileResult {
-    Converted,
-    NotValidPdf,       // cannot be opened or not a PDF
-    CopyNotAllowed,    // copying forbidden and the owner password not given
-    EmptyPageRange,    // the page range holds no page of the document
-    OutputNotWritable, // the output file cannot be created or written
-    NoProgress,        // the engine finished no page within the time limit
-    OutOfMemory,       // the engine needed more memory than its limit
-    NeedsPassword,     // encrypted, and the passwords given do not open it
-    UpToDate,          // the output was made from the PDF file as it is, under these options, and kept
-    EngineFailed,      // the engine crashed or ended abnormally
-    CannotRead,        // the PDF file cannot be opened for reading: nSystemError says why
-};
 
 struct SFileOutcome {
     EFileResult eResult = EFileResult::Converted;

@@ -12,20 +12,6 @@
 namespace quillon {
 namespace {
 
-std::string ConvertedText(const SFileReport& report)
-{
-    std::string text =
-        "Converted, " + std::to_string(report.nPages) + (report.nPages == 1 ? " page" : " pages");
-    if (report.nPagesWithoutText > 0) {
-        text += ", " + std::to_string(report.nPagesWithoutText) + " without text";
-    }
-    if (report.nDroppedCharacters > 0) {
-        text += ", " + std::to_string(report.nDroppedCharacters) +
-                (report.nDroppedCharacters == 1 ? " character dropped" : " characters dropped");
-    }
-    return text;
-}
-
 // Whether text is UTF-8: the second byte's range also rules out overlong forms, surrogates and code
 // points beyond U+10FFFF.
 bool IsUtf8(std::string_view text)
@@ -77,54 +63,25 @@ std::string Base64(std::string_view bytes)
 
 std::string ResultText(const SFileReport& report)
 {
-    const std::string limit = std::to_string(report.nLimit);
-    switch (report.eOutcome) {
-    case EReportOutcome::Converted:
-        return ConvertedText(report);
-    case EReportOutcome::UpToDate:
-        return "Up to date";
-    case EReportOutcome::NotPdf:
-        return "Skipped: not a valid PDF";
-    case EReportOutcome::CannotRead:
-        return "Skipped: " + (report.strMessage.empty() ? "cannot read the file" : report.strMessage);
-    case EReportOutcome::NeedsPassword:
-        return "Skipped: needs a password";
-    case EReportOutcome::CopyForbidden:
-        return "Skipped: copying not allowed";
-    case EReportOutcome::NoPages:
-        return "Skipped: no pages";
-    case EReportOutcome::PageRange:
-        return "Skipped: no page in the page range";
-    case EReportOutcome::NoProgress:
-        return "Skipped: no progress for " + limit + " seconds";
-    case EReportOutcome::OutOfMemory:
-        return "Skipped: more than " + limit + " MB of memory";
-    case EReportOutcome::EngineFailed:
-        return "Skipped: the PDF engine failed";
-    case EReportOutcome::CannotWrite:
-        return "Skipped: cannot write the output";
-    case EReportOutcome::Stopped:
-        break;
-    }
-    return "Not converted (run stopped)";
+    const SOutcomeRow& row = OutcomeRow(report.eOutcome);
+    const std::string words = row.pWords({.strPdfPath = report.strInput,
+                                          .strOutputPath = report.strOutput,
+                                          .strMessage = report.strMessage,
+                                          .nPages = report.nPages,
+                                          .nLimit = report.nLimit,
+                                          .nPagesWithoutText = report.nPagesWithoutText,
+                                          .nDroppedCharacters = report.nDroppedCharacters});
+    return row.eTally == ETally::Skipped ? "Skipped: " + words : words;
 }
 
 bool IsSkip(EReportOutcome eOutcome)
 {
-    return eOutcome != EReportOutcome::Converted && eOutcome != EReportOutcome::UpToDate &&
-           eOutcome != EReportOutcome::Stopped;
+    return OutcomeRow(eOutcome).eTally == ETally::Skipped;
 }
 
 const char* OutcomeKey(EReportOutcome eOutcome)
 {
-    static constexpr const char* kKeys[] = {
-        "converted",      "up_to_date",   "not_pdf",    "cannot_read", "needs_password",
-        "copy_forbidden", "no_pages",     "page_range", "no_progress", "out_of_memory",
-        "engine_failed",  "cannot_write", "stopped",
-    };
-    static_assert(std::size(kKeys) == static_cast<std::size_t>(EReportOutcome::Stopped) + 1,
-                  "one key per outcome, in the outcomes' order");
-    return kKeys[static_cast<int>(eOutcome)];
+    return OutcomeRow(eOutcome).szKey;
 }
 
 std::string ReportLine(const SFileReport& report)

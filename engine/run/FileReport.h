@@ -2,27 +2,12 @@
 // column shows and what a run report holds, one JSON object per file.
 #pragma once
 
+#include "engine/run/OutcomeTable.h"
+
 #include <string>
 #include <vector>
 
 namespace quillon {
-
-// In the order of the report's outcome names.
-enum class EReportOutcome {
-    Converted,
-    UpToDate,      // the output was made from the PDF file as it is, under these options, and kept
-    NotPdf,        // not a PDF, or damaged beyond opening
-    CannotRead,    // the PDF file cannot be opened for reading; the message says why
-    NeedsPassword, // encrypted, and the passwords given do not open it
-    CopyForbidden,
-    NoPages,
-    PageRange, // the page range holds no page of the document: the run ends here
-    NoProgress,
-    OutOfMemory,
-    EngineFailed,
-    CannotWrite,
-    Stopped, // the run ended before the file's turn, or during it
-};
 
 struct SFileReport {
     std::string strInput;  // the run-list path

@@ -253,7 +253,7 @@ bool CLaneScheduler::StartEntry(std::unique_lock<std::mutex>& lock, IFileConvert
     lock.unlock();
     // The source's facts before it is read: a change during the conversion makes the output out of date.
     std::optional<SOutputRecord> record = RecordOfSource(pdfPath, sourceName, m_nOptionsHash);
-    const bool bUpToDate = m_options.m_nSkipUpToDate == 0 && record && IsOutputUpToDate(outputPath, *record);
+    const bool bUpToDate = SkipsUpToDate(m_options) && record && IsOutputUpToDate(outputPath, *record);
     SPlannedJob planned = bUpToDate ? SPlannedJob{SConvertJob::InPlace(pdfPath, outputPath), {}}
                                     : m_partFiles.PlanJob(pdfPath, outputPath);
     const SConvertJob job = planned.job;
@@ -310,7 +310,7 @@ int CLaneScheduler::CountParts(std::unique_lock<std::mutex>& lock, IFileConverte
     // A page read by OCR takes seconds, so such a run spreads every document's pages over all its
     // lanes; parts wait for a lane like files. Every option set joins to the same bytes as the
     // whole (bench/split-check.sh).
-    const bool bReadsScannedPages = m_options.m_nReadScannedPages == 0;
+    const bool bReadsScannedPages = ReadsScannedPages(m_options);
     if (job.WritesInPlace() || (!bReadsScannedPages && nRemaining >= FreeLanes())) {
         return 1;
     }

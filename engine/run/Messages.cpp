@@ -4,17 +4,6 @@
 
 namespace quillon {
 
-std::string PageRangeMessage(const std::string& pdfPath, int nPages)
-{
-    return "The '" + pdfPath + "' file only contain " + std::to_string(nPages) +
-           " pages, please correct the page range in the setting dialog and try again.";
-}
-
-std::string NoPagesMessage(const std::string& pdfPath)
-{
-    return "The '" + pdfPath + "' file has no pages and was skipped.";
-}
-
 std::string CannotCreateMessage(const std::string& outputPath)
 {
     return "Can not create the output file:\n" + outputPath;
@@ -24,15 +13,6 @@ std::string NoFileLocksMessage(const std::string& folder)
 {
     return folder +
            ": part files left by other runs are not removed: this file system does not support file locks";
-}
-
-std::string EngineSkipMessage(const std::string& pdfPath, EFileResult result, int nLimit)
-{
-    const std::string limit = std::to_string(nLimit);
-    const std::string reason = result == EFileResult::NoProgress    ? "no progress for " + limit + " seconds"
-                               : result == EFileResult::OutOfMemory ? "more than " + limit + " MB of memory"
-                                                                    : "the PDF engine failed";
-    return "The '" + pdfPath + "' file could not be converted (" + reason + ") and was skipped.";
 }
 
 std::string SystemErrorText(int nError)

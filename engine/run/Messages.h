@@ -1,8 +1,6 @@
 // The texts the run shows in its status line and message boxes.
 #pragma once
 
-#include "engine/run/FileConverter.h"
-
 #include <string>
 
 namespace quillon {
@@ -15,19 +13,8 @@ inline constexpr const char kStatusStopped[] = "Convert Stopped";
 inline constexpr const char kMsgNotValidPdf[] = "Not a valid pdf file!";
 inline constexpr const char kMsgCopyNotAllowed[] = "Copying of text from this document is not allowed.";
 
-// "The '%s' file only contain %d pages, please correct the page range in the setting dialog and try again."
-std::string PageRangeMessage(const std::string& pdfPath, int nPages);
-
-// "The '%s' file has no pages and was skipped."
-std::string NoPagesMessage(const std::string& pdfPath);
-
 // "Can not create the output file:\n" followed by the path.
 std::string CannotCreateMessage(const std::string& outputPath);
-
-// "The '%s' file could not be converted (%s) and was skipped." with the reason of
-// an engine failure: "no progress for <limit> seconds", "more than <limit> MB of
-// memory" or "the PDF engine failed".
-std::string EngineSkipMessage(const std::string& pdfPath, EFileResult result, int nLimit);
 
 // "<folder>: part files left by other runs are not removed: this file system does not support
 // file locks", the folder ending in '/'.

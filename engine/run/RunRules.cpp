@@ -10,9 +10,44 @@
 
 namespace quillon {
 
+bool ConvertsAllPages(const ConversionOptions& options)
+{
+    return options.m_nPageRange == 0;
+}
+
+bool OpensResult(const ConversionOptions& options)
+{
+    return options.m_nOpenResult == 0;
+}
+
+bool WritesHtml(const ConversionOptions& options)
+{
+    return options.m_nOutputMode != 0;
+}
+
+bool WritesHtmlMeta(const ConversionOptions& options)
+{
+    return options.m_nHtmlMeta == 0;
+}
+
+bool ShowsProblemMessages(const ConversionOptions& options)
+{
+    return options.m_nReportProblems == 0;
+}
+
+bool SkipsUpToDate(const ConversionOptions& options)
+{
+    return options.m_nSkipUpToDate == 0;
+}
+
+bool ReadsScannedPages(const ConversionOptions& options)
+{
+    return options.m_nReadScannedPages == 0;
+}
+
 SPageSpan ComputePageSpan(const ConversionOptions& options, int nPages)
 {
-    if (options.m_nPageRange == 0) {
+    if (ConvertsAllPages(options)) {
         return {1, nPages};
     }
     return {options.m_nStartPage >= 1 ? options.m_nStartPage : 1,
@@ -49,7 +84,7 @@ std::string MakeOutputPath(const std::string& pdfPath, const ConversionOptions& 
             folder += '/';
         }
     }
-    return folder + info.GetTitle() + (options.m_nOutputMode == 0 ? ".txt" : ".htm");
+    return folder + info.GetTitle() + (WritesHtml(options) ? ".htm" : ".txt");
 }
 
 std::vector<std::string> MakeRunOutputPaths(const std::vector<std::string>& runFiles,

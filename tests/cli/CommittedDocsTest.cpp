@@ -130,7 +130,7 @@ TEST(CommittedDocs, ManualListsEverySettingsKeyWithItsDefault)
 TEST(CommittedDocs, ReadmeAndManualListEveryOutcomeKeyInOrder)
 {
     std::vector<std::string> arrKeys;
-    for (int nOutcome = 0; nOutcome <= static_cast<int>(EReportOutcome::Stopped); ++nOutcome) {
+    for (int nOutcome = 0; nOutcome < static_cast<int>(EReportOutcome::Count); ++nOutcome) {
         arrKeys.emplace_back(OutcomeKey(static_cast<EReportOutcome>(nOutcome)));
     }
     struct SDoc {

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <utility>
+
 namespace quillon::test {
 namespace {
 
@@ -51,6 +54,31 @@ TEST(FileReport, EachOutcomeHasItsWordsItsNameAndItsKind)
     unread.eOutcome = EReportOutcome::CannotRead;
     unread.strMessage = "Permission denied";
     EXPECT_EQ(ResultText(unread), "Skipped: Permission denied");
+}
+
+// What each converter's result is reported as; the run alone tells NoPages (an empty page range under
+// All Pages) and Stopped. Numbers from the helper that name no result are refused.
+TEST(FileReport, EachConverterResultStandsForItsOutcome)
+{
+    const std::pair<EFileResult, EReportOutcome> cases[] = {
+        {EFileResult::Converted, EReportOutcome::Converted},
+        {EFileResult::NotValidPdf, EReportOutcome::NotPdf},
+        {EFileResult::CopyNotAllowed, EReportOutcome::CopyForbidden},
+        {EFileResult::EmptyPageRange, EReportOutcome::PageRange},
+        {EFileResult::OutputNotWritable, EReportOutcome::CannotWrite},
+        {EFileResult::NoProgress, EReportOutcome::NoProgress},
+        {EFileResult::OutOfMemory, EReportOutcome::OutOfMemory},
+        {EFileResult::NeedsPassword, EReportOutcome::NeedsPassword},
+        {EFileResult::UpToDate, EReportOutcome::UpToDate},
+        {EFileResult::EngineFailed, EReportOutcome::EngineFailed},
+        {EFileResult::CannotRead, EReportOutcome::CannotRead},
+    };
+    for (const auto& [eResult, eOutcome] : cases) {
+        EXPECT_EQ(ReportOutcomeOf(eResult), eOutcome) << OutcomeKey(eOutcome);
+        EXPECT_TRUE(IsFileResult(static_cast<std::int32_t>(eResult)));
+    }
+    EXPECT_FALSE(IsFileResult(-1));
+    EXPECT_FALSE(IsFileResult(static_cast<std::int32_t>(std::size(cases))));
 }
 
 TEST(FileReport, ReportLinesAreJsonWithNullsForWhatIsMissing)

@@ -52,6 +52,22 @@ TEST(OptionTable, EveryFieldHasOneRowOfItsOwn)
     }
 }
 
+// A failed comparison prints both records field by field: each value beside its key, a text as its text.
+TEST(OptionTable, RecordsPrintEveryFieldBesideItsName)
+{
+    const ConversionOptions changed = EveryOptionChanged();
+    const std::string printed = ::testing::PrintToString(changed);
+    const std::span<const SOptionRow> rows = OptionRows();
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const SOptionRow& row = rows[index];
+        const std::string name = row.szKey != nullptr ? row.szKey : "row " + std::to_string(index);
+        const std::string value = row.pnField != nullptr ? std::to_string(changed.*row.pnField)
+                                                         : '"' + changed.*row.pstrField + '"';
+        EXPECT_NE(printed.find(name + "=" + value), std::string::npos) << name << " in " << printed;
+    }
+    EXPECT_NE(printed.find("OCR Language=\"text "), std::string::npos) << printed;
+}
+
 TEST(OptionTable, OutputHashFollowsTheOptionsThatShapeTheBytes)
 {
     const ConversionOptions changed = EveryOptionChanged();

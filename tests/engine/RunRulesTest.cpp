@@ -1,4 +1,5 @@
-// How many files a run converts at once, from the option and the machine's processors; the outputs of a run.
+// What each Yes/No option means to a run; how many files a run converts at once, from the option and the
+// machine's processors; the outputs of a run.
 #include "engine/run/RunRules.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,37 @@
 
 namespace quillon::test {
 namespace {
+
+// Each Yes/No option read as its rule: 0 is Yes, and any other value stored is No; a first start's
+// record gives the program's defaults.
+TEST(RunRules, YesNoOptionsReadAsTheirRules)
+{
+    struct SCase {
+        const char* szRule;
+        bool (*pRule)(const ConversionOptions&);
+        int ConversionOptions::*pnField;
+        bool bYesMeansTrue; // false for the one rule that asks the opposite of the option's Yes
+        bool bFirstStart;
+    };
+    const SCase cases[] = {
+        {"ConvertsAllPages", ConvertsAllPages, &ConversionOptions::m_nPageRange, true, true},
+        {"OpensResult", OpensResult, &ConversionOptions::m_nOpenResult, true, true},
+        {"WritesHtml", WritesHtml, &ConversionOptions::m_nOutputMode, false, false},
+        {"WritesHtmlMeta", WritesHtmlMeta, &ConversionOptions::m_nHtmlMeta, true, true},
+        {"ShowsProblemMessages", ShowsProblemMessages, &ConversionOptions::m_nReportProblems, true, true},
+        {"SkipsUpToDate", SkipsUpToDate, &ConversionOptions::m_nSkipUpToDate, true, false},
+        {"ReadsScannedPages", ReadsScannedPages, &ConversionOptions::m_nReadScannedPages, true, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.szRule);
+        EXPECT_EQ(c.pRule(ConversionOptions()), c.bFirstStart);
+        for (const int nValue : {0, 1, 2, -1}) {
+            ConversionOptions options;
+            options.*c.pnField = nValue;
+            EXPECT_EQ(c.pRule(options), (nValue == 0) == c.bYesMeansTrue) << "stored " << nValue;
+        }
+    }
+}
 
 TEST(RunRules, ParallelConversionsTakesTheOptionOrOnePerProcessor)
 {

@@ -17,11 +17,14 @@ inline void PrintTo(const ConversionOptions& options, std::ostream* pOut)
         const SOptionRow& row = rows[index];
         *pOut << (index == 0 ? "{" : ", ");
         if (row.szKey != nullptr) {
-            *pOut << row.szKey << "=" << options.*row.pnField;
-        } else if (row.pnField != nullptr) {
-            *pOut << "row " << index << "=" << options.*row.pnField;
+            *pOut << row.szKey;
         } else {
-            *pOut << "row " << index << "=\"" << options.*row.pstrField << '"';
+            *pOut << "row " << index;
+        }
+        if (row.pnField != nullptr) {
+            *pOut << "=" << options.*row.pnField;
+        } else {
+            *pOut << "=\"" << options.*row.pstrField << '"';
         }
     }
     *pOut << "}";
