@@ -17,6 +17,7 @@
 #include "engine/run/RunRules.h"
 #include "generated/Version.h"
 #include "platform/FileSystem.h"
+#include "platform/IniFile.h"
 #include "platform/FolderWalk.h"
 #include "util/AsciiCase.h"
 
@@ -143,7 +144,7 @@ std::string BuildOptions(const SCliCommand& command, ConversionOptions& options)
         if (!std::ifstream(*command.strSettingsPath)) {
             return "cannot read the settings file " + *command.strSettingsPath;
         }
-        LoadSettings(options, *command.strSettingsPath);
+        LoadSettings(options, CIniFile(*command.strSettingsPath));
     }
     const std::string storedLanguage = options.m_strOcrLanguage;
     for (const auto& change : command.arrChanges) {
@@ -260,7 +261,7 @@ int ConvertInHelper(const SCliCommand& command, const ConversionOptions& options
 {
     std::string problem;
     const SEngineLimits limits =
-        command.strSettingsPath ? LoadEngineLimits(*command.strSettingsPath, &problem) : SEngineLimits();
+        command.strSettingsPath ? LoadEngineLimits(CIniFile(*command.strSettingsPath), &problem) : SEngineLimits();
     if (!problem.empty()) {
         return UsageError(err, *command.strSettingsPath + ": " + problem);
     }
