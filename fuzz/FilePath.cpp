@@ -4,7 +4,7 @@
 #include "engine/run/RunRules.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/FileSystem.h"
-#include "util/FilePathInfo.h"
+#include "platform/FilePathInfo.h"
 
 #include <unordered_set>
 

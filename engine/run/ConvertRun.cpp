@@ -5,7 +5,7 @@
 #include "engine/run/PartFiles.h"
 #include "engine/run/RunRules.h"
 #include "platform/FileSystem.h"
-#include "util/FilePathInfo.h"
+#include "platform/FilePathInfo.h"
 
 #include <algorithm>
 #include <chrono>

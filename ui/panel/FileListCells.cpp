@@ -2,7 +2,7 @@
 
 #include "util/AsciiCase.h"
 #include "util/DisplayText.h"
-#include "util/FilePathInfo.h"
+#include "platform/FilePathInfo.h"
 
 #include <string_view>
 

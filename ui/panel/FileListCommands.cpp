@@ -9,7 +9,7 @@
 #include "ui/panel/ConvertPanel.h"
 #include "ui/panel/FileListCells.h"
 #include "util/DisplayText.h"
-#include "util/FilePathInfo.h"
+#include "platform/FilePathInfo.h"
 
 #include <algorithm>
 
