@@ -17,8 +17,8 @@
 #include "engine/run/RunRules.h"
 #include "generated/Version.h"
 #include "platform/FileSystem.h"
-#include "platform/IniFile.h"
 #include "platform/FolderWalk.h"
+#include "platform/IniFile.h"
 #include "util/AsciiCase.h"
 
 #include <chrono>
@@ -260,8 +260,9 @@ int ConvertInHelper(const SCliCommand& command, const ConversionOptions& options
                     std::ostream& err, CInterruptWatch& interrupts)
 {
     std::string problem;
-    const SEngineLimits limits =
-        command.strSettingsPath ? LoadEngineLimits(CIniFile(*command.strSettingsPath), &problem) : SEngineLimits();
+    const SEngineLimits limits = command.strSettingsPath
+                                     ? LoadEngineLimits(CIniFile(*command.strSettingsPath), &problem)
+                                     : SEngineLimits();
     if (!problem.empty()) {
         return UsageError(err, *command.strSettingsPath + ": " + problem);
     }

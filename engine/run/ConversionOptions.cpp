@@ -27,11 +27,9 @@ void LoadSettings(ConversionOptions& options, const CIniFile& settings)
             continue;
         }
         if (row.pnField != nullptr) {
-            options.*row.pnField =
-                settings.GetInt(row.szSection, row.szKey, firstStart.*row.pnField);
+            options.*row.pnField = settings.GetInt(row.szSection, row.szKey, firstStart.*row.pnField);
         } else {
-            options.*row.pstrField =
-                settings.GetText(row.szSection, row.szKey, firstStart.*row.pstrField);
+            options.*row.pstrField = settings.GetText(row.szSection, row.szKey, firstStart.*row.pstrField);
         }
     }
 }

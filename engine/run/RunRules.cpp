@@ -1,7 +1,7 @@
 #include "engine/run/RunRules.h"
 
-#include "platform/FileSystem.h"
 #include "platform/FilePathInfo.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <cstdio>

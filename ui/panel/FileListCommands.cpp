@@ -1,5 +1,6 @@
 // The file list's commands of the conversion panel: adding, removing and ticking rows.
 #include "engine/run/Messages.h"
+#include "platform/FilePathInfo.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderWalk.h"
 #include "ui/kit/DialogService.h"
@@ -9,7 +10,6 @@
 #include "ui/panel/ConvertPanel.h"
 #include "ui/panel/FileListCells.h"
 #include "util/DisplayText.h"
-#include "platform/FilePathInfo.h"
 
 #include <algorithm>
 

@@ -13,7 +13,8 @@ namespace {
 TEST(HelpLinksTest, DefaultsLieUnderTheReservedDomain)
 {
     QTemporaryDir dir;
-    const SHelpLinks links = LoadHelpLinks(CIniFile(dir.filePath(QStringLiteral("Settings.ini")).toStdString()));
+    const SHelpLinks links =
+        LoadHelpLinks(CIniFile(dir.filePath(QStringLiteral("Settings.ini")).toStdString()));
     EXPECT_EQ(links.strHomePage, "https://www.brackwater.example/");
     EXPECT_EQ(links.strProductPage, "https://www.brackwater.example/quillon/");
     EXPECT_EQ(links.strDownloadPage, "https://www.brackwater.example/quillon/download/");
