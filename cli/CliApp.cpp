@@ -18,6 +18,7 @@
 #include "generated/Version.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderWalk.h"
+#include "platform/IniFile.h"
 #include "util/AsciiCase.h"
 
 #include <chrono>
@@ -143,7 +144,7 @@ std::string BuildOptions(const SCliCommand& command, ConversionOptions& options)
         if (!std::ifstream(*command.strSettingsPath)) {
             return "cannot read the settings file " + *command.strSettingsPath;
         }
-        LoadSettings(options, *command.strSettingsPath);
+        LoadSettings(options, CIniFile(*command.strSettingsPath));
     }
     const std::string storedLanguage = options.m_strOcrLanguage;
     for (const auto& change : command.arrChanges) {
@@ -259,8 +260,9 @@ int ConvertInHelper(const SCliCommand& command, const ConversionOptions& options
                     std::ostream& err, CInterruptWatch& interrupts)
 {
     std::string problem;
-    const SEngineLimits limits =
-        command.strSettingsPath ? LoadEngineLimits(*command.strSettingsPath, &problem) : SEngineLimits();
+    const SEngineLimits limits = command.strSettingsPath
+                                     ? LoadEngineLimits(CIniFile(*command.strSettingsPath), &problem)
+                                     : SEngineLimits();
     if (!problem.empty()) {
         return UsageError(err, *command.strSettingsPath + ": " + problem);
     }

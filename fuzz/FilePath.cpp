@@ -3,8 +3,8 @@
 // path per line.
 #include "engine/run/RunRules.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/FilePathInfo.h"
 #include "platform/FileSystem.h"
-#include "util/FilePathInfo.h"
 
 #include <unordered_set>
 

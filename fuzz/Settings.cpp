@@ -9,7 +9,7 @@
 #include "engine/run/ConversionOptions.h"
 #include "engine/run/OptionTable.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/Profile.h"
+#include "platform/IniFile.h"
 
 namespace quillon::fuzz {
 namespace {
@@ -125,11 +125,11 @@ void CheckOtherLinesKept(std::string_view before, std::string_view after)
 void CheckOptionsRoundTrip(const std::string& path)
 {
     ConversionOptions loaded;
-    LoadSettings(loaded, path);
+    LoadSettings(loaded, CIniFile(path));
     const std::string strBefore = ReadBytes(path);
     SaveSettings(loaded, path);
     ConversionOptions reloaded;
-    LoadSettings(reloaded, path);
+    LoadSettings(reloaded, CIniFile(path));
     // A file near the size cap may refuse the writes; what it holds then is still what was read.
     QUILLON_FUZZ_CHECK(reloaded == loaded || ReadBytes(path) == strBefore);
 }
@@ -152,14 +152,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::string strPath = ScratchDir() + "Settings.ini";
     WriteBytes(strPath, strContent);
 
-    const bool bWritten = WritePrivateProfileString(edit.strSection, edit.strKey, edit.strValue, strPath);
+    const bool bWritten = WriteIniValue(edit.strSection, edit.strKey, edit.strValue, strPath);
     const std::string strAfter = ReadBytes(strPath);
     if (!bWritten) {
         QUILLON_FUZZ_CHECK(strAfter == strContent);
     } else {
         CheckOtherLinesKept(strContent, strAfter);
         const std::string strDefault = "\x01 not in the file";
-        QUILLON_FUZZ_CHECK(GetPrivateProfileString(edit.strSection, edit.strKey, strDefault, strPath) ==
+        QUILLON_FUZZ_CHECK(CIniFile(strPath).GetText(edit.strSection, edit.strKey, strDefault) ==
                            TrimBlanks(edit.strValue));
     }
     if (RoundTrip(control, strAfter.size())) {

@@ -6,6 +6,9 @@
 #    targets and in bench/split/, and engine/run/ includes nothing of engine/protocol/, so the run
 #    and the protocol never reach Poppler;
 #  - the product code outside ui/ and res/ includes no Qt header;
+#  - includes run only downwards: util/ -> platform/ -> engine/ -> cli/, ui/; util/ includes
+#    nothing of platform/, engine/, cli/ or ui/, platform/ nothing of engine/, cli/ or ui/, engine/
+#    nothing of cli/ or ui/, and cli/ nothing of ui/;
 #  - inside ui/, kit/ includes nothing of the command table or the panes (panel/, options/,
 #    shell/), and the command table nothing of the panes.
 # Usage: check-layers.sh POPPLER_INCLUDE_DIR...
@@ -58,6 +61,20 @@ while IFS=$'\t' read -r file name; do
     esac
     case "$file:$name" in
     engine/run/*:engine/protocol/*) complain "$file" "$name" "the run stands below the protocol" ;;
+    esac
+    case "$file:$name" in
+    util/*:platform/* | util/*:engine/* | util/*:cli/* | util/*:ui/*)
+        complain "$file" "$name" "util/ stands below every other layer" ;;
+    esac
+    case "$file:$name" in
+    platform/*:engine/* | platform/*:cli/* | platform/*:ui/*)
+        complain "$file" "$name" "platform/ stands below engine/ and the front ends" ;;
+    esac
+    case "$file:$name" in
+    engine/*:cli/* | engine/*:ui/*) complain "$file" "$name" "engine/ stands below the front ends" ;;
+    esac
+    case "$file:$name" in
+    cli/*:ui/*) complain "$file" "$name" "quillon-cli uses nothing of the window" ;;
     esac
     case "$file" in
     ui/* | res/* | tests/* | bench/*) ;;

@@ -2,7 +2,7 @@
 # Builds the programs and every test with AddressSanitizer and UndefinedBehaviorSanitizer,
 # without the benchmarks, in a folder of its own (build-sanitize-tests/, or the folder in
 # QUILLON_SANITIZE_BUILD) so that the normal build keeps its settings, and runs every test.
-# Arguments go to ctest, e.g. -R Profile. A sanitizer report ends its program and so fails
+# Arguments go to ctest, e.g. -R IniFile. A sanitizer report ends its program and so fails
 # its test.
 set -euo pipefail
 QUILLON_BUILD=${QUILLON_SANITIZE_BUILD:-$(cd "$(dirname "$0")/.." && pwd)/build-sanitize-tests}

@@ -1,6 +1,6 @@
 #include "engine/protocol/EngineLimits.h"
 
-#include "platform/Profile.h"
+#include "platform/IniFile.h"
 
 namespace quillon {
 namespace {
@@ -21,11 +21,11 @@ constexpr SLimitKey kLimitKeys[] = {
 
 } // namespace
 
-SEngineLimits LoadEngineLimits(const std::string& settingsPath, std::string* pProblem)
+SEngineLimits LoadEngineLimits(const CIniFile& settings, std::string* pProblem)
 {
     SEngineLimits limits;
     for (const SLimitKey& key : kLimitKeys) {
-        const int nValue = GetPrivateProfileInt("Engine", key.szKey, 0, settingsPath);
+        const int nValue = settings.GetInt("Engine", key.szKey, 0);
         if (nValue >= key.nMin && nValue <= key.nMax) {
             limits.*key.pValue = nValue;
         } else if (nValue != 0 && pProblem != nullptr && pProblem->empty()) {

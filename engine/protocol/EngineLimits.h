@@ -1,6 +1,8 @@
 // The limits under which quillon-engine works on a document.
 #pragma once
 
+#include "platform/IniFile.h"
+
 #include <cstdint>
 #include <string>
 
@@ -23,6 +25,6 @@ struct SEngineLimits {
 // Reads the "Engine" section of the settings file ("File Timeout", "Memory Limit"); missing,
 // empty and zero values keep the defaults. A value out of its range keeps the default too, and
 // pProblem, when given, gets a text naming the key and its range. The program never writes them.
-SEngineLimits LoadEngineLimits(const std::string& settingsPath, std::string* pProblem = nullptr);
+SEngineLimits LoadEngineLimits(const CIniFile& settings, std::string* pProblem = nullptr);
 
 } // namespace quillon

@@ -1,7 +1,7 @@
 #include "engine/run/ConversionOptions.h"
 
 #include "engine/run/OptionTable.h"
-#include "platform/Profile.h"
+#include "platform/IniFile.h"
 
 namespace quillon {
 namespace {
@@ -19,7 +19,7 @@ std::string StoredText(const ConversionOptions& options, const SOptionRow& row)
 
 } // namespace
 
-void LoadSettings(ConversionOptions& options, const std::string& settingsPath)
+void LoadSettings(ConversionOptions& options, const CIniFile& settings)
 {
     const ConversionOptions firstStart;
     for (const SOptionRow& row : OptionRows()) {
@@ -27,18 +27,16 @@ void LoadSettings(ConversionOptions& options, const std::string& settingsPath)
             continue;
         }
         if (row.pnField != nullptr) {
-            options.*row.pnField =
-                GetPrivateProfileInt(row.szSection, row.szKey, firstStart.*row.pnField, settingsPath);
+            options.*row.pnField = settings.GetInt(row.szSection, row.szKey, firstStart.*row.pnField);
         } else {
-            options.*row.pstrField =
-                GetPrivateProfileString(row.szSection, row.szKey, firstStart.*row.pstrField, settingsPath);
+            options.*row.pstrField = settings.GetText(row.szSection, row.szKey, firstStart.*row.pstrField);
         }
     }
 }
 
 void SaveSettings(const ConversionOptions& options, const std::string& settingsPath)
 {
-    std::vector<SProfileValue> values;
+    std::vector<SIniValue> values;
     for (const bool bLast : {false, true}) {
         for (const SOptionRow& row : OptionRows()) {
             if (row.IsStored() && IsWrittenLast(row) == bLast) {
@@ -46,7 +44,7 @@ void SaveSettings(const ConversionOptions& options, const std::string& settingsP
             }
         }
     }
-    WritePrivateProfileStrings(values, settingsPath);
+    WriteIniValues(values, settingsPath);
 }
 
 } // namespace quillon

@@ -1,6 +1,8 @@
 // The one record of conversion options, and its Settings.ini form.
 #pragma once
 
+#include "platform/IniFile.h"
+
 #include <string>
 
 namespace quillon {
@@ -38,7 +40,7 @@ struct ConversionOptions {
 // section or key give the first-start default, and other values are kept as
 // stored. The output folder and the passwords are never stored and are left as
 // they are.
-void LoadSettings(ConversionOptions& options, const std::string& settingsPath);
+void LoadSettings(ConversionOptions& options, const CIniFile& settings);
 
 // Writes the stored options back, keeping every other line and section of
 // the file. Failures are ignored: the next start reads whatever the file holds.

@@ -4,8 +4,8 @@
 #include "engine/run/OutputRecord.h"
 #include "engine/run/PartFiles.h"
 #include "engine/run/RunRules.h"
+#include "platform/FilePathInfo.h"
 #include "platform/FileSystem.h"
-#include "util/FilePathInfo.h"
 
 #include <algorithm>
 #include <chrono>

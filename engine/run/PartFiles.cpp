@@ -1,6 +1,6 @@
 #include "engine/run/PartFiles.h"
 
-#include "util/FilePathInfo.h"
+#include "platform/FilePathInfo.h"
 #include "util/Fnv1a.h"
 
 #include <cctype>

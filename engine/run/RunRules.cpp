@@ -1,7 +1,7 @@
 #include "engine/run/RunRules.h"
 
+#include "platform/FilePathInfo.h"
 #include "platform/FileSystem.h"
-#include "util/FilePathInfo.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "engine/run/SummaryReport.h"
 
+#include "platform/FilePathInfo.h"
 #include "util/DisplayText.h"
-#include "util/FilePathInfo.h"
 
 #include <array>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The stored options in Settings.ini: defaults, reading, the written file, and what stays out of it.
 #include "engine/protocol/EngineLimits.h"
 #include "engine/run/ConversionOptions.h"
-#include "platform/Profile.h"
+#include "platform/IniFile.h"
 #include "support/OptionValues.h"
 #include "support/TempDir.h"
 
@@ -53,7 +53,7 @@ TEST(Settings, ReadingTable)
         }
         ConversionOptions options;
         options.m_nEndPage = 77; // overwritten by the default when the key is missing
-        LoadSettings(options, path);
+        LoadSettings(options, CIniFile(path));
         EXPECT_EQ(StoredFields(options), c.expected);
     }
 }
@@ -98,7 +98,7 @@ TEST(Settings, EachKeyBelongsToItsOwnOption)
     const std::string path = WriteFile(dir.File("Settings.ini"), content);
 
     ConversionOptions options;
-    LoadSettings(options, path);
+    LoadSettings(options, CIniFile(path));
     ConversionOptions pinned;
     for (const SKeyPin& pin : kKeyPins) {
         pinned.*pin.field = pin.nValue;
@@ -112,9 +112,9 @@ TEST(Settings, EachKeyBelongsToItsOwnOption)
     const std::string fresh = dir.File("Fresh.ini");
     SaveSettings(options, fresh);
     for (const SKeyPin& pin : kKeyPins) {
-        EXPECT_EQ(GetPrivateProfileInt(pin.szSection, pin.szKey, -1, fresh), pin.nValue) << pin.szKey;
+        EXPECT_EQ(CIniFile(fresh).GetInt(pin.szSection, pin.szKey, -1), pin.nValue) << pin.szKey;
     }
-    EXPECT_EQ(GetPrivateProfileString("Text Options", "OCR Language", "", fresh), "chi_sim+eng");
+    EXPECT_EQ(CIniFile(fresh).GetText("Text Options", "OCR Language", ""), "chi_sim+eng");
 }
 
 TEST(Settings, EveryStoredOptionComesBackAndNoOtherIsWritten)
@@ -124,7 +124,7 @@ TEST(Settings, EveryStoredOptionComesBackAndNoOtherIsWritten)
     const ConversionOptions saved = EveryOptionChanged();
     SaveSettings(saved, path);
     ConversionOptions loaded;
-    LoadSettings(loaded, path);
+    LoadSettings(loaded, CIniFile(path));
 
     // The output folder and the passwords are never stored.
     ConversionOptions expected = saved;
@@ -158,7 +158,7 @@ TEST(Settings, FirstSaveWritesEverySectionInOrderWithoutSecrets)
                        "Skip Up-to-date Files=1\n[Text Options]\nText Encoding=0\nRead Scanned Pages=1\n"
                        "OCR Language=eng\n");
     ConversionOptions reread;
-    LoadSettings(reread, path);
+    LoadSettings(reread, CIniFile(path));
     EXPECT_EQ(StoredFields(reread), StoredFields(options));
     EXPECT_TRUE(reread.m_strOwnerPassword.empty() && reread.m_strUserPassword.empty());
 }
@@ -177,7 +177,7 @@ TEST(Settings, SaveKeepsOtherSectionsAndLines)
     EXPECT_EQ(content.rfind("; kept comment\n[Tips]\nTipOfDay=1\nFilePos=42\n", 0), 0u);
     EXPECT_NE(content.find("Raw Mode=0\nExtra=x\n"), std::string::npos);
     ConversionOptions reread;
-    LoadSettings(reread, path);
+    LoadSettings(reread, CIniFile(path));
     EXPECT_EQ(reread.m_nRawMode, 0);
 }
 
@@ -198,7 +198,7 @@ TEST(Settings, EngineLimitsAreReadAndKeepSaneDefaults)
         SCOPED_TRACE(c.content);
         const CTempDir dir;
         const std::string path = WriteFile(dir.File("Settings.ini"), c.content);
-        const SEngineLimits limits = LoadEngineLimits(path);
+        const SEngineLimits limits = LoadEngineLimits(CIniFile(path));
         EXPECT_EQ(limits.nFileTimeoutSeconds, c.nTimeout);
         EXPECT_EQ(limits.nMemoryLimitMb, c.nMemory);
         SaveSettings(ConversionOptions(), path);

@@ -24,8 +24,8 @@ public:
 
     // A folder for an option: the browser lists folders only, opens on strCurrent and shows
     // strPrompt. The folder ends in '/'; none when the user cancels. GUI thread.
-    virtual std::optional<QString> BrowseForFolder(QWidget* pParent, const QString& strCurrent,
-                                                   const QString& strPrompt) = 0;
+    virtual std::optional<QString> ChooseFolder(QWidget* pParent, const QString& strCurrent,
+                                                const QString& strPrompt) = 0;
 
     // Save Run Report: the file to write; none when the user cancels. GUI thread.
     virtual std::optional<QString> GetSaveReportFile(QWidget* pParent) = 0;

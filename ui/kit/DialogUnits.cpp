@@ -7,8 +7,8 @@
 namespace quillon {
 namespace {
 
-// MulDiv: 64-bit product, quotient rounded half away from zero.
-int MulDiv(int nValue, int nMultiplier, int nDivisor)
+// A 64-bit product, quotient rounded half away from zero.
+int MultiplyDivideRounded(int nValue, int nMultiplier, int nDivisor)
 {
     const std::int64_t nProduct = std::int64_t{nValue} * nMultiplier;
     const std::int64_t nHalf = nDivisor / 2;
@@ -23,19 +23,19 @@ QSize DialogBaseUnits(const QFontMetrics& fm)
     return {(fm.horizontalAdvance(strLetters) + 26) / 52, fm.height()};
 }
 
-QRect MapDialogRect(const QRect& rcDialog, const QFontMetrics& fm)
+QRect DialogRectToPixels(const QRect& rcDialog, const QFontMetrics& fm)
 {
     const QSize base = DialogBaseUnits(fm);
-    const int nLeft = MulDiv(rcDialog.x(), base.width(), 4);
-    const int nTop = MulDiv(rcDialog.y(), base.height(), 8);
-    const int nRight = MulDiv(rcDialog.x() + rcDialog.width(), base.width(), 4);
-    const int nBottom = MulDiv(rcDialog.y() + rcDialog.height(), base.height(), 8);
+    const int nLeft = MultiplyDivideRounded(rcDialog.x(), base.width(), 4);
+    const int nTop = MultiplyDivideRounded(rcDialog.y(), base.height(), 8);
+    const int nRight = MultiplyDivideRounded(rcDialog.x() + rcDialog.width(), base.width(), 4);
+    const int nBottom = MultiplyDivideRounded(rcDialog.y() + rcDialog.height(), base.height(), 8);
     return {nLeft, nTop, nRight - nLeft, nBottom - nTop};
 }
 
-QRect MapDialogRect(const QRect& rcDialog, const QFont& font)
+QRect DialogRectToPixels(const QRect& rcDialog, const QFont& font)
 {
-    return MapDialogRect(rcDialog, QFontMetrics(font));
+    return DialogRectToPixels(rcDialog, QFontMetrics(font));
 }
 
 } // namespace quillon

@@ -13,10 +13,10 @@ namespace quillon {
 QSize DialogBaseUnits(const QFontMetrics& fm);
 
 // Converts a rectangle in dialog units to pixels: x * baseX / 4 and y * baseY / 8,
-// rounded half away from zero as MulDiv rounds. The left and the exclusive right edge
-// (x + width) are converted separately, and so are top and bottom, as MapDialogRect
-// converts a RECT. Any thread that may use the font.
-QRect MapDialogRect(const QRect& rcDialog, const QFontMetrics& fm);
-QRect MapDialogRect(const QRect& rcDialog, const QFont& font);
+// rounded half away from zero. The left and the exclusive right edge
+// (x + width) are converted separately, and so are top and bottom, as Windows
+// converts a rectangle. Any thread that may use the font.
+QRect DialogRectToPixels(const QRect& rcDialog, const QFontMetrics& fm);
+QRect DialogRectToPixels(const QRect& rcDialog, const QFont& font);
 
 } // namespace quillon

@@ -284,7 +284,7 @@ void COptionTreeList::ClearFolder(COptionItem& item)
 void COptionTreeList::Browse(COptionFolder& folder)
 {
     const std::optional<QString> optFolder =
-        m_dialogs.BrowseForFolder(this, folder.GetFolder(), folder.GetPrompt());
+        m_dialogs.ChooseFolder(this, folder.GetFolder(), folder.GetPrompt());
     if (optFolder) {
         folder.SetFolder(*optFolder);
         RedrawItem(folder);

@@ -1,8 +1,8 @@
 #include "ui/panel/FileListCells.h"
 
+#include "platform/FilePathInfo.h"
 #include "util/AsciiCase.h"
 #include "util/DisplayText.h"
-#include "util/FilePathInfo.h"
 
 #include <string_view>
 

@@ -1,6 +1,7 @@
 #include "ui/panel/FileListCommands.h"
 
 #include "engine/run/Messages.h"
+#include "platform/FilePathInfo.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderWalk.h"
 #include "ui/CommandTable.h"
@@ -14,7 +15,6 @@
 #include "ui/panel/ListedFiles.h"
 #include "ui/panel/SummaryEdit.h"
 #include "util/DisplayText.h"
-#include "util/FilePathInfo.h"
 
 #include <algorithm>
 

@@ -39,8 +39,8 @@ std::optional<QString> CPanelDialogs::SelectImportFolder(QWidget* pParent)
     return dlg.GetSelectedFolder();
 }
 
-std::optional<QString> CPanelDialogs::BrowseForFolder(QWidget* pParent, const QString& strCurrent,
-                                                      const QString& strPrompt)
+std::optional<QString> CPanelDialogs::ChooseFolder(QWidget* pParent, const QString& strCurrent,
+                                                   const QString& strPrompt)
 {
     CSelectFolderDialog dlg(false, strCurrent, QString(), pParent);
     dlg.SetPrompt(strPrompt);

@@ -13,8 +13,8 @@ public:
 
     std::optional<QStringList> GetOpenPdfFiles(QWidget* pParent) override;
     std::optional<QString> SelectImportFolder(QWidget* pParent) override;
-    std::optional<QString> BrowseForFolder(QWidget* pParent, const QString& strCurrent,
-                                           const QString& strPrompt) override;
+    std::optional<QString> ChooseFolder(QWidget* pParent, const QString& strCurrent,
+                                        const QString& strPrompt) override;
     std::optional<QString> GetSaveReportFile(QWidget* pParent) override;
 
 private:

@@ -32,7 +32,7 @@ CAboutDialog::CAboutDialog(const SHelpLinks& links, IShellService& shell, IMessa
 {
     setWindowTitle(kProductLine);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    const QSize szClient = MapDialogRect(QRect(QPoint(), kClientDialogUnits), font()).size();
+    const QSize szClient = DialogRectToPixels(QRect(QPoint(), kClientDialogUnits), font()).size();
     setFixedSize(szClient + QSize(2 * kBorder, 2 * kBorder));
     AddPictureAndLine();
     AddTexts();
@@ -93,7 +93,7 @@ void CAboutDialog::AddLinks(const SHelpLinks& links, IShellService& shell, IMess
 
 void CAboutDialog::Place(QWidget* pControl, const QRect& rcDialogUnits) const
 {
-    pControl->setGeometry(MapDialogRect(rcDialogUnits, font()).translated(kBorder, kBorder));
+    pControl->setGeometry(DialogRectToPixels(rcDialogUnits, font()).translated(kBorder, kBorder));
 }
 
 void CAboutDialog::paintEvent(QPaintEvent* /*pEvent*/)

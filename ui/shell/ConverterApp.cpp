@@ -4,6 +4,7 @@
 #include "engine/run/RunRules.h"
 #include "generated/Version.h"
 #include "platform/FileSystem.h"
+#include "platform/IniFile.h"
 #include "platform/SettingsLocation.h"
 #include "ui/kit/NativePath.h"
 #include "ui/shell/AboutDialog.h"
@@ -87,14 +88,15 @@ void CConverterApp::LoadOptions(const SAppPlaces& places)
 {
     m_strAppDir = places.strAppDir;
     m_strSettingsPath = places.strSettingsDir + "Settings.ini";
-    LoadSettings(m_options, m_strSettingsPath);
-    m_links = LoadHelpLinks(m_strSettingsPath);
+    const CIniFile settings(m_strSettingsPath);
+    LoadSettings(m_options, settings);
+    m_links = LoadHelpLinks(settings);
 }
 
 void CConverterApp::StartHelpers()
 {
     const std::string enginePath = m_strAppDir + "quillon-engine";
-    const SEngineLimits limits = LoadEngineLimits(m_strSettingsPath, &m_strLimitsProblem);
+    const SEngineLimits limits = LoadEngineLimits(CIniFile(m_strSettingsPath), &m_strLimitsProblem);
     m_pLanes = std::make_unique<CConverterLanes>(
         [enginePath, limits] { return std::make_unique<CHelperConverter>(enginePath, limits); },
         kMaxParallelConversions);

@@ -1,14 +1,14 @@
 #include "ui/shell/HelpLinks.h"
 
-#include "platform/Profile.h"
+#include "platform/IniFile.h"
 
 namespace quillon {
 
 namespace {
 
-void ReadLink(const char* szKey, std::string& value, const std::string& settingsPath)
+void ReadLink(const char* szKey, std::string& value, const CIniFile& settings)
 {
-    std::string text = GetPrivateProfileString("Links", szKey, "", settingsPath);
+    std::string text = settings.GetText("Links", szKey, "");
     if (!text.empty()) {
         value = std::move(text);
     }
@@ -16,13 +16,13 @@ void ReadLink(const char* szKey, std::string& value, const std::string& settings
 
 } // namespace
 
-SHelpLinks LoadHelpLinks(const std::string& settingsPath)
+SHelpLinks LoadHelpLinks(const CIniFile& settings)
 {
     SHelpLinks links;
-    ReadLink("Home Page", links.strHomePage, settingsPath);
-    ReadLink("Product Page", links.strProductPage, settingsPath);
-    ReadLink("Download Page", links.strDownloadPage, settingsPath);
-    ReadLink("Support Mail", links.strSupportMail, settingsPath);
+    ReadLink("Home Page", links.strHomePage, settings);
+    ReadLink("Product Page", links.strProductPage, settings);
+    ReadLink("Download Page", links.strDownloadPage, settings);
+    ReadLink("Support Mail", links.strSupportMail, settings);
     return links;
 }
 

@@ -2,6 +2,8 @@
 // settings: a "Links" section of Settings.ini overrides each default.
 #pragma once
 
+#include "platform/IniFile.h"
+
 #include <string>
 
 namespace quillon {
@@ -15,7 +17,7 @@ struct SHelpLinks {
 
 // Keys "Home Page", "Product Page", "Download Page" and "Support Mail"; an empty or missing
 // value keeps the default. Never written.
-SHelpLinks LoadHelpLinks(const std::string& settingsPath);
+SHelpLinks LoadHelpLinks(const CIniFile& settings);
 
 // The new mail of Help > Tell to Friend: no recipient, the invitation's subject and body.
 std::string TellFriendUrl(const SHelpLinks& links);

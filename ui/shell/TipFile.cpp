@@ -1,6 +1,6 @@
 #include "ui/shell/TipFile.h"
 
-#include "platform/Profile.h"
+#include "platform/IniFile.h"
 
 #include <sys/stat.h>
 
@@ -57,8 +57,9 @@ bool IsTip(std::string_view line)
 CTipFile::CTipFile(const std::string& strAppDir, std::string strIniPath, std::function<void()> fnTrouble)
     : m_strIniPath(std::move(strIniPath)), m_fnTrouble(std::move(fnTrouble))
 {
-    m_bShowAtStartup = GetPrivateProfileInt(kSection, kShowKey, 1, m_strIniPath) != 0;
-    long nPosition = GetPrivateProfileInt(kSection, kPositionKey, 0, m_strIniPath);
+    const CIniFile settings(m_strIniPath);
+    m_bShowAtStartup = settings.GetInt(kSection, kShowKey, 1) != 0;
+    long nPosition = settings.GetInt(kSection, kPositionKey, 0);
     m_pFile.reset(std::fopen((strAppDir + "tips.txt").c_str(), "r"));
     if (!m_pFile) {
         return;
@@ -78,7 +79,7 @@ CTipFile::~CTipFile()
     }
     const long nPosition = std::ftell(m_pFile.get());
     if (nPosition >= 0) {
-        WritePrivateProfileString(kSection, kPositionKey, std::to_string(nPosition), m_strIniPath);
+        WriteIniValue(kSection, kPositionKey, std::to_string(nPosition), m_strIniPath);
     }
 }
 
@@ -108,16 +109,16 @@ std::string CTipFile::ReadNextTip()
 
 void CTipFile::SaveShowAtStartup(bool bShow)
 {
-    WritePrivateProfileString(kSection, kShowKey, bShow ? "1" : "0", m_strIniPath);
+    WriteIniValue(kSection, kShowKey, bShow ? "1" : "0", m_strIniPath);
 }
 
 bool CTipFile::RecordTimeStamp()
 {
     const std::string strStamp = TimeStampOf(m_pFile.get());
-    if (strStamp == GetPrivateProfileString(kSection, kStampKey, "", m_strIniPath)) {
+    if (strStamp == CIniFile(m_strIniPath).GetText(kSection, kStampKey, "")) {
         return false;
     }
-    WritePrivateProfileString(kSection, kStampKey, strStamp, m_strIniPath);
+    WriteIniValue(kSection, kStampKey, strStamp, m_strIniPath);
     return true;
 }
 

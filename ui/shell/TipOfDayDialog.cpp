@@ -101,7 +101,7 @@ void CTipOfDayDialog::Place(QWidget* pControl, const QRect& rcDialogUnits) const
 
 QRect CTipOfDayDialog::MapRect(const QRect& rcDialogUnits) const
 {
-    return MapDialogRect(rcDialogUnits, font());
+    return DialogRectToPixels(rcDialogUnits, font());
 }
 
 void ShowTipDialog(const std::string& strAppDir, const std::string& strIniPath, IMessageBoxService& messages,

@@ -76,7 +76,7 @@ TEST(DialogUnits, HandCasesScaleByWholeBaseUnits)
         {{40, 80, 400, 800}, {10 * nX, 10 * nY, 100 * nX, 100 * nY}},
     };
     for (const SRow& row : arrRows) {
-        EXPECT_EQ(MapDialogRect(row.rcDialog, fm), row.rcPixels);
+        EXPECT_EQ(DialogRectToPixels(row.rcDialog, fm), row.rcPixels);
     }
 }
 
@@ -87,9 +87,9 @@ TEST(DialogUnits, HalfPixelsRoundAwayFromZero)
         const QFontMetrics fm(font);
         const QSize base = DialogBaseUnits(fm);
         if (base.width() % 4 == 2) {
-            const QRect rc = MapDialogRect(QRect(1, 0, 1, 0), fm);
+            const QRect rc = DialogRectToPixels(QRect(1, 0, 1, 0), fm);
             EXPECT_EQ(rc.x(), base.width() / 4 + 1);
-            EXPECT_EQ(MapDialogRect(QRect(-1, 0, 1, 0), fm).x(), -(base.width() / 4 + 1));
+            EXPECT_EQ(DialogRectToPixels(QRect(-1, 0, 1, 0), fm).x(), -(base.width() / 4 + 1));
             return;
         }
     }
@@ -112,8 +112,8 @@ TEST(DialogUnits, TableMatchesTheReferenceForEveryFont)
             const int nTop = Scale(rc.y(), base.height(), 8.0);
             const QRect rcExpected(nLeft, nTop, Scale(rc.x() + rc.width(), base.width(), 4.0) - nLeft,
                                    Scale(rc.y() + rc.height(), base.height(), 8.0) - nTop);
-            EXPECT_EQ(MapDialogRect(rc, fm), rcExpected) << font.toString().toStdString();
-            EXPECT_EQ(MapDialogRect(rc, font), rcExpected) << font.toString().toStdString();
+            EXPECT_EQ(DialogRectToPixels(rc, fm), rcExpected) << font.toString().toStdString();
+            EXPECT_EQ(DialogRectToPixels(rc, font), rcExpected) << font.toString().toStdString();
         }
     }
 }

@@ -489,7 +489,7 @@ TEST_F(RightViewTest, PasswordsAreMaskedReachTheRecordAndAreNeverSaved)
     EXPECT_FALSE(text.isEmpty());
     EXPECT_FALSE(text.contains("secret")) << text.toStdString();
     ConversionOptions restarted;
-    LoadSettings(restarted, strSettings.toStdString());
+    LoadSettings(restarted, CIniFile(strSettings.toStdString()));
     EXPECT_TRUE(restarted.m_strOwnerPassword.empty());
     EXPECT_TRUE(restarted.m_strUserPassword.empty());
 }

@@ -13,7 +13,8 @@ namespace {
 TEST(HelpLinksTest, DefaultsLieUnderTheReservedDomain)
 {
     QTemporaryDir dir;
-    const SHelpLinks links = LoadHelpLinks(dir.filePath(QStringLiteral("Settings.ini")).toStdString());
+    const SHelpLinks links =
+        LoadHelpLinks(CIniFile(dir.filePath(QStringLiteral("Settings.ini")).toStdString()));
     EXPECT_EQ(links.strHomePage, "https://www.brackwater.example/");
     EXPECT_EQ(links.strProductPage, "https://www.brackwater.example/quillon/");
     EXPECT_EQ(links.strDownloadPage, "https://www.brackwater.example/quillon/download/");
@@ -26,7 +27,7 @@ TEST(HelpLinksTest, LinksSectionOverridesEachKeyItSets)
     const std::string path = dir.filePath(QStringLiteral("Settings.ini")).toStdString();
     std::ofstream(path) << "[links]\nhome page = https://home.test/\nProduct Page=\n"
                            "Support Mail=help@home.test\n";
-    const SHelpLinks links = LoadHelpLinks(path);
+    const SHelpLinks links = LoadHelpLinks(CIniFile(path));
     EXPECT_EQ(links.strHomePage, "https://home.test/");
     EXPECT_EQ(links.strProductPage, "https://www.brackwater.example/quillon/"); // empty keeps the default
     EXPECT_EQ(links.strSupportMail, "help@home.test");

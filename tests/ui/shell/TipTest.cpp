@@ -3,7 +3,7 @@
 #include "ui/shell/TipFile.h"
 #include "ui/shell/TipOfDayDialog.h"
 
-#include "platform/Profile.h"
+#include "platform/IniFile.h"
 #include "ui/support/RecordingMessageBox.h"
 
 #include <QApplication>
@@ -45,11 +45,11 @@ public:
     }
     std::string Tips(const std::string& key) const
     {
-        return GetPrivateProfileString("Tips", key, kMissing, IniPath());
+        return CIniFile(IniPath()).GetText("Tips", key, kMissing);
     }
     void SetTips(const std::string& key, const std::string& value) const
     {
-        WritePrivateProfileString("Tips", key, value, IniPath());
+        WriteIniValue("Tips", key, value, IniPath());
     }
 
 private:

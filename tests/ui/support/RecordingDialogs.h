@@ -19,8 +19,8 @@ public:
         return m_strFolder;
     }
 
-    std::optional<QString> BrowseForFolder(QWidget*, const QString& strCurrent,
-                                           const QString& strPrompt) override
+    std::optional<QString> ChooseFolder(QWidget*, const QString& strCurrent,
+                                        const QString& strPrompt) override
     {
         ++m_nBrowseRequests;
         m_strBrowseStart = strCurrent;

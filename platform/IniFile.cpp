@@ -1,4 +1,4 @@
-#include "platform/Profile.h"
+#include "platform/IniFile.h"
 
 #include "util/AsciiCase.h"
 
@@ -181,16 +181,11 @@ std::optional<SFile> LoadFile(const std::filesystem::path& path)
     return file;
 }
 
-std::optional<std::string> FindValue(std::string_view section, std::string_view key, const std::string& path)
+std::string Folded(std::string_view name)
 {
-    section = Trim(section);
-    key = Trim(key);
-    const std::optional<SFile> file = section.empty() || key.empty() ? std::nullopt : LoadFile(path);
-    if (!file) {
-        return std::nullopt;
-    }
-    const SPlace place = Locate(file->strContent, section, key);
-    return place.key ? std::optional<std::string>(place.key->value) : std::nullopt;
+    std::string strFolded(name);
+    std::ranges::transform(strFolded, strFolded.begin(), AsciiToLower);
+    return strFolded;
 }
 
 int ParseInt(std::string_view text)
@@ -320,26 +315,57 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view content, 
 
 } // namespace
 
-int GetPrivateProfileInt(const std::string& section, const std::string& key, int nDefault,
-                         const std::string& path)
+CIniFile::CIniFile(const std::string& path)
 {
-    const std::optional<std::string> value = FindValue(section, key, path);
-    return value ? ParseInt(*value) : nDefault;
+    const std::optional<SFile> file = LoadFile(path);
+    const std::string_view content = file ? std::string_view(file->strContent) : std::string_view();
+    std::string strSection;
+    bool bInSection = false;
+    for (std::size_t nPos = FirstLineStart(content); nPos < content.size();) {
+        const SLine line = LineAt(content, nPos);
+        nPos = line.nEnd;
+        if (line.eKind == ELineKind::Section) {
+            strSection = Folded(line.name);
+            bInSection = true;
+        } else if (line.eKind == ELineKind::Key && bInSection) {
+            // The first of two equal keys wins, as a write changes the first.
+            m_mapValues.try_emplace({strSection, Folded(line.name)}, line.value);
+        }
+    }
 }
 
-std::string GetPrivateProfileString(const std::string& section, const std::string& key,
-                                    const std::string& strDefault, const std::string& path)
+const std::string* CIniFile::Find(const std::string& section, const std::string& key) const
 {
-    return FindValue(section, key, path).value_or(strDefault);
+    const std::string_view trimmedSection = Trim(section);
+    const std::string_view trimmedKey = Trim(key);
+    // An empty name never matches, not even the key of a section written "[]".
+    if (trimmedSection.empty() || trimmedKey.empty()) {
+        return nullptr;
+    }
+    const auto it = m_mapValues.find({Folded(trimmedSection), Folded(trimmedKey)});
+    return it != m_mapValues.end() ? &it->second : nullptr;
 }
 
-bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
-                               const std::string& path)
+std::string CIniFile::GetText(const std::string& section, const std::string& key,
+                              const std::string& strDefault) const
 {
-    return WritePrivateProfileStrings({{section, key, value}}, path);
+    const std::string* pValue = Find(section, key);
+    return pValue != nullptr ? *pValue : strDefault;
 }
 
-bool WritePrivateProfileStrings(const std::vector<SProfileValue>& values, const std::string& path)
+int CIniFile::GetInt(const std::string& section, const std::string& key, int nDefault) const
+{
+    const std::string* pValue = Find(section, key);
+    return pValue != nullptr ? ParseInt(*pValue) : nDefault;
+}
+
+bool WriteIniValue(const std::string& section, const std::string& key, const std::string& value,
+                   const std::string& path)
+{
+    return WriteIniValues({{section, key, value}}, path);
+}
+
+bool WriteIniValues(const std::vector<SIniValue>& values, const std::string& path)
 {
     const std::filesystem::path target = ResolveLinks(path);
     std::optional<SFile> file = target.empty() ? std::nullopt : LoadFile(target);
@@ -348,7 +374,7 @@ bool WritePrivateProfileStrings(const std::vector<SProfileValue>& values, const 
     }
     bool bAllStored = true;
     bool bChanged = false;
-    for (const SProfileValue& entry : values) {
+    for (const SIniValue& entry : values) {
         const std::string_view section = Trim(entry.section);
         const std::string_view key = Trim(entry.key);
         const std::optional<SEdit> edit = CanStore(section, key, entry.value)

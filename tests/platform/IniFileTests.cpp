@@ -1,4 +1,4 @@
-#include "platform/Profile.h"
+#include "platform/IniFile.h"
 
 #include "support/TempDir.h"
 
@@ -39,19 +39,19 @@ mode_t ModeOf(const std::string& path)
     return st.st_mode & 07777;
 }
 
-TEST(ProfileReadTest, NamesMatchWithoutRegardToCaseAndBlanks)
+TEST(IniFileReadTest, NamesMatchWithoutRegardToCaseAndBlanks)
 {
     CTempDir dir;
     const std::string path = WriteFile(dir.File("Settings.ini"), "; settings\n"
                                                                  "  [ General ]  \n"
                                                                  "  OutputFolder  =  /out/put  \n"
                                                                  "Count=4\n");
-    EXPECT_EQ(GetPrivateProfileString("general", "OUTPUTFOLDER", "-", path), "/out/put");
-    EXPECT_EQ(GetPrivateProfileString("GENERAL", "outputfolder", "-", path), "/out/put");
-    EXPECT_EQ(GetPrivateProfileInt("General", "count", -1, path), 4);
+    EXPECT_EQ(CIniFile(path).GetText("general", "OUTPUTFOLDER", "-"), "/out/put");
+    EXPECT_EQ(CIniFile(path).GetText("GENERAL", "outputfolder", "-"), "/out/put");
+    EXPECT_EQ(CIniFile(path).GetInt("General", "count", -1), 4);
 }
 
-TEST(ProfileReadTest, MissingFileSectionOrKeyGivesTheDefault)
+TEST(IniFileReadTest, MissingFileSectionOrKeyGivesTheDefault)
 {
     CTempDir dir;
     const std::string path = WriteFile(dir.File("Settings.ini"), "[A]\nx=1\n[B]\ny=2\n");
@@ -67,12 +67,12 @@ TEST(ProfileReadTest, MissingFileSectionOrKeyGivesTheDefault)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.szCase);
-        EXPECT_EQ(GetPrivateProfileString(row.szSection, row.szKey, "fallback", row.strPath), "fallback");
-        EXPECT_EQ(GetPrivateProfileInt(row.szSection, row.szKey, 77, row.strPath), 77);
+        EXPECT_EQ(CIniFile(row.strPath).GetText(row.szSection, row.szKey, "fallback"), "fallback");
+        EXPECT_EQ(CIniFile(row.strPath).GetInt(row.szSection, row.szKey, 77), 77);
     }
 }
 
-TEST(ProfileReadTest, IntegersTakeTheLeadingDigits)
+TEST(IniFileReadTest, IntegersTakeTheLeadingDigits)
 {
     const struct {
         const char* szValue;
@@ -99,11 +99,11 @@ TEST(ProfileReadTest, IntegersTakeTheLeadingDigits)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.szValue);
         WriteFile(path, std::string("[S]\nn=") + row.szValue + "\n");
-        EXPECT_EQ(GetPrivateProfileInt("S", "n", -99, path), row.nExpected);
+        EXPECT_EQ(CIniFile(path).GetInt("S", "n", -99), row.nExpected);
     }
 }
 
-TEST(ProfileReadTest, OnlyKeyLinesInsideTheSectionCount)
+TEST(IniFileReadTest, OnlyKeyLinesInsideTheSectionCount)
 {
     CTempDir dir;
     const std::string path = WriteFile(dir.File("Settings.ini"), "k=global\n"
@@ -115,8 +115,32 @@ TEST(ProfileReadTest, OnlyKeyLinesInsideTheSectionCount)
                                                                  "k=second\n"
                                                                  "[S]\n"
                                                                  "later=yes");
-    EXPECT_EQ(GetPrivateProfileString("S", "k", "-", path), "first");
-    EXPECT_EQ(GetPrivateProfileString("S", "later", "-", path), "yes");
+    EXPECT_EQ(CIniFile(path).GetText("S", "k", "-"), "first");
+    EXPECT_EQ(CIniFile(path).GetText("S", "later", "-"), "yes");
+}
+
+// Each load is one read: keys asked after the file changed still come from the loaded bytes, so a
+// settings load never mixes two versions of the file.
+TEST(IniFileReadTest, AnswersFromTheBytesItLoaded)
+{
+    CTempDir dir;
+    const std::string path = WriteFile(dir.File("Settings.ini"), "[A]\nText=old\nNumber=1\n");
+    const CIniFile loaded(path);
+    ASSERT_TRUE(WriteIniValues({{"A", "Text", "new"}, {"A", "Number", "2"}, {"A", "Added", "yes"}}, path));
+
+    EXPECT_EQ(loaded.GetText("A", "Text", "-"), "old");
+    EXPECT_EQ(loaded.GetInt("A", "Number", -1), 1);
+    EXPECT_EQ(loaded.GetText("A", "Added", "-"), "-");
+}
+
+TEST(IniFileReadTest, EmptyNamesNeverMatch)
+{
+    CTempDir dir;
+    const std::string path = WriteFile(dir.File("Settings.ini"), "[]\nk=in an empty section\n[A]\n =v\n");
+    const CIniFile loaded(path);
+    EXPECT_EQ(loaded.GetText("", "k", "-"), "-");
+    EXPECT_EQ(loaded.GetText("  ", "k", "-"), "-");
+    EXPECT_EQ(loaded.GetText("A", "", "-"), "-");
 }
 
 struct SWriteRow {
@@ -157,21 +181,21 @@ const SWriteRow kWriteRows[] = {
     {"comment lookalike is not the key", "[A]\n;k=1\n", "A", "k", "2", "[A]\nk=2\n;k=1\n"},
 };
 
-TEST(ProfileWriteTest, EditsKeepEveryOtherByte)
+TEST(IniFileWriteTest, EditsKeepEveryOtherByte)
 {
     CTempDir dir;
     const std::string path = dir.File("Settings.ini");
     for (const SWriteRow& row : kWriteRows) {
         SCOPED_TRACE(row.szCase);
         WriteFile(path, row.szBefore);
-        ASSERT_TRUE(WritePrivateProfileString(row.szSection, row.szKey, row.szValue, path));
+        ASSERT_TRUE(WriteIniValue(row.szSection, row.szKey, row.szValue, path));
         EXPECT_EQ(ReadFile(path), row.szAfter);
-        EXPECT_EQ(GetPrivateProfileString(row.szSection, row.szKey, "-", path), row.szValue);
+        EXPECT_EQ(CIniFile(path).GetText(row.szSection, row.szKey, "-"), row.szValue);
     }
     EXPECT_EQ(FolderNames(dir.Path()), std::set<std::string>{"Settings.ini"});
 }
 
-TEST(ProfileWriteTest, KeepsOtherSectionsCommentsAndOrder)
+TEST(IniFileWriteTest, KeepsOtherSectionsCommentsAndOrder)
 {
     CTempDir dir;
     const std::string strBefore = "; Quillon settings\r\n"
@@ -184,55 +208,55 @@ TEST(ProfileWriteTest, KeepsOtherSectionsCommentsAndOrder)
                                   "Recent=a.pdf\n"
                                   "\x01\x02 junk \xff\n";
     const std::string path = WriteFile(dir.File("Settings.ini"), strBefore);
-    ASSERT_TRUE(WritePrivateProfileString("output", "format", "htm", path));
-    ASSERT_TRUE(WritePrivateProfileString("Input", "Count", "3", path));
+    ASSERT_TRUE(WriteIniValue("output", "format", "htm", path));
+    ASSERT_TRUE(WriteIniValue("Input", "Count", "3", path));
     std::string strExpected = strBefore;
     strExpected.replace(strExpected.find("txt"), 3, "htm");
     strExpected.insert(strExpected.find("Recent=a.pdf\n") + 13, "Count=3\n");
     EXPECT_EQ(ReadFile(path), strExpected);
 }
 
-TEST(ProfileWriteTest, CreatesAFileWithTwoSectionsFromNothing)
+TEST(IniFileWriteTest, CreatesAFileWithTwoSectionsFromNothing)
 {
     CTempDir dir;
     const std::string path = dir.File("Settings.ini");
-    ASSERT_TRUE(WritePrivateProfileString("First", "x", "1", path));
-    ASSERT_TRUE(WritePrivateProfileString("Second", "y", "two", path));
-    ASSERT_TRUE(WritePrivateProfileString("FIRST", "z", "3", path));
+    ASSERT_TRUE(WriteIniValue("First", "x", "1", path));
+    ASSERT_TRUE(WriteIniValue("Second", "y", "two", path));
+    ASSERT_TRUE(WriteIniValue("FIRST", "z", "3", path));
     EXPECT_EQ(ReadFile(path), "[First]\nx=1\nz=3\n[Second]\ny=two\n");
-    EXPECT_EQ(GetPrivateProfileInt("first", "Z", 0, path), 3);
-    EXPECT_EQ(GetPrivateProfileString("second", "Y", "", path), "two");
+    EXPECT_EQ(CIniFile(path).GetInt("first", "Z", 0), 3);
+    EXPECT_EQ(CIniFile(path).GetText("second", "Y", ""), "two");
 }
 
 // Saving all options at once replaces the file once; each value lands as a write of its own would.
-TEST(ProfileWriteTest, AWriteOfManyValuesGivesTheBytesOfOneWriteEach)
+TEST(IniFileWriteTest, AWriteOfManyValuesGivesTheBytesOfOneWriteEach)
 {
     CTempDir dir;
     const std::string strBefore = "; top\r\n[Output]\r\nFormat = txt\r\n[Input]\nRecent=a.pdf";
-    const std::vector<SProfileValue> values = {
+    const std::vector<SIniValue> values = {
         {"output", "format", "htm"}, {"Input", "Count", "3"},      {"New", "k", "v"},
         {"Input", "bad=key", "x"},   {"output", "FORMAT", "txt2"}, {"New", "long", std::string(2 << 20, 'v')},
     };
     const std::string one = WriteFile(dir.File("one.ini"), strBefore);
-    for (const SProfileValue& entry : values) {
-        WritePrivateProfileString(entry.section, entry.key, entry.value, one);
+    for (const SIniValue& entry : values) {
+        WriteIniValue(entry.section, entry.key, entry.value, one);
     }
     const std::string many = WriteFile(dir.File("many.ini"), strBefore);
-    EXPECT_FALSE(WritePrivateProfileStrings(values, many)) << "two values cannot be stored";
+    EXPECT_FALSE(WriteIniValues(values, many)) << "two values cannot be stored";
     EXPECT_EQ(ReadFile(many), ReadFile(one));
     EXPECT_EQ(ReadFile(many),
               "; top\r\n[Output]\r\nFormat = txt2\r\n[Input]\nRecent=a.pdf\nCount=3\n[New]\nk=v\n");
 
     // None stored: the file stays, or is not made.
-    EXPECT_FALSE(WritePrivateProfileStrings({{"A", "", "v"}}, many));
-    EXPECT_FALSE(WritePrivateProfileStrings({{"A", "k", "two\nlines"}}, dir.File("none.ini")));
-    EXPECT_TRUE(WritePrivateProfileStrings({}, dir.File("none.ini")));
+    EXPECT_FALSE(WriteIniValues({{"A", "", "v"}}, many));
+    EXPECT_FALSE(WriteIniValues({{"A", "k", "two\nlines"}}, dir.File("none.ini")));
+    EXPECT_TRUE(WriteIniValues({}, dir.File("none.ini")));
     EXPECT_EQ(FolderNames(dir.Path()), (std::set<std::string>{"many.ini", "one.ini"}));
-    EXPECT_TRUE(WritePrivateProfileStrings({{"A", "k", "v"}, {"B", "k", "w"}}, dir.File("new.ini")));
+    EXPECT_TRUE(WriteIniValues({{"A", "k", "v"}, {"B", "k", "w"}}, dir.File("new.ini")));
     EXPECT_EQ(ReadFile(dir.File("new.ini")), "[A]\nk=v\n[B]\nk=w\n");
 }
 
-TEST(ProfileWriteTest, RefusesNamesAndValuesThatCannotBeStored)
+TEST(IniFileWriteTest, RefusesNamesAndValuesThatCannotBeStored)
 {
     CTempDir dir;
     const std::string strBefore = "[A]\nk=v\n";
@@ -247,14 +271,14 @@ TEST(ProfileWriteTest, RefusesNamesAndValuesThatCannotBeStored)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.szSection) + "/" + row.szKey + "/" + row.szValue);
-        EXPECT_FALSE(WritePrivateProfileString(row.szSection, row.szKey, row.szValue, path));
+        EXPECT_FALSE(WriteIniValue(row.szSection, row.szKey, row.szValue, path));
     }
     // A line this long would not be read back as a key.
-    EXPECT_FALSE(WritePrivateProfileString("A", "k", std::string(2 << 20, 'v'), path));
+    EXPECT_FALSE(WriteIniValue("A", "k", std::string(2 << 20, 'v'), path));
     EXPECT_EQ(ReadFile(path), strBefore);
 }
 
-TEST(ProfileWriteTest, RefusesAValueThatWouldMakeItsLineTooLongToRead)
+TEST(IniFileWriteTest, RefusesAValueThatWouldMakeItsLineTooLongToRead)
 {
     // The key's spelling and blanks stay, so even a short value can push its line past the longest key line.
     CTempDir dir;
@@ -262,49 +286,49 @@ TEST(ProfileWriteTest, RefusesAValueThatWouldMakeItsLineTooLongToRead)
     for (const std::string& strLine : {"k" + strPadding + "=v", "k=" + strPadding + "v"}) {
         const std::string strBefore = "[A]\n" + strLine + "\n";
         const std::string path = WriteFile(dir.File("Settings.ini"), strBefore);
-        ASSERT_EQ(GetPrivateProfileString("A", "k", "none", path), "v");
-        EXPECT_FALSE(WritePrivateProfileString("A", "k", "0123456789", path));
-        EXPECT_EQ(GetPrivateProfileString("A", "k", "none", path), "v");
+        ASSERT_EQ(CIniFile(path).GetText("A", "k", "none"), "v");
+        EXPECT_FALSE(WriteIniValue("A", "k", "0123456789", path));
+        EXPECT_EQ(CIniFile(path).GetText("A", "k", "none"), "v");
         EXPECT_TRUE(ReadFile(path) == strBefore);
         // A value that keeps the line within the limit goes in.
-        EXPECT_TRUE(WritePrivateProfileString("A", "k", "w", path));
-        EXPECT_EQ(GetPrivateProfileString("A", "k", "none", path), "w");
+        EXPECT_TRUE(WriteIniValue("A", "k", "w", path));
+        EXPECT_EQ(CIniFile(path).GetText("A", "k", "none"), "w");
     }
 }
 
-TEST(ProfileWriteTest, KeepsTheOldPermissionBits)
+TEST(IniFileWriteTest, KeepsTheOldPermissionBits)
 {
     CTempDir dir;
     const std::string path = WriteFile(dir.File("Settings.ini"), "[A]\nk=v\n");
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-    ASSERT_TRUE(WritePrivateProfileString("A", "k", "w", path));
+    ASSERT_TRUE(WriteIniValue("A", "k", "w", path));
     EXPECT_EQ(ModeOf(path), 0640u);
 }
 
-TEST(ProfileWriteTest, NewFileFollowsTheUmask)
+TEST(IniFileWriteTest, NewFileFollowsTheUmask)
 {
     CTempDir dir;
     const mode_t nOld = umask(027);
-    const bool bWritten = WritePrivateProfileString("A", "k", "v", dir.File("Settings.ini"));
+    const bool bWritten = WriteIniValue("A", "k", "v", dir.File("Settings.ini"));
     umask(nOld);
     ASSERT_TRUE(bWritten);
     EXPECT_EQ(ModeOf(dir.File("Settings.ini")), 0640u);
 }
 
-TEST(ProfileWriteTest, WritesThroughASymbolicLink)
+TEST(IniFileWriteTest, WritesThroughASymbolicLink)
 {
     CTempDir dir;
     std::filesystem::create_directory(dir.File("real"));
     const std::string strReal = WriteFile(dir.File("real/Settings.ini"), "[A]\nk=old\n");
     const std::string strLink = dir.File("Settings.ini");
     std::filesystem::create_symlink("real/Settings.ini", strLink);
-    ASSERT_TRUE(WritePrivateProfileString("A", "k", "new", strLink));
+    ASSERT_TRUE(WriteIniValue("A", "k", "new", strLink));
     EXPECT_TRUE(std::filesystem::is_symlink(strLink));
     EXPECT_EQ(ReadFile(strReal), "[A]\nk=new\n");
     EXPECT_EQ(FolderNames(dir.File("real")), std::set<std::string>{"Settings.ini"});
 }
 
-TEST(ProfileWriteTest, FailsInAReadOnlyFolderAndLeavesTheFile)
+TEST(IniFileWriteTest, FailsInAReadOnlyFolderAndLeavesTheFile)
 {
     if (geteuid() == 0) {
         GTEST_SKIP() << "permissions do not restrict the superuser";
@@ -313,20 +337,20 @@ TEST(ProfileWriteTest, FailsInAReadOnlyFolderAndLeavesTheFile)
     std::filesystem::create_directory(dir.File("locked"));
     const std::string path = WriteFile(dir.File("locked/Settings.ini"), "[A]\nk=v\n");
     ASSERT_EQ(chmod(dir.File("locked").c_str(), 0555), 0);
-    EXPECT_FALSE(WritePrivateProfileString("A", "k", "w", path));
+    EXPECT_FALSE(WriteIniValue("A", "k", "w", path));
     EXPECT_EQ(ReadFile(path), "[A]\nk=v\n");
     EXPECT_EQ(FolderNames(dir.File("locked")), std::set<std::string>{"Settings.ini"});
 }
 
-TEST(ProfileWriteTest, FailsWhereNoFileCanBeWritten)
+TEST(IniFileWriteTest, FailsWhereNoFileCanBeWritten)
 {
     CTempDir dir;
     std::filesystem::create_directory(dir.File("folder.ini"));
-    EXPECT_FALSE(WritePrivateProfileString("A", "k", "v", dir.File("folder.ini")));
+    EXPECT_FALSE(WriteIniValue("A", "k", "v", dir.File("folder.ini")));
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder.ini")));
-    EXPECT_FALSE(WritePrivateProfileString("A", "k", "v", dir.File("no/such/folder/Settings.ini")));
+    EXPECT_FALSE(WriteIniValue("A", "k", "v", dir.File("no/such/folder/Settings.ini")));
     std::filesystem::create_symlink("loop.ini", dir.File("loop.ini"));
-    EXPECT_FALSE(WritePrivateProfileString("A", "k", "v", dir.File("loop.ini")));
+    EXPECT_FALSE(WriteIniValue("A", "k", "v", dir.File("loop.ini")));
     EXPECT_EQ(FolderNames(dir.Path()), (std::set<std::string>{"folder.ini", "loop.ini"}));
 }
 
@@ -357,7 +381,7 @@ private:
     bool m_bActive = false;
 };
 
-TEST(ProfileWriteTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
+TEST(IniFileWriteTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
 {
     CTempDir dir;
     const std::string strBefore = "[A]\nk=v\n[Big]\nfill=" + std::string(200000, 'x') + "\n";
@@ -367,14 +391,14 @@ TEST(ProfileWriteTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
     {
         const CFileSizeLimit limit(4096);
         bLimited = limit.IsActive();
-        bWritten = WritePrivateProfileString("A", "k", "changed", path);
+        bWritten = WriteIniValue("A", "k", "changed", path);
     }
     ASSERT_TRUE(bLimited);
     EXPECT_FALSE(bWritten);
     EXPECT_EQ(ReadFile(path), strBefore);
     EXPECT_EQ(FolderNames(dir.Path()), std::set<std::string>{"Settings.ini"});
-    EXPECT_TRUE(WritePrivateProfileString("A", "k", "changed", path));
-    EXPECT_EQ(GetPrivateProfileString("A", "k", "", path), "changed");
+    EXPECT_TRUE(WriteIniValue("A", "k", "changed", path));
+    EXPECT_EQ(CIniFile(path).GetText("A", "k", ""), "changed");
 }
 
 std::string RandomBytes(std::size_t nSize)
@@ -387,7 +411,7 @@ std::string RandomBytes(std::size_t nSize)
     return bytes;
 }
 
-TEST(ProfileWriteTest, JunkFilesNeitherCrashNorGetLost)
+TEST(IniFileWriteTest, JunkFilesNeitherCrashNorGetLost)
 {
     using namespace std::string_literals;
     // The random bytes end in 'x' so that the file is known to lack a final newline.
@@ -414,10 +438,10 @@ TEST(ProfileWriteTest, JunkFilesNeitherCrashNorGetLost)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.szCase);
         WriteFile(path, row.strBefore);
-        EXPECT_EQ(GetPrivateProfileString("A", "k", "none", path), "none");
-        EXPECT_EQ(GetPrivateProfileInt("A", "k", 5, path), 5);
-        ASSERT_TRUE(WritePrivateProfileString("A", "k", "42", path));
-        EXPECT_EQ(GetPrivateProfileInt("A", "k", 5, path), 42);
+        EXPECT_EQ(CIniFile(path).GetText("A", "k", "none"), "none");
+        EXPECT_EQ(CIniFile(path).GetInt("A", "k", 5), 5);
+        ASSERT_TRUE(WriteIniValue("A", "k", "42", path));
+        EXPECT_EQ(CIniFile(path).GetInt("A", "k", 5), 42);
         EXPECT_TRUE(ReadFile(path) == row.strAfter);
     }
 }

@@ -1,4 +1,4 @@
-#include "util/FilePathInfo.h"
+#include "platform/FilePathInfo.h"
 
 #include "platform/FileSystem.h"
 
