@@ -252,9 +252,9 @@ TEST(CliArguments, RunFilesFromFoldersAndFilesEachOnce)
 {
     const CTempDir dir;
     std::filesystem::create_directories(dir.File("tree/sub"));
-    WriteFile(dir.File("tree/a.PDF"), "");
-    WriteFile(dir.File("tree/sub/b.pdf"), "");
-    WriteFile(dir.File("tree/notes.txt"), "");
+    WriteWholeFile(dir.File("tree/a.PDF"), "");
+    WriteWholeFile(dir.File("tree/sub/b.pdf"), "");
+    WriteWholeFile(dir.File("tree/notes.txt"), "");
     const std::string cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir.Path());
     const std::vector<std::string> files =
@@ -272,7 +272,7 @@ TEST(CliArguments, RunFilesKeepTheParentOfALinkAndAreStillListedOnce)
     const CTempDir dir;
     std::filesystem::create_directories(dir.File("real/inner"));
     std::filesystem::create_directory(dir.File("sub"));
-    WriteFile(dir.File("real/doc.pdf"), "");
+    WriteWholeFile(dir.File("real/doc.pdf"), "");
     std::filesystem::create_directory_symlink("real/inner", dir.File("link"));
     const std::vector<std::string> files =
         CollectRunFiles({dir.File("link/../doc.pdf"), dir.File("link/.."), dir.File("sub/../real/doc.pdf"),
@@ -284,9 +284,9 @@ TEST(CliArguments, RunFilesGoByTheirPathBelowTheArgumentTheyCameFrom)
 {
     const CTempDir dir;
     std::filesystem::create_directories(dir.File("tree/sub"));
-    const std::string a = WriteFile(dir.File("tree/a.pdf"), "");
-    const std::string b = WriteFile(dir.File("tree/sub/b.pdf"), "");
-    const std::string loose = WriteFile(dir.File("loose.pdf"), "");
+    const std::string a = WriteWholeFile(dir.File("tree/a.pdf"), "");
+    const std::string b = WriteWholeFile(dir.File("tree/sub/b.pdf"), "");
+    const std::string loose = WriteWholeFile(dir.File("loose.pdf"), "");
     const CWorkingDirGuard guard(dir.Path());
     const std::map<std::string, std::string> tree = {{a, "a.pdf"}, {b, "sub/b.pdf"}};
     const struct {

@@ -64,7 +64,7 @@ TEST(CliContainersTest, TwoRunsAsProcessOneOfTheirContainersKeepTheirOwnPartFile
     const std::string slowDoc = WritePdf(dir.File("a/doc.pdf"), SimpleDoc(2));
     const std::string otherDoc = WritePdf(dir.File("b/doc.pdf"), SimpleDoc(1));
     const std::string otherFirst = WritePdf(dir.File("b/first.pdf"), SimpleDoc(1));
-    const std::string settings = WriteFile(dir.File("Settings.ini"), "[Engine]\nFile Timeout=5\n");
+    const std::string settings = WriteWholeFile(dir.File("Settings.ini"), "[Engine]\nFile Timeout=5\n");
     const std::string out = dir.File("out");
     const auto cli = [&](const std::vector<std::string>& args) {
         std::vector<std::string> argv = container;
@@ -81,12 +81,12 @@ TEST(CliContainersTest, TwoRunsAsProcessOneOfTheirContainersKeepTheirOwnPartFile
     ASSERT_TRUE(bHeld);
 
     EXPECT_EQ(other.nExitCode, 0) << other.strErr;
-    EXPECT_EQ(OutcomeOf(ReadFile(dir.File("other.jsonl")), otherDoc), "converted");
-    EXPECT_EQ(OutcomeOf(ReadFile(dir.File("slow.jsonl")), slowDoc), "converted");
-    EXPECT_EQ(OutcomeOf(ReadFile(dir.File("slow.jsonl")), hang), "no_progress");
+    EXPECT_EQ(OutcomeOf(ReadWholeFile(dir.File("other.jsonl")), otherDoc), "converted");
+    EXPECT_EQ(OutcomeOf(ReadWholeFile(dir.File("slow.jsonl")), slowDoc), "converted");
+    EXPECT_EQ(OutcomeOf(ReadWholeFile(dir.File("slow.jsonl")), hang), "no_progress");
     // The slow run renamed its own complete output last.
     ASSERT_EQ(RunProcess({QUILLON_CLI_PATH, "--output-dir", dir.File("alone"), slowDoc}).nExitCode, 0);
-    EXPECT_EQ(ReadFile(dir.File("out/doc.txt")), ReadFile(dir.File("alone/doc.txt")));
+    EXPECT_EQ(ReadWholeFile(dir.File("out/doc.txt")), ReadWholeFile(dir.File("alone/doc.txt")));
     EXPECT_EQ(PartFilesIn(out), std::vector<std::string>());
 }
 

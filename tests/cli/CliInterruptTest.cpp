@@ -51,12 +51,12 @@ TEST_F(CliRunTest, InterruptEndsTheHelpersAndLeavesNoOutputBehind)
     // The small file is converted ahead while the big one is in work: neither is kept.
     const std::string big = WritePdf(m_dir.File("big.pdf"), SimpleDoc(3000));
     const std::string small = WritePdf(m_dir.File("small.pdf"), SimpleDoc(1));
-    WriteFile(m_dir.File("small.txt"), "last week's text");
+    WriteWholeFile(m_dir.File("small.txt"), "last week's text");
     const auto [nExitCode, helpers] = KillWhen(
         {"--jobs", "2", big, small}, [&] { return PartFilesIn(m_dir.Path()).size() == 2; }, SIGINT, 2);
     EXPECT_EQ(nExitCode, 130);
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("big.txt")));
-    EXPECT_EQ(ReadFile(m_dir.File("small.txt")), "last week's text");
+    EXPECT_EQ(ReadWholeFile(m_dir.File("small.txt")), "last week's text");
     EXPECT_EQ(PartFilesIn(m_dir.Path()), std::vector<std::string>());
     EXPECT_TRUE(AllEnd(helpers));
 }
@@ -87,7 +87,7 @@ TEST_F(CliRunTest, HelpersDoNotOutliveAKilledProgramAndTheNextRunRemovesItsLefto
 
     // A live run's part file, named with this test's process, is not a leftover.
     const std::string live =
-        WriteFile(m_dir.File(".other.txt." + std::to_string(getpid()) + "-0.quillon-part"), "");
+        WriteWholeFile(m_dir.File(".other.txt." + std::to_string(getpid()) + "-0.quillon-part"), "");
     ASSERT_EQ(Cli({WritePdf(m_dir.File("next.pdf"), SimpleDoc(1))}).nExitCode, 0);
     EXPECT_EQ(PartFilesIn(m_dir.Path()), std::vector<std::string>{live});
 }
@@ -101,7 +101,7 @@ TEST_F(CliRunTest, InterruptGivesTheFileInWorkAStoppedLine)
         {"--jobs", "2", "--report", report, big, small},
         [&] { return PartFilesIn(m_dir.Path()).size() == 2; }, SIGINT, 2);
     EXPECT_EQ(nExitCode, 130);
-    EXPECT_EQ(ReportFields(ReadFile(report)),
+    EXPECT_EQ(ReportFields(ReadWholeFile(report)),
               (std::vector<std::string>{big + " | null | stopped | null | 0",
                                         small + " | null | stopped | null | 0"}));
     EXPECT_TRUE(AllEnd(helpers));
@@ -113,11 +113,11 @@ TEST_F(CliRunTest, InterruptGivesEveryFileTheLineOfWhatBecameOfItsOutput)
     const std::string big = WritePdf(m_dir.File("big.pdf"), SimpleDoc(3000));
     const std::string ahead = WritePdf(m_dir.File("ahead.pdf"), SimpleDoc(1));
     const std::string last = WritePdf(m_dir.File("last.pdf"), SimpleDoc(1));
-    WriteFile(m_dir.File("ahead.txt"), "last week's text");
+    WriteWholeFile(m_dir.File("ahead.txt"), "last week's text");
     const std::string report = m_dir.File("run.jsonl");
     const auto bigInWork = [&] {
         const std::vector<std::string> parts = PartFilesIn(m_dir.Path());
-        return !ReadFile(report).empty() &&
+        return !ReadWholeFile(report).empty() &&
                std::any_of(parts.begin(), parts.end(), [](const std::string& part) {
                    return part.find("/.big.txt.") != std::string::npos;
                });
@@ -125,14 +125,14 @@ TEST_F(CliRunTest, InterruptGivesEveryFileTheLineOfWhatBecameOfItsOutput)
     const auto [nExitCode, helpers] =
         KillWhen({"--jobs", "2", "--report", report, first, big, ahead, last}, bigInWork, SIGINT, 2);
     EXPECT_EQ(nExitCode, 130);
-    EXPECT_EQ(ReportFields(ReadFile(report)),
+    EXPECT_EQ(ReportFields(ReadWholeFile(report)),
               (std::vector<std::string>{
                   first + " | " + m_dir.File("first.txt") + " | converted | null | 1",
                   big + " | null | stopped | null | 0",
                   ahead + " | null | stopped | null | 0",
                   last + " | null | stopped | null | 0",
               }));
-    EXPECT_EQ(ReadFile(m_dir.File("ahead.txt")), "last week's text");
+    EXPECT_EQ(ReadWholeFile(m_dir.File("ahead.txt")), "last week's text");
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("last.txt")));
     EXPECT_EQ(PartFilesIn(m_dir.Path()), std::vector<std::string>());
     EXPECT_TRUE(AllEnd(helpers));
@@ -211,7 +211,7 @@ TEST_F(CliRunTest, AClosedStandardOutputEndsTheRunAsAnInterruptDoes)
         }
         const std::vector<pid_t> helpers = ChildProcesses(cli);
         close(fds[0]);
-        EXPECT_EQ(WaitForExit(cli), 141) << ReadFile(m_dir.File("err.txt"));
+        EXPECT_EQ(WaitForExit(cli), 141) << ReadWholeFile(m_dir.File("err.txt"));
         EXPECT_EQ(PartFilesIn(m_dir.Path()), std::vector<std::string>());
         EXPECT_FALSE(std::filesystem::exists(m_dir.File("c.txt"))) << "the run went on";
         EXPECT_TRUE(AllEnd(helpers));
@@ -221,7 +221,7 @@ TEST_F(CliRunTest, AClosedStandardOutputEndsTheRunAsAnInterruptDoes)
 // Whether the process has not yet ended; a process that ended and waits to be collected has.
 bool IsRunning(pid_t pid)
 {
-    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat = ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
     const std::size_t end = stat.rfind(')');
     return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z';
 }
@@ -242,7 +242,7 @@ TEST_F(CliRunTest, ManyJobsOnOneFileStartOneHelper)
 TEST_F(CliRunTest, TimeStoppedWithCtrlZDoesNotCountAgainstTheFileTimeout)
 {
     const std::string big = WritePdf(m_dir.File("big.pdf"), SimpleDoc(6000));
-    const std::string settings = WriteFile(m_dir.File("Settings.ini"), "[Engine]\nFile Timeout=2\n");
+    const std::string settings = WriteWholeFile(m_dir.File("Settings.ini"), "[Engine]\nFile Timeout=2\n");
     const int out = open(m_dir.File("out.txt").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     const pid_t cli = SpawnCli({"--settings", settings, big}, out, m_dir.File("err.txt"));
     close(out);
@@ -251,7 +251,7 @@ TEST_F(CliRunTest, TimeStoppedWithCtrlZDoesNotCountAgainstTheFileTimeout)
     kill(-cli, SIGTSTP);
     std::this_thread::sleep_for(std::chrono::seconds(3));
     kill(-cli, SIGCONT);
-    EXPECT_EQ(WaitForExit(cli), 0) << ReadFile(m_dir.File("err.txt"));
+    EXPECT_EQ(WaitForExit(cli), 0) << ReadWholeFile(m_dir.File("err.txt"));
     EXPECT_TRUE(std::filesystem::exists(m_dir.File("big.txt")));
 }
 
@@ -269,7 +269,7 @@ TEST_F(CliRunTest, EngineLimitsOutOfRangeAreUsageErrorsNamingTheRange)
     for (const auto& c : arrCases) {
         SCOPED_TRACE(c.szSettings);
         const std::string settings =
-            WriteFile(m_dir.File("Settings.ini"), std::string("[Engine]\n") + c.szSettings + "\n");
+            WriteWholeFile(m_dir.File("Settings.ini"), std::string("[Engine]\n") + c.szSettings + "\n");
         const SProcessResult result = Cli({"--settings", settings, pdf});
         EXPECT_EQ(result.nExitCode, 2);
         EXPECT_EQ(result.strErr.rfind(std::string("quillon-cli: ") + settings + ": [Engine] " + c.szError +
@@ -280,11 +280,11 @@ TEST_F(CliRunTest, EngineLimitsOutOfRangeAreUsageErrorsNamingTheRange)
         EXPECT_FALSE(std::filesystem::exists(m_dir.File("doc.txt")));
     }
     // At the floor the helper still converts.
-    const std::string floor = WriteFile(m_dir.File("Settings.ini"),
-                                        "[Engine]\nMemory Limit=" + std::to_string(kMinMemoryLimitMb) + "\n");
+    const std::string floor = WriteWholeFile(
+        m_dir.File("Settings.ini"), "[Engine]\nMemory Limit=" + std::to_string(kMinMemoryLimitMb) + "\n");
     const SProcessResult atFloor = Cli({"--settings", floor, "--report", "-", pdf});
     EXPECT_EQ(atFloor.nExitCode, 0) << atFloor.strOut << atFloor.strErr;
-    EXPECT_NE(ReadFile(m_dir.File("doc.txt")).find("Page 1 line one"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(m_dir.File("doc.txt")).find("Page 1 line one"), std::string::npos);
 }
 
 } // namespace

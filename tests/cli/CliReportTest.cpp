@@ -18,7 +18,7 @@ namespace {
 std::string WriteTruncatedPdf(const std::string& path)
 {
     const std::string bytes = BuildPdf(SimpleDoc(1));
-    return WriteFile(path, bytes.substr(0, bytes.find("\nxref\n") + 1));
+    return WriteWholeFile(path, bytes.substr(0, bytes.find("\nxref\n") + 1));
 }
 
 TEST_F(CliRunTest, PopplersOwnTextsOnlyWithVerboseEachAfterTheFilesPath)
@@ -62,7 +62,7 @@ TEST_F(CliRunTest, SummaryPrintsEachFilesReportAsPlainText)
 {
     std::filesystem::create_directory(m_dir.File("in"));
     const std::string letter = WritePdf(m_dir.File("in/letter.pdf"), SimpleDoc(3));
-    const std::string bad = WriteFile(m_dir.File("bad.pdf"), "not a pdf");
+    const std::string bad = WriteWholeFile(m_dir.File("bad.pdf"), "not a pdf");
     const std::string locked = m_dir.File("locked.pdf");
     // RC4 keeps the header's version 1.4; qpdf writes AES-256 files as 1.7.
     ASSERT_TRUE(EncryptPdf(letter, locked, "", "owner", false, true, true, true, EEncryption::Rc4_128));
@@ -144,10 +144,12 @@ TEST_F(CliRunTest, HintsComeOnceAtTheEndAndEachFilesCountsOnlyWithVerbose)
         EXPECT_EQ(lines, c.expectedLines) << result.strErr;
         const bool bLatin1 = c.args.empty() || c.args.front() != "--encoding";
         EXPECT_EQ(
-            Lines(ReadFile(report), bLatin1 ? "\"dropped_characters\":2" : "\"dropped_characters\":0").size(),
+            Lines(ReadWholeFile(report), bLatin1 ? "\"dropped_characters\":2" : "\"dropped_characters\":0")
+                .size(),
             bLatin1 ? 2u : 3u)
-            << ReadFile(report);
-        EXPECT_EQ(Lines(ReadFile(report), "\"pages_without_text\":1,").size(), 1u) << ReadFile(report);
+            << ReadWholeFile(report);
+        EXPECT_EQ(Lines(ReadWholeFile(report), "\"pages_without_text\":1,").size(), 1u)
+            << ReadWholeFile(report);
     }
 }
 
@@ -175,7 +177,7 @@ TEST_F(CliRunTest, SummaryRefusesConversionOptionsAndHelpNamesIt)
 
 TEST_F(CliRunTest, ATerminalGetsOneLiveProgressLineAPipeTheStatusLines)
 {
-    const std::string bad = WriteFile(m_dir.File("bad.pdf"), "not a pdf");
+    const std::string bad = WriteWholeFile(m_dir.File("bad.pdf"), "not a pdf");
     const std::string pdf = WritePdf(m_dir.File("long.pdf"), SimpleDoc(300));
     const std::string message = bad + ": Not a valid pdf file!";
 
@@ -214,15 +216,15 @@ TEST_F(CliRunTest, ReportHoldsALinePerFileOfAMixedRun)
     std::filesystem::create_directories(m_dir.File("out"));
     const std::string good = WritePdf(m_dir.File("one/good.pdf"), SimpleDoc(2));
     const std::string twin = WritePdf(m_dir.File("two/good.pdf"), SimpleDoc(2));
-    const std::string bad = WriteFile(m_dir.File("bad.pdf"), "not a pdf");
+    const std::string bad = WriteWholeFile(m_dir.File("bad.pdf"), "not a pdf");
     const std::string locked = m_dir.File("locked.pdf");
     ASSERT_TRUE(EncryptPdf(good, locked, "user-pw", "owner-pw", true));
     const std::string hang = m_dir.File("hang.pdf");
     ASSERT_EQ(mkfifo(hang.c_str(), 0600), 0);
     const std::string short1 = WritePdf(m_dir.File("short.pdf"), SimpleDoc(1));
     const std::string last = WritePdf(m_dir.File("last.pdf"), SimpleDoc(2));
-    const std::string settings = WriteFile(m_dir.File("Settings.ini"), "[Engine]\nFile Timeout=1\n");
-    const std::string report = WriteFile(m_dir.File("run.jsonl"), "");
+    const std::string settings = WriteWholeFile(m_dir.File("Settings.ini"), "[Engine]\nFile Timeout=1\n");
+    const std::string report = WriteWholeFile(m_dir.File("run.jsonl"), "");
     const std::vector<std::string> expected = {
         good + " | " + m_dir.File("out/good.txt") + " | converted | null | 1",
         twin + " | " + m_dir.File("out/good (2).txt") + " | converted | null | 1",
@@ -244,7 +246,7 @@ TEST_F(CliRunTest, ReportHoldsALinePerFileOfAMixedRun)
     toFile.insert(toFile.begin(), {"--report", report});
     const SProcessResult first = Cli(toFile);
     EXPECT_EQ(first.nExitCode, 1);
-    EXPECT_EQ(ReportFields(ReadFile(report)), expected);
+    EXPECT_EQ(ReportFields(ReadWholeFile(report)), expected);
     EXPECT_EQ(ClosingCounts(first.strErr), "Converted 2, up to date 0, skipped 4");
     EXPECT_EQ(Lines(first.strOut).front(), "Converting.....");
 
@@ -255,26 +257,26 @@ TEST_F(CliRunTest, ReportHoldsALinePerFileOfAMixedRun)
     EXPECT_EQ(second.nExitCode, 1);
     EXPECT_EQ(ReportFields(second.strOut), expected);
     EXPECT_EQ(Lines(second.strErr, "Converting").size(), 1u);
-    EXPECT_EQ(ReportFields(ReadFile(report)), expected) << "standard output's lines went to the file";
+    EXPECT_EQ(ReportFields(ReadWholeFile(report)), expected) << "standard output's lines went to the file";
 
     // Appended, never replaced.
     EXPECT_EQ(Cli(toFile).nExitCode, 1);
     std::vector<std::string> twice = expected;
     twice.insert(twice.end(), expected.begin(), expected.end());
-    EXPECT_EQ(ReportFields(ReadFile(report)), twice);
+    EXPECT_EQ(ReportFields(ReadWholeFile(report)), twice);
 }
 
 TEST_F(CliRunTest, ClosingLineAgreesWithTheExitStatusAndQuietDropsIt)
 {
     const std::string a = WritePdf(m_dir.File("a.pdf"), SimpleDoc(1));
     const std::string b = WritePdf(m_dir.File("b.pdf"), SimpleDoc(1));
-    const std::string bad = WriteFile(m_dir.File("bad.pdf"), "not a pdf");
+    const std::string bad = WriteWholeFile(m_dir.File("bad.pdf"), "not a pdf");
     // a.txt is up to date (converted, then its text replaced in place, which keeps what made it), b.txt
     // missing.
     const auto makeUpToDate = [&] {
         std::filesystem::remove(m_dir.File("b.txt"));
         EXPECT_EQ(Cli({"--quiet", a}).nExitCode, 0);
-        WriteFile(m_dir.File("a.txt"), "kept");
+        WriteWholeFile(m_dir.File("a.txt"), "kept");
     };
     struct SCase {
         const char* name;
@@ -295,8 +297,8 @@ TEST_F(CliRunTest, ClosingLineAgreesWithTheExitStatusAndQuietDropsIt)
         const SProcessResult result = Cli(c.args);
         EXPECT_EQ(result.nExitCode, c.nExitCode);
         EXPECT_EQ(ClosingCounts(result.strErr), c.expectedCounts);
-        EXPECT_EQ(ReadFile(m_dir.File("a.txt")) == "kept", c.bKept);
-        EXPECT_NE(ReadFile(m_dir.File("b.txt")).find("Page 1 line one"), std::string::npos);
+        EXPECT_EQ(ReadWholeFile(m_dir.File("a.txt")) == "kept", c.bKept);
+        EXPECT_NE(ReadWholeFile(m_dir.File("b.txt")).find("Page 1 line one"), std::string::npos);
 
         // --quiet keeps the messages only.
         makeUpToDate();
@@ -336,7 +338,7 @@ TEST_F(CliRunTest, AReportThatCannotBeWrittenIsAMessageAndNoLineIsCut)
     EXPECT_EQ(limited.nExitCode, 1);
     EXPECT_THAT(Lines(limited.strErr),
                 testing::Contains("quillon-cli: " + m_dir.File("run.jsonl") + ": File too large"));
-    const std::string text = ReadFile(m_dir.File("run.jsonl"));
+    const std::string text = ReadWholeFile(m_dir.File("run.jsonl"));
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\n') << "a line was cut";
     EXPECT_LT(Lines(text).size(), 12u);

@@ -81,7 +81,7 @@ protected:
         if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
             result.nExitCode = WEXITSTATUS(status);
         }
-        result.strOut = ReadFile(outPath);
+        result.strOut = ReadWholeFile(outPath);
         return result;
     }
 

@@ -23,7 +23,7 @@ TEST_F(CliRunTest, StatusOnStdoutMessagesOnStderrAndExitStatus)
               (std::vector<std::string>{"Converting.....", "File 1 of 1, 100%", "Convert Finished"}));
     EXPECT_TRUE(std::filesystem::exists(m_dir.File("in/a.txt")));
 
-    WriteFile(m_dir.File("bad.pdf"), "not a pdf");
+    WriteWholeFile(m_dir.File("bad.pdf"), "not a pdf");
     const SProcessResult oneBad = Cli({m_dir.File("bad.pdf"), m_dir.File("in/a.pdf"), m_dir.File("bad.pdf")});
     EXPECT_EQ(oneBad.nExitCode, 1);
     EXPECT_EQ(Lines(oneBad.strOut),
@@ -31,7 +31,7 @@ TEST_F(CliRunTest, StatusOnStdoutMessagesOnStderrAndExitStatus)
     EXPECT_EQ(Lines(oneBad.strErr, "Not a valid"),
               (std::vector<std::string>{m_dir.File("bad.pdf") + ": Not a valid pdf file!"}));
 
-    WriteFile(m_dir.File("in/a.txt"), "");
+    WriteWholeFile(m_dir.File("in/a.txt"), "");
     const SProcessResult unwritable = Cli({"--output-dir", "/proc", m_dir.File("in/a.pdf")});
     EXPECT_EQ(unwritable.nExitCode, 1);
     // The message, then the closing line.
@@ -55,7 +55,7 @@ TEST_F(CliRunTest, PathThroughALinkAndItsParentConvertsTheFileItNames)
     std::filesystem::create_directory_symlink("real/inner", m_dir.File("link"));
     const SProcessResult result = Cli({m_dir.File("link/../doc.pdf")});
     EXPECT_EQ(result.nExitCode, 0) << result.strErr;
-    EXPECT_NE(ReadFile(m_dir.File("real/doc.txt")).find("Page 1 line one"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(m_dir.File("real/doc.txt")).find("Page 1 line one"), std::string::npos);
 }
 
 // An output that is a symbolic link is written through it, in the helper and in process alike:
@@ -66,14 +66,14 @@ TEST_F(CliRunTest, AnOutputThatIsALinkIsWrittenThroughIt)
     std::filesystem::create_directory(m_dir.File("kept"));
     for (const std::vector<std::string>& engine : {std::vector<std::string>{}, {"--in-process"}}) {
         SCOPED_TRACE(engine.empty() ? "helper" : "in process");
-        const std::string target = WriteFile(m_dir.File("kept/doc.txt"), "old");
+        const std::string target = WriteWholeFile(m_dir.File("kept/doc.txt"), "old");
         std::filesystem::remove(m_dir.File("doc.txt"));
         std::filesystem::create_symlink("kept/doc.txt", m_dir.File("doc.txt"));
         std::vector<std::string> args = engine;
         args.push_back(pdf);
         EXPECT_EQ(Cli(args).nExitCode, 0);
         EXPECT_TRUE(std::filesystem::is_symlink(m_dir.File("doc.txt")));
-        EXPECT_NE(ReadFile(target).find("Page 1 line one"), std::string::npos);
+        EXPECT_NE(ReadWholeFile(target).find("Page 1 line one"), std::string::npos);
     }
 }
 
@@ -84,9 +84,9 @@ TEST_F(CliRunTest, InProcessEngineGivesTheSameText)
     std::filesystem::create_directories(m_dir.File("inside"));
     EXPECT_EQ(Cli({"--output-dir", m_dir.File("helper"), pdf}).nExitCode, 0);
     EXPECT_EQ(Cli({"--in-process", "--output-dir", m_dir.File("inside"), pdf}).nExitCode, 0);
-    const std::string text = ReadFile(m_dir.File("inside/doc.txt"));
+    const std::string text = ReadWholeFile(m_dir.File("inside/doc.txt"));
     EXPECT_NE(text.find("Page 2 line one"), std::string::npos);
-    EXPECT_EQ(text, ReadFile(m_dir.File("helper/doc.txt")));
+    EXPECT_EQ(text, ReadWholeFile(m_dir.File("helper/doc.txt")));
 }
 
 TEST_F(CliRunTest, UsageErrorsAndHelp)
@@ -116,8 +116,8 @@ TEST_F(CliRunTest, UsageErrorsAndHelp)
 TEST_F(CliRunTest, OcrLanguageThatIsNotInstalledIsAUsageErrorNamingItsPackage)
 {
     const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(1));
-    const std::string settings =
-        WriteFile(m_dir.File("Settings.ini"), "[Text Options]\nRead Scanned Pages=0\nOCR Language=chi_xyz\n");
+    const std::string settings = WriteWholeFile(
+        m_dir.File("Settings.ini"), "[Text Options]\nRead Scanned Pages=0\nOCR Language=chi_xyz\n");
     const struct {
         std::vector<std::string> args;
         const char* szError;
@@ -146,7 +146,7 @@ TEST_F(CliRunTest, PasswordsFromEnvironmentOrFile)
     const std::string plain = WritePdf(m_dir.File("plain.pdf"), SimpleDoc(1));
     const std::string locked = m_dir.File("locked.pdf");
     ASSERT_TRUE(EncryptPdf(plain, locked, "s3cret pw", "owner", true));
-    WriteFile(m_dir.File("pw.txt"), "s3cret pw\r\nsecond line\n");
+    WriteWholeFile(m_dir.File("pw.txt"), "s3cret pw\r\nsecond line\n");
 
     const SProcessResult noPassword = Cli({locked});
     EXPECT_EQ(noPassword.nExitCode, 1);
@@ -155,24 +155,24 @@ TEST_F(CliRunTest, PasswordsFromEnvironmentOrFile)
     EXPECT_EQ(Cli({locked}, {"QUILLON_USER_PASSWORD=s3cret pw"}).nExitCode, 0);
     EXPECT_EQ(Cli({"--user-password-file", m_dir.File("pw.txt"), locked}).nExitCode, 0);
     EXPECT_EQ(Cli({locked}, {"QUILLON_OWNER_PASSWORD=owner"}).nExitCode, 0);
-    EXPECT_NE(ReadFile(m_dir.File("locked.txt")).find("Page 1 line one"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(m_dir.File("locked.txt")).find("Page 1 line one"), std::string::npos);
 }
 
 TEST_F(CliRunTest, SettingsFileIsReadAndNeverWritten)
 {
     const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(3));
-    const std::string settings = WriteFile(m_dir.File("Settings.ini"),
-                                           "[Output Options]\nOutput Mode=1\n[Output General]\nPage Range=1\n"
-                                           "Start Page=2\nEnd Page=2\n");
+    const std::string settings = WriteWholeFile(
+        m_dir.File("Settings.ini"), "[Output Options]\nOutput Mode=1\n[Output General]\nPage Range=1\n"
+                                    "Start Page=2\nEnd Page=2\n");
     chmod(settings.c_str(), 0444);
-    const std::string before = ReadFile(settings);
+    const std::string before = ReadWholeFile(settings);
     EXPECT_EQ(Cli({"--settings", settings, "--no-meta", pdf}).nExitCode, 0);
 
-    const std::string html = ReadFile(m_dir.File("doc.htm"));
+    const std::string html = ReadWholeFile(m_dir.File("doc.htm"));
     EXPECT_EQ(html.rfind("<html>\n<head>\n</head>\n", 0), 0u);
     EXPECT_NE(html.find("Page 2 line one"), std::string::npos);
     EXPECT_EQ(html.find("Page 1 line one"), std::string::npos);
-    EXPECT_EQ(ReadFile(settings), before);
+    EXPECT_EQ(ReadWholeFile(settings), before);
     EXPECT_EQ(Cli({"--settings", m_dir.File("missing.ini"), pdf}).nExitCode, 2);
 }
 
@@ -181,8 +181,8 @@ TEST_F(CliRunTest, OpenHandsTheResultToTheDesktopOnlyWhenAsked)
     // A stand-in xdg-open first in PATH records what it was asked to open.
     std::filesystem::create_directory(m_dir.File("bin"));
     const std::string fake =
-        WriteFile(m_dir.File("bin/xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$OPENED\"\n"
-                                              "grep SigBlk /proc/self/status >> \"$OPENED.signals\"\n");
+        WriteWholeFile(m_dir.File("bin/xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$OPENED\"\n"
+                                                   "grep SigBlk /proc/self/status >> \"$OPENED.signals\"\n");
     chmod(fake.c_str(), 0755);
     const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(1));
     const std::vector<std::string> env = {"PATH=" + m_dir.File("bin") + ":/usr/bin:/bin",
@@ -191,17 +191,17 @@ TEST_F(CliRunTest, OpenHandsTheResultToTheDesktopOnlyWhenAsked)
     EXPECT_EQ(Cli({pdf}, env).nExitCode, 0);
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("opened.log")));
     EXPECT_EQ(Cli({"--open", pdf}, env).nExitCode, 0);
-    EXPECT_EQ(ReadFile(m_dir.File("opened.log")), m_dir.File("doc.txt") + "\n");
+    EXPECT_EQ(ReadWholeFile(m_dir.File("opened.log")), m_dir.File("doc.txt") + "\n");
     // The opened program may be interrupted as usual.
-    EXPECT_EQ(ReadFile(m_dir.File("opened.log.signals")), "SigBlk:\t0000000000000000\n");
+    EXPECT_EQ(ReadWholeFile(m_dir.File("opened.log.signals")), "SigBlk:\t0000000000000000\n");
 }
 
 // What cannot work is refused before any file is touched, with the error and a line that points at --help.
 TEST_F(CliRunTest, UnusablePathsAndValuesAreUsageErrors)
 {
     const std::string pdf = WritePdf(m_dir.File("doc.pdf"), SimpleDoc(1));
-    const std::string notes = WriteFile(m_dir.File("notes.txt"), "mine");
-    const std::string pdfReport = WriteFile(m_dir.File("run.jsonl"), BuildPdf(SimpleDoc(1)));
+    const std::string notes = WriteWholeFile(m_dir.File("notes.txt"), "mine");
+    const std::string pdfReport = WriteWholeFile(m_dir.File("run.jsonl"), BuildPdf(SimpleDoc(1)));
     std::filesystem::create_directory(m_dir.File("folder"));
     const struct {
         std::vector<std::string> args;
@@ -231,8 +231,8 @@ TEST_F(CliRunTest, UnusablePathsAndValuesAreUsageErrors)
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("doc.txt")));
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("out.pdf")));
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("typo")));
-    EXPECT_EQ(ReadFile(pdfReport), BuildPdf(SimpleDoc(1)));
-    EXPECT_EQ(ReadFile(notes), "mine");
+    EXPECT_EQ(ReadWholeFile(pdfReport), BuildPdf(SimpleDoc(1)));
+    EXPECT_EQ(ReadWholeFile(notes), "mine");
     // Page 0 counts as page 1.
     EXPECT_EQ(Cli({"--pages", "0-1", pdf}).nExitCode, 0);
 }
@@ -246,7 +246,7 @@ TEST_F(CliRunTest, MkdirCreatesTheOutputFolderAndTheReportsOutputIsAbsolute)
         RunProcess({"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", m_dir.Path(), QUILLON_CLI_PATH, "--mkdir",
                     "--output-dir", "out/a/b", "--report", "-", "doc.pdf"});
     EXPECT_EQ(result.nExitCode, 0) << result.strErr;
-    EXPECT_NE(ReadFile(m_dir.File("out/a/b/doc.txt")).find("Page 1 line one"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(m_dir.File("out/a/b/doc.txt")).find("Page 1 line one"), std::string::npos);
     EXPECT_EQ(
         ReportFields(result.strOut),
         std::vector<std::string>{pdf + " | " + m_dir.File("out/a/b/doc.txt") + " | converted | null | 1"});
@@ -292,7 +292,7 @@ TEST_F(CliRunTest, AnInputWithoutReadPermissionSaysSo)
 TEST_F(CliRunTest, NoPdfFileAtAllIsAnError)
 {
     std::filesystem::create_directories(m_dir.File("empty/sub"));
-    WriteFile(m_dir.File("empty/sub/notes.txt"), "no pdf here");
+    WriteWholeFile(m_dir.File("empty/sub/notes.txt"), "no pdf here");
     std::filesystem::create_directory(m_dir.File("other"));
     const SProcessResult result = Cli({m_dir.File("empty"), m_dir.File("other")});
     EXPECT_EQ(result.nExitCode, 1);

@@ -142,7 +142,7 @@ TEST_F(CliSkipExistingTest, FilesThatChangePlacesAreConvertedAgainIntoTheRightOu
         EXPECT_EQ(Outcomes(second, c.files), (std::vector<std::string>{"converted", "converted"}));
         for (const auto& [file, word] : c.wordsAfter) {
             ASSERT_TRUE(second.contains(file)) << file;
-            EXPECT_NE(ReadFile(second.at(file).strOutput).find(word), std::string::npos)
+            EXPECT_NE(ReadWholeFile(second.at(file).strOutput).find(word), std::string::npos)
                 << file << " into " << second.at(file).strOutput;
         }
         EXPECT_EQ(Outcomes(Run(c.secondArgs), c.files),

@@ -33,12 +33,12 @@ std::string ValidPdf(const CTempDir& dir, const std::string& name)
 }
 
 const SBadCase kCases[] = {
-    {"a text file named .pdf", [](const CTempDir& d) { return WriteFile(d.File("x.pdf"), "hello\n"); },
+    {"a text file named .pdf", [](const CTempDir& d) { return WriteWholeFile(d.File("x.pdf"), "hello\n"); },
      kNotValid},
-    {"an empty file", [](const CTempDir& d) { return WriteFile(d.File("x.pdf"), ""); }, kNotValid},
+    {"an empty file", [](const CTempDir& d) { return WriteWholeFile(d.File("x.pdf"), ""); }, kNotValid},
     {"a missing file", [](const CTempDir& d) { return d.File("missing.pdf"); }, "No such file or directory"},
-    {"a path through a file", [](const CTempDir& d) { return WriteFile(d.File("x.pdf"), "") + "/inner.pdf"; },
-     "Not a directory"},
+    {"a path through a file",
+     [](const CTempDir& d) { return WriteWholeFile(d.File("x.pdf"), "") + "/inner.pdf"; }, "Not a directory"},
     {"a folder named x.pdf",
      [](const CTempDir& d) {
          std::filesystem::create_directory(d.File("x.pdf"));
@@ -46,7 +46,7 @@ const SBadCase kCases[] = {
      },
      kNotValid},
     {"a header and nothing else",
-     [](const CTempDir& d) { return WriteFile(d.File("x.pdf"), "%PDF-1.7\n%%EOF\n"); }, kNotValid},
+     [](const CTempDir& d) { return WriteWholeFile(d.File("x.pdf"), "%PDF-1.7\n%%EOF\n"); }, kNotValid},
     {"an unreadable file",
      [](const CTempDir& d) {
          const std::string path = ValidPdf(d, "x.pdf");
@@ -62,7 +62,7 @@ const SBadCase kCases[] = {
      "Can not create the output file:\n<output>"},
     {"a read-only output file",
      [](const CTempDir& d) {
-         chmod(WriteFile(d.File("x.txt"), "keep me").c_str(), 0444);
+         chmod(WriteWholeFile(d.File("x.txt"), "keep me").c_str(), 0444);
          return ValidPdf(d, "x.pdf");
      },
      "Can not create the output file:\n<output>", true},
@@ -82,7 +82,7 @@ TEST(BadInput, EachCaseShowsItsMessageKeepsTheFileAndTheRunGoesOn)
         const std::string bad = c.make(dir);
         const std::string good = ValidPdf(dir, "good.pdf");
         const std::string output = dir.File("x.txt");
-        const std::string before = ReadFile(bad) + "|" + ReadFile(output);
+        const std::string before = ReadWholeFile(bad) + "|" + ReadWholeFile(output);
 
         CRecordingHost host;
         CInProcessConverter converter;
@@ -98,7 +98,7 @@ TEST(BadInput, EachCaseShowsItsMessageKeepsTheFileAndTheRunGoesOn)
                   (std::vector<std::string>{"status:File 2 of 2, 100%"}));
         EXPECT_EQ(summary.nSkipped, 1);
         chmod(bad.c_str(), 0644);
-        EXPECT_EQ(ReadFile(bad) + "|" + ReadFile(output), before);
+        EXPECT_EQ(ReadWholeFile(bad) + "|" + ReadWholeFile(output), before);
     }
 }
 

@@ -47,8 +47,8 @@ TEST_F(ConvertRunLanesTest, LanesFinishingOutOfOrderAreReportedInListOrder)
     EXPECT_EQ(m_host.Events(), expected);
     EXPECT_EQ(m_host.MessageFiles(), (std::vector<std::string>{files[1], files[2]}));
     EXPECT_EQ(summary.nConverted, 2);
-    EXPECT_EQ(ReadFile(Output(1)), "new " + files[0]);
-    EXPECT_EQ(ReadFile(Output(4)), "new " + files[3]);
+    EXPECT_EQ(ReadWholeFile(Output(1)), "new " + files[0]);
+    EXPECT_EQ(ReadWholeFile(Output(4)), "new " + files[3]);
     EXPECT_EQ(PartFilesIn(m_dir.Path()), std::vector<std::string>());
 }
 
@@ -84,7 +84,7 @@ TEST_F(ConvertRunLanesTest, FilesConvertedAheadOfTheRunsEndAreDiscarded)
         CConvertRun run(host, lanes);
         const std::vector<std::string> files = Files(6);
         for (int n = 1; n <= 6; ++n) {
-            WriteFile(Output(n), "old");
+            WriteWholeFile(Output(n), "old");
         }
         ConversionOptions options = m_options;
         if (bPageRangeEnds) {
@@ -104,9 +104,9 @@ TEST_F(ConvertRunLanesTest, FilesConvertedAheadOfTheRunsEndAreDiscarded)
         const SRunSummary summary = run.OnStartConvert(files, options);
 
         EXPECT_TRUE(summary.bEndedEarly);
-        EXPECT_EQ(ReadFile(Output(1)), bPageRangeEnds ? "old" : "new " + files[0]);
+        EXPECT_EQ(ReadWholeFile(Output(1)), bPageRangeEnds ? "old" : "new " + files[0]);
         for (int n = 2; n <= 6; ++n) {
-            EXPECT_EQ(ReadFile(Output(n)), "old") << n;
+            EXPECT_EQ(ReadWholeFile(Output(n)), "old") << n;
         }
         EXPECT_EQ(PartFilesIn(m_dir.Path()), std::vector<std::string>());
         EXPECT_EQ(host.EventsStartingWith("status:File"),
@@ -129,7 +129,7 @@ TEST_F(ConvertRunLanesTest, AnAbortedRunTellsEveryFileWhatBecameOfItsOutput)
         CConvertRun run(host, lanes);
         const std::vector<std::string> files = Files(6);
         for (int n = 1; n <= 6; ++n) {
-            WriteFile(Output(n), "old");
+            WriteWholeFile(Output(n), "old");
         }
         const std::string inWork = files[static_cast<std::size_t>(nDoneFirst)];
         script.Hold(inWork);
@@ -156,7 +156,7 @@ TEST_F(ConvertRunLanesTest, AnAbortedRunTellsEveryFileWhatBecameOfItsOutput)
         for (int n = 0; n < 6; ++n) {
             const std::string stopped = std::to_string(n) + " Not converted (run stopped)";
             EXPECT_EQ(reports[static_cast<std::size_t>(n)] == stopped, n >= nDoneFirst) << reports[n];
-            EXPECT_EQ(ReadFile(Output(n + 1)), n < nDoneFirst ? "new " + files[n] : "old");
+            EXPECT_EQ(ReadWholeFile(Output(n + 1)), n < nDoneFirst ? "new " + files[n] : "old");
         }
         EXPECT_EQ(parts, std::vector<std::string>());
         EXPECT_EQ(script.Started().size(), nStarted);
@@ -167,7 +167,7 @@ TEST_F(ConvertRunLanesTest, OutputsThatCannotTakeAPartFileAreWrittenInPlaceAtThe
 {
     // A link is written through, as a program writing the file itself would.
     m_options.m_nParallelConversions = 3;
-    const std::string target = WriteFile(m_dir.File("target.txt"), "old");
+    const std::string target = WriteWholeFile(m_dir.File("target.txt"), "old");
     std::filesystem::create_symlink(target, Output(2));
     const std::vector<std::string> files = Files(3);
     m_script.Hold(files[0]);
@@ -180,7 +180,7 @@ TEST_F(ConvertRunLanesTest, OutputsThatCannotTakeAPartFileAreWrittenInPlaceAtThe
     EXPECT_EQ(Run(files).nConverted, 3);
 
     EXPECT_TRUE(std::filesystem::is_symlink(Output(2)));
-    EXPECT_EQ(ReadFile(target), "new " + files[1]);
+    EXPECT_EQ(ReadWholeFile(target), "new " + files[1]);
     for (const SConvertJob& job : m_script.Jobs()) {
         EXPECT_EQ(job.strWritePath == job.strOutputPath, job.strPdfPath == files[1]) << job.strWritePath;
     }

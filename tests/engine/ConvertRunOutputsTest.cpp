@@ -64,7 +64,7 @@ TEST_F(ConvertRunLanesTest, ARunRemovesOnlyThePartFilesNoRunHolds)
     };
     std::vector<int> locks;
     for (const SCase& c : cases) {
-        WriteFile(m_dir.File(c.strName), "theirs");
+        WriteWholeFile(m_dir.File(c.strName), "theirs");
         if (c.bLocked) {
             locks.push_back(HoldLock(m_dir.File(c.strName)));
             ASSERT_GE(locks.back(), 0);
@@ -74,7 +74,7 @@ TEST_F(ConvertRunLanesTest, ARunRemovesOnlyThePartFilesNoRunHolds)
     EXPECT_EQ(Run(Files(1)).nConverted, 1);
 
     for (const SCase& c : cases) {
-        EXPECT_EQ(ReadFile(m_dir.File(c.strName)), c.bRemoved ? "" : "theirs") << c.strName;
+        EXPECT_EQ(ReadWholeFile(m_dir.File(c.strName)), c.bRemoved ? "" : "theirs") << c.strName;
     }
     for (const int fd : locks) {
         close(fd);
@@ -85,18 +85,19 @@ TEST_F(ConvertRunLanesTest, ARunRemovesOnlyThePartFilesNoRunHolds)
 // this very process id): neither removes, writes nor renames the other's.
 TEST_F(ConvertRunLanesTest, ARunLeavesAnotherRunsPartFileOfTheSameOutputAlone)
 {
-    const std::string oldName = WriteFile(
+    const std::string oldName = WriteWholeFile(
         m_dir.File(".f1.txt." + std::to_string(getpid()) + "-0.quillon-part"), "another run's text");
-    const std::string held = WriteFile(m_dir.File(".f1.txt.otherhost.0123456789abcdef.quillon-part"), "held");
+    const std::string held =
+        WriteWholeFile(m_dir.File(".f1.txt.otherhost.0123456789abcdef.quillon-part"), "held");
     const int fd = HoldLock(held);
     ASSERT_GE(fd, 0);
     SetFileAge(held, 60);
     EXPECT_EQ(Run(Files(1)).nConverted, 1);
     close(fd);
 
-    EXPECT_EQ(ReadFile(Output(1)), "new " + Files(1)[0]);
-    EXPECT_EQ(ReadFile(oldName), "another run's text");
-    EXPECT_EQ(ReadFile(held), "held");
+    EXPECT_EQ(ReadWholeFile(Output(1)), "new " + Files(1)[0]);
+    EXPECT_EQ(ReadWholeFile(oldName), "another run's text");
+    EXPECT_EQ(ReadWholeFile(held), "held");
     EXPECT_EQ(PartFilesIn(m_dir.Path()).size(), 2u);
 }
 
@@ -122,7 +123,7 @@ TEST_F(ConvertRunLanesTest, AReplacedOutputKeepsItsModeAndOwner)
         std::filesystem::remove(Output(1));
         uid_t expectedOwner = getuid();
         if (c.bOldOutput) {
-            WriteFile(Output(1), "old");
+            WriteWholeFile(Output(1), "old");
             ASSERT_EQ(chmod(Output(1).c_str(), c.mode), 0);
             if (chown(Output(1).c_str(), c.owner, c.owner) == 0) {
                 expectedOwner = c.owner;
@@ -131,7 +132,7 @@ TEST_F(ConvertRunLanesTest, AReplacedOutputKeepsItsModeAndOwner)
         EXPECT_EQ(Run(Files(1)).nConverted, 1);
         struct stat info {};
         ASSERT_EQ(stat(Output(1).c_str(), &info), 0);
-        EXPECT_EQ(ReadFile(Output(1)), "new " + Files(1)[0]);
+        EXPECT_EQ(ReadWholeFile(Output(1)), "new " + Files(1)[0]);
         EXPECT_EQ(info.st_mode & 07777, c.expected);
         EXPECT_EQ(info.st_uid, expectedOwner);
     }
@@ -141,7 +142,7 @@ TEST_F(ConvertRunLanesTest, AReplacedOutputKeepsItsModeAndOwner)
 TEST_F(ConvertRunLanesTest, APrivateOutputsPartFileIsPrivateWhileItIsWritten)
 {
     const std::vector<std::string> files = Files(1);
-    WriteFile(Output(1), "old");
+    WriteWholeFile(Output(1), "old");
     ASSERT_EQ(chmod(Output(1).c_str(), 0600), 0);
     m_script.Hold(files[0]);
     std::vector<mode_t> modes;
@@ -163,12 +164,12 @@ TEST_F(ConvertRunLanesTest, AnOutputOfTheLongestNamesIsWritten)
 {
     const std::string stem = m_dir.File(std::string(251, 'n'));
     ASSERT_EQ(std::filesystem::path(stem + ".txt").filename().string().size(), 255u);
-    WriteFile(stem + ".txt", "a name the file system takes");
+    WriteWholeFile(stem + ".txt", "a name the file system takes");
     for (const int nPages : {1, 100}) {
         SCOPED_TRACE(std::to_string(nPages) + " pages");
         m_script.SetPages(stem + ".pdf", nPages);
         EXPECT_EQ(Run({stem + ".pdf"}).nConverted, 1);
-        EXPECT_EQ(ReadFile(stem + ".txt"), nPages == 1 ? "new " + stem + ".pdf" : "0/2 1/2 ");
+        EXPECT_EQ(ReadWholeFile(stem + ".txt"), nPages == 1 ? "new " + stem + ".pdf" : "0/2 1/2 ");
         EXPECT_EQ(PartFilesIn(m_dir.Path()), std::vector<std::string>());
     }
 }
@@ -195,10 +196,10 @@ TEST_F(ConvertRunLanesTest, AnOutputWrittenInPlaceIsLeftEmptyWhenItsFileFails)
         CTempDir dir;
         std::filesystem::create_directory(dir.File("out"));
         const std::string output = dir.File("out/doc.txt");
-        const std::string pdf = WriteFile(dir.File("doc.pdf"), ""); // older than the output
-        WriteFile(dir.File("target.txt"), "old");
+        const std::string pdf = WriteWholeFile(dir.File("doc.pdf"), ""); // older than the output
+        WriteWholeFile(dir.File("target.txt"), "old");
         if (c.bLockedFolder) {
-            WriteFile(output, "old");
+            WriteWholeFile(output, "old");
             chmod(dir.File("out").c_str(), 0555);
             if (access(dir.File("out").c_str(), W_OK) == 0) {
                 GTEST_LOG_(INFO)
@@ -219,7 +220,7 @@ TEST_F(ConvertRunLanesTest, AnOutputWrittenInPlaceIsLeftEmptyWhenItsFileFails)
         options.m_strOutputDir = dir.File("out");
         CConvertRun run(host, lanes);
         EXPECT_EQ(run.OnStartConvert({pdf}, options).nSkipped, 1);
-        EXPECT_EQ(ReadFile(output), c.strLeft);
+        EXPECT_EQ(ReadWholeFile(output), c.strLeft);
         EXPECT_EQ(host.EventsStartingWith("message:").size(), 1u);
 
         // Not up to date: the next run converts it. An old output the file never made is kept
@@ -235,7 +236,7 @@ TEST_F(ConvertRunLanesTest, AnOutputWrittenInPlaceIsLeftEmptyWhenItsFileFails)
 // A run ended at once (the window closed, Ctrl+C) while an output behind a link is half written.
 TEST_F(ConvertRunLanesTest, AnAbortedRunLeavesAnOutputWrittenInPlaceEmpty)
 {
-    const std::string target = WriteFile(m_dir.File("target.txt"), "old");
+    const std::string target = WriteWholeFile(m_dir.File("target.txt"), "old");
     std::filesystem::create_symlink(target, Output(1));
     const std::vector<std::string> files = Files(1);
     m_script.SetWritesBeforeFailing(files[0]);
@@ -247,7 +248,7 @@ TEST_F(ConvertRunLanesTest, AnAbortedRunLeavesAnOutputWrittenInPlaceEmpty)
     EXPECT_TRUE(Run(files).bEndedEarly);
 
     EXPECT_TRUE(std::filesystem::is_symlink(Output(1)));
-    EXPECT_EQ(ReadFile(target), "");
+    EXPECT_EQ(ReadWholeFile(target), "");
 }
 
 // What made an output written in place is recorded through the link; a rewrite that fails leaves
@@ -258,8 +259,8 @@ TEST_F(ConvertRunLanesTest, AnOutputWrittenInPlaceIsRecordedAndLosesItsRecordWhe
         GTEST_SKIP() << "the temporary folder keeps no user extended attributes";
     }
     const std::vector<std::string> files = Files(1);
-    WriteFile(files[0], "the PDF file");
-    const std::string target = WriteFile(m_dir.File("target.txt"), "old");
+    WriteWholeFile(files[0], "the PDF file");
+    const std::string target = WriteWholeFile(m_dir.File("target.txt"), "old");
     std::filesystem::create_symlink(target, Output(1));
     const std::optional<SOutputRecord> record =
         RecordOfSource(files[0], "f1.pdf", OutputOptionsHash(m_options));

@@ -36,7 +36,7 @@ public:
         if (!m_bEachPage) {
             m_host.WaitForProgress(index + " " + std::to_string(nPages) + "/" + std::to_string(nPages));
         }
-        WriteFile(job.strWritePath, "text");
+        WriteWholeFile(job.strWritePath, "text");
         return {EFileResult::Converted, nPages};
     }
 
@@ -83,7 +83,7 @@ TEST_F(ConvertRunLanesTest, ALongLastDocumentIsSplitAmongTheFreeLanes)
         const SRunSummary summary = run.OnStartConvert({pdf}, options);
 
         const std::string expected = c.strOutput == "new " ? "new " + pdf : c.strOutput;
-        EXPECT_EQ(ReadFile(dir.File("long.txt")), expected);
+        EXPECT_EQ(ReadWholeFile(dir.File("long.txt")), expected);
         EXPECT_EQ(summary.nConverted, c.nFailingPart < 0 ? 1 : 0);
         EXPECT_EQ(host.EventsStartingWith("message:").size(), c.nFailingPart < 0 ? 0u : 1u);
         EXPECT_EQ(PartFilesIn(dir.Path()), std::vector<std::string>());
@@ -121,9 +121,9 @@ TEST_F(ConvertRunLanesTest, ReadingScannedPagesSpreadsEveryDocumentOverAllLanes)
         CConvertRun run(host, lanes);
         EXPECT_EQ(run.OnStartConvert({first, second}, options).nConverted, 2);
 
-        EXPECT_EQ(ReadFile(dir.File("scan.txt")),
+        EXPECT_EQ(ReadWholeFile(dir.File("scan.txt")),
                   c.strFirstOutput == "new " ? "new " + first : c.strFirstOutput);
-        EXPECT_EQ(ReadFile(dir.File("next.txt")), "new " + second);
+        EXPECT_EQ(ReadWholeFile(dir.File("next.txt")), "new " + second);
         EXPECT_EQ(PartFilesIn(dir.Path()), std::vector<std::string>());
     }
 }
@@ -134,7 +134,7 @@ class CCountingLane : public IFileConverter {
 public:
     SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions&, const PageProgress&) override
     {
-        WriteFile(job.strWritePath, "text");
+        WriteWholeFile(job.strWritePath, "text");
         SFileOutcome outcome{EFileResult::Converted, kPages};
         outcome.nPagesWithoutText = job.nPart + 1;
         outcome.nDroppedCharacters = 100 * (job.nPart + 1);
@@ -174,7 +174,7 @@ public:
 
     SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions&, const PageProgress&) override
     {
-        WriteFile(job.strWritePath, "text");
+        WriteWholeFile(job.strWritePath, "text");
         return {EFileResult::Converted, 1};
     }
     int CountPages(const std::string&) override { return 1; }
@@ -199,7 +199,7 @@ TEST_F(ConvertRunLanesTest, ARunWithFewerLanesEndsTheConvertersOfTheOthers)
         EXPECT_LE(nLive, nLanes) << nLanes << " lanes";
     }
     EXPECT_EQ(nLive, 1);
-    EXPECT_EQ(ReadFile(Output(6)), "text");
+    EXPECT_EQ(ReadWholeFile(Output(6)), "text");
 }
 
 TEST_F(ConvertRunLanesTest, TheHostIsToldThePagesOfTheAwaitedFileInOrder)
@@ -233,7 +233,7 @@ TEST_F(ConvertRunLanesTest, ASplitDocumentTellsItsPagesOverAllItsParts)
     }
     EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
     EXPECT_EQ(summary.nConverted, 1);
-    EXPECT_EQ(ReadFile(m_dir.File("long.txt")), "texttexttext"); // it went in three parts
+    EXPECT_EQ(ReadWholeFile(m_dir.File("long.txt")), "texttexttext"); // it went in three parts
 }
 
 } // namespace

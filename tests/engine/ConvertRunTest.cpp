@@ -38,7 +38,7 @@ protected:
 TEST_F(ConvertRunTest, SkippedFilesCountButSetNoProgress)
 {
     const std::string a = Pdf("a.pdf");
-    const std::string bad = WriteFile(m_dir.File("bad.pdf"), "this is plain text");
+    const std::string bad = WriteWholeFile(m_dir.File("bad.pdf"), "this is plain text");
     const std::string c = Pdf("c.pdf");
     const SRunSummary summary = Run({a, bad, c});
 
@@ -67,13 +67,13 @@ TEST_F(ConvertRunTest, SkippedFilesCountButSetNoProgress)
 TEST_F(ConvertRunTest, OneFileIsOpenedAndAnExistingOutputReplaced)
 {
     const std::string b = Pdf("b.pdf");
-    WriteFile(m_dir.File("b.txt"), "old content that must go");
+    WriteWholeFile(m_dir.File("b.txt"), "old content that must go");
     Run({b});
 
     EXPECT_EQ(m_host.EventsStartingWith("status:File"),
               (std::vector<std::string>{"status:File 1 of 1, 100%"}));
     EXPECT_EQ(m_host.EventsStartingWith("open:"), (std::vector<std::string>{"open:" + m_dir.File("b.txt")}));
-    const std::string text = ReadFile(m_dir.File("b.txt"));
+    const std::string text = ReadWholeFile(m_dir.File("b.txt"));
     EXPECT_NE(text.find("Page 1 line one"), std::string::npos);
     EXPECT_EQ(text.find("old content"), std::string::npos);
 }
@@ -191,7 +191,7 @@ TEST_F(ConvertRunTest, SelectedRangeFromPageZero)
     m_options.m_nStartPage = 0;
     m_options.m_nEndPage = 2;
     Run({Pdf("ten.pdf", 10)});
-    const std::string text = ReadFile(m_dir.File("ten.txt"));
+    const std::string text = ReadWholeFile(m_dir.File("ten.txt"));
     EXPECT_NE(text.find("Page 1 line one"), std::string::npos);
     EXPECT_NE(text.find("Page 2 line one"), std::string::npos);
     EXPECT_EQ(text.find("Page 3 line one"), std::string::npos);
@@ -211,7 +211,7 @@ TEST_F(ConvertRunTest, ResultOpeningRules)
         ConversionOptions options;
         options.m_nOpenResult = c.nOpenResult;
         const std::string file =
-            c.bOnlyFileSkipped ? WriteFile(m_dir.File("junk.pdf"), "%PDF-1.4 junk") : Pdf("fine.pdf");
+            c.bOnlyFileSkipped ? WriteWholeFile(m_dir.File("junk.pdf"), "%PDF-1.4 junk") : Pdf("fine.pdf");
         CConvertRun run(host, m_converter);
         run.OnStartConvert({file}, options);
         EXPECT_TRUE(host.EventsStartingWith("open:").empty());
@@ -264,7 +264,7 @@ TEST_F(ConvertRunTest, PasswordsAndCopyPermission)
             EXPECT_TRUE(host.EventsStartingWith("message:").empty());
             EXPECT_EQ(summary.nConverted, 1);
             const std::string output = c.file.substr(0, c.file.size() - 4) + ".txt";
-            EXPECT_NE(ReadFile(output).find("Page 1 line one"), std::string::npos);
+            EXPECT_NE(ReadWholeFile(output).find("Page 1 line one"), std::string::npos);
         } else {
             EXPECT_EQ(host.EventsStartingWith("message:"),
                       (std::vector<std::string>{"message:" + c.expectedMessage}));
@@ -276,7 +276,7 @@ TEST_F(ConvertRunTest, PasswordsAndCopyPermission)
 TEST_F(ConvertRunTest, ProblemsInTheFileListShowNoMessageButThePageRangeEnd)
 {
     const std::string good = Pdf("good.pdf");
-    const std::string bad = WriteFile(m_dir.File("bad.pdf"), "this is plain text");
+    const std::string bad = WriteWholeFile(m_dir.File("bad.pdf"), "this is plain text");
     const std::string locked = m_dir.File("locked.pdf");
     ASSERT_TRUE(EncryptPdf(good, locked, "user-pw", "owner-pw", true));
     const std::string pageRangeMessage =
@@ -351,7 +351,7 @@ TEST_F(ConvertRunTest, CollidingOutputsAreNumberedAndNoneIsLost)
                                                        {"out/report (2).txt", 4}};
         for (const auto& [name, nPages] : outputs) {
             SCOPED_TRACE(name);
-            const std::string text = ReadFile(m_dir.File(name));
+            const std::string text = ReadWholeFile(m_dir.File(name));
             EXPECT_NE(text.find("Page " + std::to_string(nPages) + " line one"), std::string::npos);
             EXPECT_EQ(text.find("Page " + std::to_string(nPages + 1) + " line one"), std::string::npos);
         }
@@ -389,12 +389,12 @@ TEST_F(ConvertRunTest, SkipUpToDateKeepsOutputsMadeFromTheirPdfAsItIs)
          0, "0 Up to date", true},
         {"touched PDF", shiftPdf(10s), 0, "0 Converted, 1 page", false},
         {"PDF put back older", shiftPdf(-10s), 0, "0 Converted, 1 page", false},
-        {"empty output", [](const std::string&, const std::string& output) { WriteFile(output, ""); }, 0,
+        {"empty output", [](const std::string&, const std::string& output) { WriteWholeFile(output, ""); }, 0,
          "0 Converted, 1 page", false},
         {"output made anew, without its record",
          [](const std::string&, const std::string& output) {
              fs::remove(output);
-             WriteFile(output, "kept output");
+             WriteWholeFile(output, "kept output");
          },
          0, "0 Converted, 1 page", false},
         {"option No", [](const std::string&, const std::string&) {}, 1, "0 Converted, 1 page", false},
@@ -405,7 +405,7 @@ TEST_F(ConvertRunTest, SkipUpToDateKeepsOutputsMadeFromTheirPdfAsItIs)
         const std::string output = m_dir.File("doc.txt");
         Run({pdf});
         // Replaced in place, the text keeps the record of the conversion.
-        WriteFile(output, "kept output");
+        WriteWholeFile(output, "kept output");
         c.change(pdf, output);
         CRecordingHost host;
         ConversionOptions options;
@@ -413,7 +413,7 @@ TEST_F(ConvertRunTest, SkipUpToDateKeepsOutputsMadeFromTheirPdfAsItIs)
         CConvertRun run(host, m_converter);
         const SRunSummary summary = run.OnStartConvert({pdf}, options);
         EXPECT_EQ(host.Reports(), std::vector<std::string>{c.expectedResult});
-        EXPECT_EQ(ReadFile(output) == "kept output", c.bKept);
+        EXPECT_EQ(ReadWholeFile(output) == "kept output", c.bKept);
         EXPECT_EQ(summary.nUpToDate, c.bKept ? 1 : 0);
         EXPECT_EQ(summary.nConverted, c.bKept ? 0 : 1);
         EXPECT_EQ(summary.nSkipped, 0);
@@ -442,8 +442,8 @@ TEST_F(ConvertRunTest, SkipUpToDateTakesNoOtherFilesOutputForItsOwn)
 
     const SRunSummary swapped = Run({upper, lower});
     EXPECT_EQ(swapped.nConverted, 2);
-    EXPECT_NE(ReadFile(m_dir.File("a.txt")).find("Gamma"), std::string::npos);
-    EXPECT_NE(ReadFile(m_dir.File("a (2).txt")).find("Alpha"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(m_dir.File("a.txt")).find("Gamma"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(m_dir.File("a (2).txt")).find("Alpha"), std::string::npos);
     EXPECT_EQ(Run({upper, lower}).nUpToDate, 2);
 }
 

@@ -19,7 +19,7 @@ using testing::Contains;
 std::string WriteTruncatedPdf(const std::string& path)
 {
     const std::string bytes = BuildPdf(SimpleDoc(1));
-    return WriteFile(path, bytes.substr(0, bytes.find("\nxref\n") + 1));
+    return WriteWholeFile(path, bytes.substr(0, bytes.find("\nxref\n") + 1));
 }
 
 // A page whose content stream holds operators nobody knows.

@@ -73,7 +73,7 @@ std::string BuildTextBomb(int nBlocks)
 
 std::string WriteTextBomb(const std::string& path, int nBlocks)
 {
-    return WriteFile(path, BuildTextBomb(nBlocks));
+    return WriteWholeFile(path, BuildTextBomb(nBlocks));
 }
 
 // The document pdf made nBytes long: its objects take the first bytes, its last line
@@ -82,7 +82,7 @@ std::string WriteSparsePdf(const std::string& path, const std::string& pdf, std:
 {
     const std::size_t xref = pdf.rfind("startxref\n") + 10;
     const std::string tail = "\nstartxref\n" + pdf.substr(xref, pdf.find('\n', xref) - xref) + "\n%%EOF\n";
-    WriteFile(path, pdf);
+    WriteWholeFile(path, pdf);
     std::filesystem::resize_file(path, nBytes - tail.size());
     std::ofstream(path, std::ios::binary | std::ios::app) << tail;
     return path;
@@ -99,7 +99,7 @@ protected:
             converter.ConvertFile(SConvertJob::InPlace(pdf, m_dir.File("doc.txt")), ConversionOptions(), {})
                 .eResult,
             EFileResult::Converted);
-        return ReadFile("/proc/" + std::to_string(converter.HelperProcessId()) + "/environ");
+        return ReadWholeFile("/proc/" + std::to_string(converter.HelperProcessId()) + "/environ");
     }
 
     SEngineLimits m_limits{5, 2048};
@@ -171,7 +171,7 @@ TEST_F(EngineHelperTest, FilesNearOrBeyondTheMemoryLimitConvertAsSmallOnesDo)
     const std::string pdf = BuildTextBomb(200);
     const std::string reference = m_dir.File("reference.txt");
     IConvertProgress progress;
-    ConvertPdfFile(SConvertJob::InPlace(WriteFile(m_dir.File("small.pdf"), pdf), reference),
+    ConvertPdfFile(SConvertJob::InPlace(WriteWholeFile(m_dir.File("small.pdf"), pdf), reference),
                    ConversionOptions(), progress);
     CHelperConverter converter(QUILLON_ENGINE_PATH, SEngineLimits{60, static_cast<int>(kLimitMb)});
     // A file of seven eighths of the limit would fit into a fresh helper's address space, but
@@ -182,7 +182,7 @@ TEST_F(EngineHelperTest, FilesNearOrBeyondTheMemoryLimitConvertAsSmallOnesDo)
         const SFileOutcome outcome = converter.ConvertFile(
             SConvertJob::InPlace(large, m_dir.File("large.txt")), ConversionOptions(), {});
         EXPECT_EQ(outcome.eResult, EFileResult::Converted);
-        EXPECT_TRUE(ReadFile(m_dir.File("large.txt")) == ReadFile(reference)) << "the texts differ";
+        EXPECT_TRUE(ReadWholeFile(m_dir.File("large.txt")) == ReadWholeFile(reference)) << "the texts differ";
     }
 }
 
@@ -207,7 +207,7 @@ TEST_F(EngineHelperTest, CrashedHelperIsReplacedAndTheRunGoesOn)
         (std::vector<std::string>{"message:The '" + big +
                                   "' file could not be converted (the PDF engine failed) and was skipped."}));
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("big.txt")));
-    EXPECT_NE(ReadFile(m_dir.File("good.txt")).find("Page 1 line one"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(m_dir.File("good.txt")).find("Page 1 line one"), std::string::npos);
     EXPECT_NE(converter.HelperProcessId(), crashed);
     EXPECT_EQ(PartFilesIn(m_dir.Path()), std::vector<std::string>());
 }
@@ -262,7 +262,7 @@ TEST_F(EngineHelperTest, AHelperKilledMidFileCostsOnlyItsFileWhileTheOtherLanesW
     EXPECT_EQ(summary.nConverted, 4);
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("big.txt")));
     for (const char* name : {"a", "b", "c", "d"}) {
-        EXPECT_NE(ReadFile(m_dir.File(std::string(name) + ".txt")).find("Page 2 line one"),
+        EXPECT_NE(ReadWholeFile(m_dir.File(std::string(name) + ".txt")).find("Page 2 line one"),
                   std::string::npos);
     }
     EXPECT_EQ(PartFilesIn(m_dir.Path()), std::vector<std::string>());
@@ -273,12 +273,12 @@ TEST_F(EngineHelperTest, AnEarlierOutputStaysWhenTheHelperFailsBeforeReplacingIt
     // The helper blocks opening a named pipe, long before it would touch the output.
     const std::string fifo = m_dir.File("x.pdf");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    WriteFile(m_dir.File("x.txt"), "last week's text");
+    WriteWholeFile(m_dir.File("x.txt"), "last week's text");
     CHelperConverter converter(QUILLON_ENGINE_PATH, SEngineLimits{1, 2048});
     EXPECT_EQ(converter.ConvertFile(SConvertJob::InPlace(fifo, m_dir.File("x.txt")), ConversionOptions(), {})
                   .eResult,
               EFileResult::NoProgress);
-    EXPECT_EQ(ReadFile(m_dir.File("x.txt")), "last week's text");
+    EXPECT_EQ(ReadWholeFile(m_dir.File("x.txt")), "last week's text");
 }
 
 TEST_F(EngineHelperTest, StopDuringAFileStillFinishesIt)
@@ -295,7 +295,7 @@ TEST_F(EngineHelperTest, StopDuringAFileStillFinishesIt)
 
     IConvertProgress progress;
     ConvertPdfFile(SConvertJob::InPlace(big, m_dir.File("reference.txt")), ConversionOptions(), progress);
-    EXPECT_EQ(ReadFile(m_dir.File("big.txt")), ReadFile(m_dir.File("reference.txt")));
+    EXPECT_EQ(ReadWholeFile(m_dir.File("big.txt")), ReadWholeFile(m_dir.File("reference.txt")));
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("next.txt")));
     EXPECT_EQ(m_host.Events().back(), "status:File 1 of 2, 50%");
     EXPECT_EQ(PartFilesIn(m_dir.Path()), std::vector<std::string>());
@@ -330,7 +330,7 @@ TEST_F(EngineHelperTest, SummaryFactsOfAHangingFileReturnWithinTheLimit)
     const SDocumentFacts good = facts.Read(WritePdf(m_dir.File("twelve.pdf"), SimpleDoc(12)));
     EXPECT_TRUE(good.bOk);
     EXPECT_EQ(good.nPages, 12);
-    EXPECT_FALSE(facts.Read(WriteFile(m_dir.File("text.pdf"), "not a pdf")).bOk);
+    EXPECT_FALSE(facts.Read(WriteWholeFile(m_dir.File("text.pdf"), "not a pdf")).bOk);
 }
 
 TEST_F(EngineHelperTest, AFileWhosePageCountStalledCostsOneTimeLimit)
@@ -388,7 +388,7 @@ TEST_F(EngineHelperTest, SummaryFactsTellAFileThatNeedsAPassword)
         {locked, false, true},
         {ownerOnly, true, false},
         {plain, true, false},
-        {WriteFile(m_dir.File("text.pdf"), "not a pdf"), false, false},
+        {WriteWholeFile(m_dir.File("text.pdf"), "not a pdf"), false, false},
         {m_dir.File("gone.pdf"), false, false},
     };
     CHelperFacts facts(QUILLON_ENGINE_PATH, m_limits);

@@ -210,7 +210,7 @@ TEST(EngineProtocol, ServerConvertsWithSignsOfLifeAndStopsOnNonsense)
         std::is_sorted(replies.begin(), replies.end() - 1, [](const std::string& a, const std::string& b) {
             return std::stoi(a.substr(5)) < std::stoi(b.substr(5));
         }));
-    EXPECT_NE(ReadFile(dir.File("doc.txt")).find("Page 2000 line one"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(dir.File("doc.txt")).find("Page 2000 line one"), std::string::npos);
 
     CWireWriter nonsense;
     nonsense.U8(200);

@@ -37,7 +37,7 @@ std::string Convert(const CTempDir& dir, const SPdfSpec& doc, const ConversionOp
     IConvertProgress progress;
     EXPECT_EQ(ConvertPdfFile(SConvertJob::InPlace(pdf, dir.File("doc.htm")), options, progress).eResult,
               EFileResult::Converted);
-    return ReadFile(dir.File("doc.htm"));
+    return ReadWholeFile(dir.File("doc.htm"));
 }
 
 // Converts doc to HTML under options and checks that the file begins with expectedHead and ends
@@ -81,7 +81,7 @@ TEST(HtmlOutput, EveryInfoKeyWithEscapedTextInDosLineEnds)
                           dir.File("reference.txt")})
                   .nExitCode,
               0);
-    const std::string text = Escaped(ReadFile(dir.File("reference.txt")));
+    const std::string text = Escaped(ReadWholeFile(dir.File("reference.txt")));
     EXPECT_EQ(html, head + text + kTail);
     EXPECT_NE(text.find("a&lt;b &amp; &quot;c&quot; &gt; d\r\n"), std::string::npos);
 }
@@ -171,7 +171,7 @@ TEST(HtmlOutput, TextModeWritesNoWrapperWhateverTheMetaChoice)
     IConvertProgress progress;
     ASSERT_EQ(ConvertPdfFile(SConvertJob::InPlace(pdf, dir.File("doc.txt")), options, progress).eResult,
               EFileResult::Converted);
-    const std::string text = ReadFile(dir.File("doc.txt"));
+    const std::string text = ReadWholeFile(dir.File("doc.txt"));
     EXPECT_EQ(text.find("<html>"), std::string::npos);
     EXPECT_NE(text.find("a<b & \"c\" > d"), std::string::npos);
 }

@@ -25,12 +25,12 @@ struct SMapCase {
 const std::string kBytes = "%PDF-1.4\n\0\xff bytes of any value\n%%EOF\n"s;
 
 const SMapCase kCases[] = {
-    {"a regular file", [](const CTempDir& d) { return WriteFile(d.File("x.pdf"), kBytes); }, 1024, true},
+    {"a regular file", [](const CTempDir& d) { return WriteWholeFile(d.File("x.pdf"), kBytes); }, 1024, true},
     {"a file of exactly the largest size",
-     [](const CTempDir& d) { return WriteFile(d.File("x.pdf"), kBytes); }, kBytes.size(), true},
-    {"a file one byte too large", [](const CTempDir& d) { return WriteFile(d.File("x.pdf"), kBytes); },
+     [](const CTempDir& d) { return WriteWholeFile(d.File("x.pdf"), kBytes); }, kBytes.size(), true},
+    {"a file one byte too large", [](const CTempDir& d) { return WriteWholeFile(d.File("x.pdf"), kBytes); },
      kBytes.size() - 1, false},
-    {"an empty file", [](const CTempDir& d) { return WriteFile(d.File("x.pdf"), ""); }, 1024, false},
+    {"an empty file", [](const CTempDir& d) { return WriteWholeFile(d.File("x.pdf"), ""); }, 1024, false},
     {"a missing file", [](const CTempDir& d) { return d.File("missing.pdf"); }, 1024, false},
     {"a folder",
      [](const CTempDir& d) {

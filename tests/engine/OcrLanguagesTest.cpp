@@ -19,11 +19,11 @@ protected:
         std::filesystem::create_directory(m_folder);
         for (const char* name : {"eng.traineddata", "deu.traineddata", "chi_sim.traineddata",
                                  "osd.traineddata", "notes.txt", "eng.traineddata.bak"}) {
-            test::WriteFile(m_folder + "/" + name, "data");
+            test::WriteWholeFile(m_folder + "/" + name, "data");
         }
         std::filesystem::create_directory(m_folder + "/fra.traineddata");
         // A language file beside the folder, which no code may reach.
-        test::WriteFile(m_dir.File("outside.traineddata"), "data");
+        test::WriteWholeFile(m_dir.File("outside.traineddata"), "data");
     }
 
     CTempDir m_dir;

@@ -80,7 +80,7 @@ class OutputRecordFileTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        WriteFile(m_output, "text");
+        WriteWholeFile(m_output, "text");
         if (!KeepsUserAttributes(m_dir.File("probe"))) {
             GTEST_SKIP() << "the temporary folder keeps no user extended attributes";
         }
@@ -92,7 +92,7 @@ protected:
 
 TEST_F(OutputRecordFileTest, RecordOfTheSourceHasItsSizeAndTimeToTheNanosecond)
 {
-    const std::string pdf = WriteFile(m_dir.File("a.pdf"), "12345");
+    const std::string pdf = WriteWholeFile(m_dir.File("a.pdf"), "12345");
     const timespec times[2] = {{0, UTIME_OMIT}, {1'600'000'000, 123'456'789}};
     ASSERT_EQ(utimensat(AT_FDCWD, pdf.c_str(), times, 0), 0);
     const std::optional<SOutputRecord> record = RecordOfSource(pdf, "sub/a.pdf", 77);

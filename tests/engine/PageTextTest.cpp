@@ -44,12 +44,12 @@ TEST(PageText, LatinOneCountsOnlyCharactersWithoutAForm)
     ASSERT_EQ(latin1.eResult, EFileResult::Converted);
     EXPECT_EQ(latin1.nDroppedCharacters, 1);
     EXPECT_EQ(latin1.nPagesWithoutText, 0);
-    const std::string latin1Text = ReadFile(dir.File("doc.txt"));
+    const std::string latin1Text = ReadWholeFile(dir.File("doc.txt"));
     EXPECT_NE(latin1Text.find("Price  5"), std::string::npos);
 
     const SFileOutcome utf8 = ConvertWith(dir, doc, 1);
     EXPECT_EQ(utf8.nDroppedCharacters, 0);
-    const std::string utf8Text = ReadFile(dir.File("doc.txt"));
+    const std::string utf8Text = ReadWholeFile(dir.File("doc.txt"));
     EXPECT_NE(utf8Text.find("Price \xE2\x82\xAC 5"), std::string::npos);
     EXPECT_NE(utf8Text.find("\xE2\x80\x9Cquoted\xE2\x80\x9D"), std::string::npos);
 }
@@ -70,7 +70,8 @@ TEST(PageText, ConversionsInBothEncodingsAtOnceEachKeepTheirOwn)
     };
     ASSERT_EQ(convert(0, dir.File("latin1.txt")).nDroppedCharacters, 20);
     ASSERT_EQ(convert(1, dir.File("utf8.txt")).nDroppedCharacters, 0);
-    const std::string expected[] = {ReadFile(dir.File("latin1.txt")), ReadFile(dir.File("utf8.txt"))};
+    const std::string expected[] = {ReadWholeFile(dir.File("latin1.txt")),
+                                    ReadWholeFile(dir.File("utf8.txt"))};
     ASSERT_NE(expected[0], expected[1]);
     std::vector<std::string> arrWrong[2];
     std::vector<std::thread> threads;
@@ -79,7 +80,7 @@ TEST(PageText, ConversionsInBothEncodingsAtOnceEachKeepTheirOwn)
             const std::string output = dir.File("out" + std::to_string(nEncoding) + ".txt");
             for (int i = 0; i < 10; ++i) {
                 convert(nEncoding, output);
-                if (ReadFile(output) != expected[nEncoding]) {
+                if (ReadWholeFile(output) != expected[nEncoding]) {
                     arrWrong[nEncoding].push_back("round " + std::to_string(i));
                 }
             }

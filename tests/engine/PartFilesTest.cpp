@@ -40,7 +40,7 @@ int RefuseLocks(int, short)
 TEST(PartFilesTest, AFolderWithoutLocksKeepsEveryPartFileAndIsToldOnce)
 {
     CTempDir dir;
-    const std::string leftover = WriteFile(dir.File(".a.txt.host.00000000000000aa.quillon-part"), "x");
+    const std::string leftover = WriteWholeFile(dir.File(".a.txt.host.00000000000000aa.quillon-part"), "x");
     SetFileAge(leftover, 60);
     CPartFiles partFiles(RefuseLocks);
     SPlannedJob first = partFiles.PlanJob(dir.File("a.pdf"), dir.File("a.txt"));
@@ -49,7 +49,7 @@ TEST(PartFilesTest, AFolderWithoutLocksKeepsEveryPartFileAndIsToldOnce)
     EXPECT_TRUE(first.partFile.IsCreated());
     EXPECT_TRUE(first.partFile.IsUnlocked());
     EXPECT_EQ(first.job.strWritePath, first.partFile.Path());
-    EXPECT_EQ(ReadFile(leftover), "x");
+    EXPECT_EQ(ReadWholeFile(leftover), "x");
     EXPECT_EQ(partFiles.TakeNoLocksFolder(), dir.Path());
     EXPECT_EQ(partFiles.TakeNoLocksFolder(), std::nullopt);
     EXPECT_TRUE(CommitPartFile(first.job, first.partFile));

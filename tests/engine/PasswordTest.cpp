@@ -83,7 +83,7 @@ TEST(Passwords, NonAsciiOwnerPasswordLiftsTheRestrictionOfADocumentWithoutUserPa
         EXPECT_EQ(convert(""), EFileResult::CopyNotAllowed);
         EXPECT_EQ(convert("wrong \xC3\xA2ge"), EFileResult::CopyNotAllowed);
         EXPECT_EQ(convert(c.szTyped), EFileResult::Converted);
-        EXPECT_NE(ReadFile(dir.File("locked.txt")).find("Page 1 line one"), std::string::npos);
+        EXPECT_NE(ReadWholeFile(dir.File("locked.txt")).find("Page 1 line one"), std::string::npos);
     }
 }
 

@@ -84,15 +84,15 @@ public:
         m_arrStarted.push_back(job.strPdfPath);
         m_arrJobs.push_back(job);
         if (m_writesBeforeFailing.count(job.strPdfPath)) {
-            WriteFile(job.strWritePath, "half");
+            WriteWholeFile(job.strWritePath, "half");
         }
         m_changed.notify_all();
         m_changed.wait(lock, [&] { return !m_held.count(job.strPdfPath) || bAborted; });
         const EFileResult eResult = bAborted ? EFileResult::EngineFailed : Outcome(job);
         if (eResult == EFileResult::Converted) {
-            WriteFile(job.strWritePath,
-                      job.nParts == 1 ? "new " + job.strPdfPath
-                                      : std::to_string(job.nPart) + "/" + std::to_string(job.nParts) + " ");
+            WriteWholeFile(job.strWritePath, job.nParts == 1 ? "new " + job.strPdfPath
+                                                             : std::to_string(job.nPart) + "/" +
+                                                                   std::to_string(job.nParts) + " ");
         }
         m_finished.insert(job.strPdfPath);
         m_changed.notify_all();

@@ -49,7 +49,7 @@ TEST(Settings, ReadingTable)
         const CTempDir dir;
         const std::string path = dir.File("Settings.ini");
         if (c.content != "<none>") {
-            WriteFile(path, c.content);
+            WriteWholeFile(path, c.content);
         }
         ConversionOptions options;
         options.m_nEndPage = 77; // overwritten by the default when the key is missing
@@ -95,7 +95,7 @@ TEST(Settings, EachKeyBelongsToItsOwnOption)
         content += std::string(pin.szKey) + "=" + std::to_string(pin.nValue) + "\n";
     }
     content += "OCR Language=chi_sim+eng\n";
-    const std::string path = WriteFile(dir.File("Settings.ini"), content);
+    const std::string path = WriteWholeFile(dir.File("Settings.ini"), content);
 
     ConversionOptions options;
     LoadSettings(options, CIniFile(path));
@@ -108,7 +108,7 @@ TEST(Settings, EachKeyBelongsToItsOwnOption)
 
     // Written back over the file, every value stays under its key; into a new file, likewise.
     SaveSettings(options, path);
-    EXPECT_EQ(ReadFile(path), content);
+    EXPECT_EQ(ReadWholeFile(path), content);
     const std::string fresh = dir.File("Fresh.ini");
     SaveSettings(options, fresh);
     for (const SKeyPin& pin : kKeyPins) {
@@ -132,7 +132,7 @@ TEST(Settings, EveryStoredOptionComesBackAndNoOtherIsWritten)
     expected.m_strOwnerPassword.clear();
     expected.m_strUserPassword.clear();
     EXPECT_EQ(loaded, expected);
-    const std::string content = ReadFile(path);
+    const std::string content = ReadWholeFile(path);
     for (const std::string& text :
          {saved.m_strOutputDir, saved.m_strOwnerPassword, saved.m_strUserPassword}) {
         EXPECT_EQ(content.find(text), std::string::npos) << text;
@@ -151,7 +151,7 @@ TEST(Settings, FirstSaveWritesEverySectionInOrderWithoutSecrets)
     options.m_nEndPage = -12;
     SaveSettings(options, path);
 
-    const std::string content = ReadFile(path);
+    const std::string content = ReadWholeFile(path);
     EXPECT_EQ(content, "[Output General]\nPage Range=0\nStart Page=1\nEnd Page=-12\nOpen Result=0\n"
                        "[Output Options]\nOutput Mode=0\nLayout=0\nRaw Mode=1\nEnd-of-Line=0\nPage Breaks=0\n"
                        "Html Meta=0\n[Batch Options]\nParallel Conversions=0\nReport Problems=0\n"
@@ -167,13 +167,13 @@ TEST(Settings, SaveKeepsOtherSectionsAndLines)
 {
     const CTempDir dir;
     const std::string path =
-        WriteFile(dir.File("Settings.ini"), "; kept comment\n[Tips]\nTipOfDay=1\nFilePos=42\n"
-                                            "\n[Output Options]\nRaw Mode=1\nExtra=x\n");
+        WriteWholeFile(dir.File("Settings.ini"), "; kept comment\n[Tips]\nTipOfDay=1\nFilePos=42\n"
+                                                 "\n[Output Options]\nRaw Mode=1\nExtra=x\n");
     ConversionOptions options;
     options.m_nRawMode = 0;
     SaveSettings(options, path);
 
-    const std::string content = ReadFile(path);
+    const std::string content = ReadWholeFile(path);
     EXPECT_EQ(content.rfind("; kept comment\n[Tips]\nTipOfDay=1\nFilePos=42\n", 0), 0u);
     EXPECT_NE(content.find("Raw Mode=0\nExtra=x\n"), std::string::npos);
     ConversionOptions reread;
@@ -197,12 +197,13 @@ TEST(Settings, EngineLimitsAreReadAndKeepSaneDefaults)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.content);
         const CTempDir dir;
-        const std::string path = WriteFile(dir.File("Settings.ini"), c.content);
+        const std::string path = WriteWholeFile(dir.File("Settings.ini"), c.content);
         const SEngineLimits limits = LoadEngineLimits(CIniFile(path));
         EXPECT_EQ(limits.nFileTimeoutSeconds, c.nTimeout);
         EXPECT_EQ(limits.nMemoryLimitMb, c.nMemory);
         SaveSettings(ConversionOptions(), path);
-        EXPECT_EQ(ReadFile(path).find("[Engine]\n", 1), std::string::npos); // never written by the program
+        EXPECT_EQ(ReadWholeFile(path).find("[Engine]\n", 1),
+                  std::string::npos); // never written by the program
     }
 }
 

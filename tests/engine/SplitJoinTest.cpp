@@ -40,12 +40,12 @@ std::string ConvertPart(const std::string& pdf, const ConversionOptions& options
                         int nPart, int nParts)
 {
     // The run makes the part file; the helper only writes into it.
-    const std::string writePath = WriteFile(dir.File("part"), "");
+    const std::string writePath = WriteWholeFile(dir.File("part"), "");
     IConvertProgress progress;
     const SFileOutcome outcome =
         ConvertPdfFile({pdf, dir.File("out"), writePath, nPart, nParts}, options, progress);
     EXPECT_EQ(outcome.eResult, EFileResult::Converted) << "part " << nPart << " of " << nParts;
-    return ReadFile(writePath);
+    return ReadWholeFile(writePath);
 }
 
 // Converts pdf whole and in each count of parts under every option set, with the password given.

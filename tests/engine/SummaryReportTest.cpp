@@ -178,7 +178,7 @@ TEST(SummaryReportTest, VersionIgnoresTheLocalesDecimalComma)
 TEST(SummaryReportTest, MissingAndNonPdfFilesStopAfterTheDescriptionHeading)
 {
     CTempDir dir;
-    const std::string textPath = test::WriteFile(dir.File("notes.pdf"), "just text, no PDF");
+    const std::string textPath = test::WriteWholeFile(dir.File("notes.pdf"), "just text, no PDF");
     for (const std::string& path : {dir.File("gone.pdf"), textPath}) {
         const SSummaryFile file = ReadSummaryFile(path);
         EXPECT_FALSE(ReadDocumentFacts(file.strLongPath).bOk) << path;

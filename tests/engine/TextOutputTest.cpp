@@ -90,9 +90,9 @@ TEST(TextOutput, MatchesPdftotextForEveryOptionSet)
             argv.insert(argv.end(), {CorpusDir() + document, dir.File("reference.txt")});
             ASSERT_EQ(RunProcess(argv).nExitCode, 0);
 
-            const std::string ours = ReadFile(dir.File("ours.txt"));
+            const std::string ours = ReadWholeFile(dir.File("ours.txt"));
             EXPECT_FALSE(ours.empty());
-            EXPECT_TRUE(ours == ReadFile(dir.File("reference.txt")));
+            EXPECT_TRUE(ours == ReadWholeFile(dir.File("reference.txt")));
         }
     }
 }

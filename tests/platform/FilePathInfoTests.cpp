@@ -17,8 +17,8 @@ namespace {
 
 using test::CTempDir;
 using test::CWorkingDirGuard;
-using test::ReadFile;
-using test::WriteFile;
+using test::ReadWholeFile;
+using test::WriteWholeFile;
 
 struct SPartsRow {
     const char* szCase;
@@ -80,10 +80,10 @@ TEST(FilePathInfoTest, SparseFileOfFiveGibibytesHasItsExactSize)
 TEST(FilePathInfoTest, SizeIsReadAnewOnEveryCall)
 {
     CTempDir dir;
-    const std::string path = WriteFile(dir.File("grow.pdf"), "abc");
+    const std::string path = WriteWholeFile(dir.File("grow.pdf"), "abc");
     const CFilePathInfo info(path);
     EXPECT_EQ(info.GetSize(), 3u);
-    WriteFile(path, std::string(1000, 'x'));
+    WriteWholeFile(path, std::string(1000, 'x'));
     EXPECT_EQ(info.GetSize(), 1000u);
 }
 
@@ -129,7 +129,7 @@ TEST(FilePathInfoTest, TimesAreTheFilesTimesInLocalTime)
 {
     CTempDir dir;
     const std::time_t nBefore = std::time(nullptr);
-    const std::string path = WriteFile(dir.File("t.pdf"), "x");
+    const std::string path = WriteWholeFile(dir.File("t.pdf"), "x");
     const std::time_t nAfter = std::time(nullptr);
     const std::time_t nAccess = 981173106;
     const std::time_t nWrite = 1000000000;
@@ -151,7 +151,7 @@ TEST(FilePathInfoTest, TimesAreTheFilesTimesInLocalTime)
 TEST(FilePathInfoTest, AllZeroTimeCountsAsNone)
 {
     CTempDir dir;
-    const std::string path = WriteFile(dir.File("epoch.pdf"), "x");
+    const std::string path = WriteWholeFile(dir.File("epoch.pdf"), "x");
     SetTimes(path, 1000000000, 0);
     const CFilePathInfo info(path);
     EXPECT_FALSE(info.GetTime(CFilePathInfo::TimeLastWrite).has_value());
@@ -162,7 +162,7 @@ TEST(FilePathInfoTest, LongPathOfAnAbsolutePathIsNormalised)
 {
     CTempDir dir;
     std::filesystem::create_directory(dir.File("sub"));
-    WriteFile(dir.File("a.pdf"), "x");
+    WriteWholeFile(dir.File("a.pdf"), "x");
     EXPECT_EQ(CFilePathInfo(dir.File("sub/../a.pdf")).GetLongPath(), dir.File("a.pdf"));
     EXPECT_EQ(CFilePathInfo(dir.File("./a.pdf")).GetLongPath(), dir.File("a.pdf"));
     const std::string strQuoted = std::string("\"").append(dir.File("a.pdf")).append("\"");
@@ -173,12 +173,12 @@ TEST(FilePathInfoTest, LongPathKeepsADotDotThatFollowsALink)
 {
     CTempDir dir;
     std::filesystem::create_directories(dir.File("real/inner"));
-    WriteFile(dir.File("real/x.pdf"), "through the link");
+    WriteWholeFile(dir.File("real/x.pdf"), "through the link");
     std::filesystem::create_directory_symlink("real/inner", dir.File("link"));
     // link/.. is real/, not the folder that holds the link.
     const std::string strLong = CFilePathInfo(dir.File("link/../x.pdf")).GetLongPath();
     EXPECT_EQ(strLong, dir.File("link/../x.pdf"));
-    EXPECT_EQ(ReadFile(strLong), "through the link");
+    EXPECT_EQ(ReadWholeFile(strLong), "through the link");
 }
 
 // The facts come from the file named, even where the name's parts lose a dot.
@@ -188,7 +188,7 @@ TEST(FilePathInfoTest, FactsOfNamesWithoutATitleOrEndingInADot)
     std::filesystem::create_directory(dir.File("a."));
     for (const char* szName : {"file.", "a./b.pdf", ".pdf"}) {
         SCOPED_TRACE(szName);
-        const std::string path = WriteFile(dir.File(szName), "12345");
+        const std::string path = WriteWholeFile(dir.File(szName), "12345");
         const CFilePathInfo info(path);
         EXPECT_EQ(info.GetSize(), 5u);
         EXPECT_TRUE(info.GetTime(CFilePathInfo::TimeLastWrite).has_value());
@@ -200,7 +200,7 @@ TEST(FilePathInfoTest, FactsOfNamesWithoutATitleOrEndingInADot)
 TEST(FilePathInfoTest, LongPathOfARelativeNameStartsAtTheWorkingFolder)
 {
     CTempDir dir;
-    WriteFile(dir.File("rel.pdf"), "x");
+    WriteWholeFile(dir.File("rel.pdf"), "x");
     std::filesystem::create_directory(dir.File("sub"));
     std::filesystem::create_symlink("rel.pdf", dir.File("link.pdf"));
     const CWorkingDirGuard guard(dir.Path());

@@ -14,13 +14,13 @@ namespace {
 
 using test::CTempDir;
 using test::CWorkingDirGuard;
-using test::ReadFile;
-using test::WriteFile;
+using test::ReadWholeFile;
+using test::WriteWholeFile;
 
 TEST(FileSystemTest, TellsFilesFromFolders)
 {
     CTempDir dir;
-    WriteFile(dir.File("file"), "x");
+    WriteWholeFile(dir.File("file"), "x");
     std::filesystem::create_directory(dir.File("folder"));
     std::filesystem::create_symlink("file", dir.File("link-to-file"));
     std::filesystem::create_directory_symlink("folder", dir.File("link-to-folder"));
@@ -50,15 +50,15 @@ TEST(FileSystemTest, TellsFilesFromFolders)
 TEST(FileSystemTest, DeletesFilesButNeverFolders)
 {
     CTempDir dir;
-    WriteFile(dir.File("file"), "x");
-    WriteFile(dir.File("target"), "kept");
+    WriteWholeFile(dir.File("file"), "x");
+    WriteWholeFile(dir.File("target"), "kept");
     std::filesystem::create_symlink("target", dir.File("link"));
     std::filesystem::create_directory(dir.File("empty-folder"));
     EXPECT_TRUE(RemoveFile(dir.File("file")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("file")));
     EXPECT_FALSE(RemoveFile(dir.File("file")));
     EXPECT_TRUE(RemoveFile(dir.File("link")));
-    EXPECT_EQ(ReadFile(dir.File("target")), "kept");
+    EXPECT_EQ(ReadWholeFile(dir.File("target")), "kept");
     EXPECT_FALSE(RemoveFile(dir.File("empty-folder")));
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("empty-folder")));
 }
@@ -66,7 +66,7 @@ TEST(FileSystemTest, DeletesFilesButNeverFolders)
 TEST(FileSystemTest, MakesEveryMissingFolder)
 {
     CTempDir dir;
-    WriteFile(dir.File("file"), "x");
+    WriteWholeFile(dir.File("file"), "x");
     std::filesystem::create_directory(dir.File("exists"));
     const struct {
         std::string strPath;
@@ -96,9 +96,9 @@ TEST(FileSystemTest, AbsolutePathNamesTheSameFile)
     CTempDir dir;
     std::filesystem::create_directories(dir.File("real/inner"));
     std::filesystem::create_directory(dir.File("a."));
-    WriteFile(dir.File("real/x.pdf"), "right");
-    WriteFile(dir.File("x.pdf"), "wrong");
-    WriteFile(dir.File("file."), "dot");
+    WriteWholeFile(dir.File("real/x.pdf"), "right");
+    WriteWholeFile(dir.File("x.pdf"), "wrong");
+    WriteWholeFile(dir.File("file."), "dot");
     std::filesystem::create_directory_symlink("real/inner", dir.File("link"));
     const CWorkingDirGuard guard(dir.Path());
     const std::string strCwd = std::filesystem::current_path().string();
@@ -135,7 +135,7 @@ TEST(FileSystemTest, AbsolutePathNamesTheSameFile)
             EXPECT_TRUE(SameFile(strAbsolute, row.strPath));
         }
     }
-    EXPECT_EQ(ReadFile(MakeAbsolutePath("link/../x.pdf")), "right");
+    EXPECT_EQ(ReadWholeFile(MakeAbsolutePath("link/../x.pdf")), "right");
 }
 
 TEST(FileSystemTest, ExecutableDirHoldsTheRunningProgram)

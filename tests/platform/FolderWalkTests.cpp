@@ -18,7 +18,7 @@ namespace quillon {
 namespace {
 
 using test::CTempDir;
-using test::WriteFile;
+using test::WriteWholeFile;
 
 std::vector<std::string> Walk(const std::string& folder)
 {
@@ -77,7 +77,7 @@ TEST(FolderWalkTest, ListsAFolderInNaturalOrderWhateverTheDirectoryOrder)
     CTempDir dir;
     // Created out of order; ext4's and tmpfs's directory orders differ from this one and from the result.
     for (const std::size_t i : {4, 9, 0, 7, 2, 5, 8, 1, 6, 3}) {
-        WriteFile(dir.File(arrExpected[i]), "x");
+        WriteWholeFile(dir.File(arrExpected[i]), "x");
     }
     EXPECT_NE(ReaddirNames(dir.Path()), arrExpected) << "this folder cannot show the fault";
     EXPECT_EQ(Walk(dir.Path()), InFolder(dir, arrExpected));
@@ -95,10 +95,10 @@ TEST(FolderWalkTest, ListsAFoldersFilesBeforeItsSubfoldersEachInNaturalOrder)
         std::filesystem::create_directories(dir.File(folder));
     }
     for (const std::string& pdf : pdfs) {
-        WriteFile(dir.File(pdf), "%PDF-1.4\n");
+        WriteWholeFile(dir.File(pdf), "%PDF-1.4\n");
     }
-    WriteFile(dir.File("note.txt"), "x");
-    WriteFile(dir.File("m/deep/readme"), "x");
+    WriteWholeFile(dir.File("note.txt"), "x");
+    WriteWholeFile(dir.File("m/deep/readme"), "x");
 
     const std::vector<std::string> arrExpected = {
         "c.pdf",     "q.pdf",    "z.pdf",    "a.pdf/a.pdf", "b/b.pdf",   "k/k1.pdf",     "k9/k.pdf",
@@ -120,14 +120,14 @@ TEST(FolderWalkTest, ChoosesNamesByTheTextFromTheLastDot)
     CTempDir dir;
     std::vector<std::string> arrExpected;
     for (const auto& row : rows) {
-        WriteFile(dir.File(row.szName), "x");
+        WriteWholeFile(dir.File(row.szName), "x");
         if (row.bCandidate) {
             arrExpected.push_back(dir.File(row.szName));
         }
     }
     // A folder is searched, never reported, whatever its name.
     std::filesystem::create_directory(dir.File("folder.pdf"));
-    WriteFile(dir.File("folder.pdf/inner.pdf"), "x");
+    WriteWholeFile(dir.File("folder.pdf/inner.pdf"), "x");
     arrExpected.push_back(dir.File("folder.pdf/inner.pdf"));
     EXPECT_EQ(Sorted(Walk(dir.Path())), Sorted(arrExpected));
 }
@@ -136,7 +136,7 @@ TEST(FolderWalkTest, FollowsLinksToFilesButNotToFolders)
 {
     CTempDir dir;
     std::filesystem::create_directory(dir.File("real"));
-    WriteFile(dir.File("real/r.pdf"), "x");
+    WriteWholeFile(dir.File("real/r.pdf"), "x");
     std::filesystem::create_directory_symlink("..", dir.File("real/up"));
     std::filesystem::create_directory_symlink(".", dir.File("self"));
     std::filesystem::create_directory_symlink("real", dir.File("todir.pdf"));
@@ -151,7 +151,7 @@ TEST(FolderWalkTest, JoinsPathsWithOneSlash)
 {
     CTempDir dir;
     std::filesystem::create_directory(dir.File("sub"));
-    WriteFile(dir.File("sub/a.pdf"), "x");
+    WriteWholeFile(dir.File("sub/a.pdf"), "x");
     std::string strNoSlash = dir.Path();
     strNoSlash.pop_back();
     const std::vector<std::string> arrExpected = {dir.File("sub/a.pdf")};
@@ -162,7 +162,7 @@ TEST(FolderWalkTest, JoinsPathsWithOneSlash)
 TEST(FolderWalkTest, MissingFolderOrAFileGivesNothing)
 {
     CTempDir dir;
-    WriteFile(dir.File("a.pdf"), "x");
+    WriteWholeFile(dir.File("a.pdf"), "x");
     for (const std::string& path : {dir.File("missing"), dir.File("a.pdf"), std::string()}) {
         SCOPED_TRACE(path);
         EXPECT_TRUE(Walk(path).empty());
@@ -177,9 +177,9 @@ TEST(FolderWalkTest, PassesOverUnreadableFolders)
     CTempDir dir;
     std::filesystem::create_directories(dir.File("open"));
     std::filesystem::create_directories(dir.File("locked/inner"));
-    WriteFile(dir.File("open/a.pdf"), "x");
-    WriteFile(dir.File("locked/b.pdf"), "x");
-    WriteFile(dir.File("c.pdf"), "x");
+    WriteWholeFile(dir.File("open/a.pdf"), "x");
+    WriteWholeFile(dir.File("locked/b.pdf"), "x");
+    WriteWholeFile(dir.File("c.pdf"), "x");
     ASSERT_EQ(chmod(dir.File("locked").c_str(), 0), 0);
     const std::vector<std::string> arrExpected = {dir.File("c.pdf"), dir.File("open/a.pdf")};
     EXPECT_EQ(Sorted(Walk(dir.Path())), arrExpected);

@@ -20,8 +20,8 @@ namespace quillon {
 namespace {
 
 using test::CTempDir;
-using test::ReadFile;
-using test::WriteFile;
+using test::ReadWholeFile;
+using test::WriteWholeFile;
 
 std::set<std::string> FolderNames(const std::string& folder)
 {
@@ -42,10 +42,10 @@ mode_t ModeOf(const std::string& path)
 TEST(IniFileReadTest, NamesMatchWithoutRegardToCaseAndBlanks)
 {
     CTempDir dir;
-    const std::string path = WriteFile(dir.File("Settings.ini"), "; settings\n"
-                                                                 "  [ General ]  \n"
-                                                                 "  OutputFolder  =  /out/put  \n"
-                                                                 "Count=4\n");
+    const std::string path = WriteWholeFile(dir.File("Settings.ini"), "; settings\n"
+                                                                      "  [ General ]  \n"
+                                                                      "  OutputFolder  =  /out/put  \n"
+                                                                      "Count=4\n");
     EXPECT_EQ(CIniFile(path).GetText("general", "OUTPUTFOLDER", "-"), "/out/put");
     EXPECT_EQ(CIniFile(path).GetText("GENERAL", "outputfolder", "-"), "/out/put");
     EXPECT_EQ(CIniFile(path).GetInt("General", "count", -1), 4);
@@ -54,7 +54,7 @@ TEST(IniFileReadTest, NamesMatchWithoutRegardToCaseAndBlanks)
 TEST(IniFileReadTest, MissingFileSectionOrKeyGivesTheDefault)
 {
     CTempDir dir;
-    const std::string path = WriteFile(dir.File("Settings.ini"), "[A]\nx=1\n[B]\ny=2\n");
+    const std::string path = WriteWholeFile(dir.File("Settings.ini"), "[A]\nx=1\n[B]\ny=2\n");
     const struct {
         const char* szCase;
         std::string strPath;
@@ -98,7 +98,7 @@ TEST(IniFileReadTest, IntegersTakeTheLeadingDigits)
     const std::string path = dir.File("Settings.ini");
     for (const auto& row : rows) {
         SCOPED_TRACE(row.szValue);
-        WriteFile(path, std::string("[S]\nn=") + row.szValue + "\n");
+        WriteWholeFile(path, std::string("[S]\nn=") + row.szValue + "\n");
         EXPECT_EQ(CIniFile(path).GetInt("S", "n", -99), row.nExpected);
     }
 }
@@ -106,15 +106,15 @@ TEST(IniFileReadTest, IntegersTakeTheLeadingDigits)
 TEST(IniFileReadTest, OnlyKeyLinesInsideTheSectionCount)
 {
     CTempDir dir;
-    const std::string path = WriteFile(dir.File("Settings.ini"), "k=global\n"
-                                                                 "[S]\r\n"
-                                                                 ";k=comment\n"
-                                                                 "#k=comment\n"
-                                                                 "junk line\n"
-                                                                 "k = first \r\n"
-                                                                 "k=second\n"
-                                                                 "[S]\n"
-                                                                 "later=yes");
+    const std::string path = WriteWholeFile(dir.File("Settings.ini"), "k=global\n"
+                                                                      "[S]\r\n"
+                                                                      ";k=comment\n"
+                                                                      "#k=comment\n"
+                                                                      "junk line\n"
+                                                                      "k = first \r\n"
+                                                                      "k=second\n"
+                                                                      "[S]\n"
+                                                                      "later=yes");
     EXPECT_EQ(CIniFile(path).GetText("S", "k", "-"), "first");
     EXPECT_EQ(CIniFile(path).GetText("S", "later", "-"), "yes");
 }
@@ -124,7 +124,7 @@ TEST(IniFileReadTest, OnlyKeyLinesInsideTheSectionCount)
 TEST(IniFileReadTest, AnswersFromTheBytesItLoaded)
 {
     CTempDir dir;
-    const std::string path = WriteFile(dir.File("Settings.ini"), "[A]\nText=old\nNumber=1\n");
+    const std::string path = WriteWholeFile(dir.File("Settings.ini"), "[A]\nText=old\nNumber=1\n");
     const CIniFile loaded(path);
     ASSERT_TRUE(WriteIniValues({{"A", "Text", "new"}, {"A", "Number", "2"}, {"A", "Added", "yes"}}, path));
 
@@ -136,7 +136,8 @@ TEST(IniFileReadTest, AnswersFromTheBytesItLoaded)
 TEST(IniFileReadTest, EmptyNamesNeverMatch)
 {
     CTempDir dir;
-    const std::string path = WriteFile(dir.File("Settings.ini"), "[]\nk=in an empty section\n[A]\n =v\n");
+    const std::string path =
+        WriteWholeFile(dir.File("Settings.ini"), "[]\nk=in an empty section\n[A]\n =v\n");
     const CIniFile loaded(path);
     EXPECT_EQ(loaded.GetText("", "k", "-"), "-");
     EXPECT_EQ(loaded.GetText("  ", "k", "-"), "-");
@@ -187,9 +188,9 @@ TEST(IniFileWriteTest, EditsKeepEveryOtherByte)
     const std::string path = dir.File("Settings.ini");
     for (const SWriteRow& row : kWriteRows) {
         SCOPED_TRACE(row.szCase);
-        WriteFile(path, row.szBefore);
+        WriteWholeFile(path, row.szBefore);
         ASSERT_TRUE(WriteIniValue(row.szSection, row.szKey, row.szValue, path));
-        EXPECT_EQ(ReadFile(path), row.szAfter);
+        EXPECT_EQ(ReadWholeFile(path), row.szAfter);
         EXPECT_EQ(CIniFile(path).GetText(row.szSection, row.szKey, "-"), row.szValue);
     }
     EXPECT_EQ(FolderNames(dir.Path()), std::set<std::string>{"Settings.ini"});
@@ -207,13 +208,13 @@ TEST(IniFileWriteTest, KeepsOtherSectionsCommentsAndOrder)
                                   "[Input]\n"
                                   "Recent=a.pdf\n"
                                   "\x01\x02 junk \xff\n";
-    const std::string path = WriteFile(dir.File("Settings.ini"), strBefore);
+    const std::string path = WriteWholeFile(dir.File("Settings.ini"), strBefore);
     ASSERT_TRUE(WriteIniValue("output", "format", "htm", path));
     ASSERT_TRUE(WriteIniValue("Input", "Count", "3", path));
     std::string strExpected = strBefore;
     strExpected.replace(strExpected.find("txt"), 3, "htm");
     strExpected.insert(strExpected.find("Recent=a.pdf\n") + 13, "Count=3\n");
-    EXPECT_EQ(ReadFile(path), strExpected);
+    EXPECT_EQ(ReadWholeFile(path), strExpected);
 }
 
 TEST(IniFileWriteTest, CreatesAFileWithTwoSectionsFromNothing)
@@ -223,7 +224,7 @@ TEST(IniFileWriteTest, CreatesAFileWithTwoSectionsFromNothing)
     ASSERT_TRUE(WriteIniValue("First", "x", "1", path));
     ASSERT_TRUE(WriteIniValue("Second", "y", "two", path));
     ASSERT_TRUE(WriteIniValue("FIRST", "z", "3", path));
-    EXPECT_EQ(ReadFile(path), "[First]\nx=1\nz=3\n[Second]\ny=two\n");
+    EXPECT_EQ(ReadWholeFile(path), "[First]\nx=1\nz=3\n[Second]\ny=two\n");
     EXPECT_EQ(CIniFile(path).GetInt("first", "Z", 0), 3);
     EXPECT_EQ(CIniFile(path).GetText("second", "Y", ""), "two");
 }
@@ -237,14 +238,14 @@ TEST(IniFileWriteTest, AWriteOfManyValuesGivesTheBytesOfOneWriteEach)
         {"output", "format", "htm"}, {"Input", "Count", "3"},      {"New", "k", "v"},
         {"Input", "bad=key", "x"},   {"output", "FORMAT", "txt2"}, {"New", "long", std::string(2 << 20, 'v')},
     };
-    const std::string one = WriteFile(dir.File("one.ini"), strBefore);
+    const std::string one = WriteWholeFile(dir.File("one.ini"), strBefore);
     for (const SIniValue& entry : values) {
         WriteIniValue(entry.section, entry.key, entry.value, one);
     }
-    const std::string many = WriteFile(dir.File("many.ini"), strBefore);
+    const std::string many = WriteWholeFile(dir.File("many.ini"), strBefore);
     EXPECT_FALSE(WriteIniValues(values, many)) << "two values cannot be stored";
-    EXPECT_EQ(ReadFile(many), ReadFile(one));
-    EXPECT_EQ(ReadFile(many),
+    EXPECT_EQ(ReadWholeFile(many), ReadWholeFile(one));
+    EXPECT_EQ(ReadWholeFile(many),
               "; top\r\n[Output]\r\nFormat = txt2\r\n[Input]\nRecent=a.pdf\nCount=3\n[New]\nk=v\n");
 
     // None stored: the file stays, or is not made.
@@ -253,14 +254,14 @@ TEST(IniFileWriteTest, AWriteOfManyValuesGivesTheBytesOfOneWriteEach)
     EXPECT_TRUE(WriteIniValues({}, dir.File("none.ini")));
     EXPECT_EQ(FolderNames(dir.Path()), (std::set<std::string>{"many.ini", "one.ini"}));
     EXPECT_TRUE(WriteIniValues({{"A", "k", "v"}, {"B", "k", "w"}}, dir.File("new.ini")));
-    EXPECT_EQ(ReadFile(dir.File("new.ini")), "[A]\nk=v\n[B]\nk=w\n");
+    EXPECT_EQ(ReadWholeFile(dir.File("new.ini")), "[A]\nk=v\n[B]\nk=w\n");
 }
 
 TEST(IniFileWriteTest, RefusesNamesAndValuesThatCannotBeStored)
 {
     CTempDir dir;
     const std::string strBefore = "[A]\nk=v\n";
-    const std::string path = WriteFile(dir.File("Settings.ini"), strBefore);
+    const std::string path = WriteWholeFile(dir.File("Settings.ini"), strBefore);
     const struct {
         const char* szSection;
         const char* szKey;
@@ -275,7 +276,7 @@ TEST(IniFileWriteTest, RefusesNamesAndValuesThatCannotBeStored)
     }
     // A line this long would not be read back as a key.
     EXPECT_FALSE(WriteIniValue("A", "k", std::string(2 << 20, 'v'), path));
-    EXPECT_EQ(ReadFile(path), strBefore);
+    EXPECT_EQ(ReadWholeFile(path), strBefore);
 }
 
 TEST(IniFileWriteTest, RefusesAValueThatWouldMakeItsLineTooLongToRead)
@@ -285,11 +286,11 @@ TEST(IniFileWriteTest, RefusesAValueThatWouldMakeItsLineTooLongToRead)
     const std::string strPadding((1 << 20) - 8, ' ');
     for (const std::string& strLine : {"k" + strPadding + "=v", "k=" + strPadding + "v"}) {
         const std::string strBefore = "[A]\n" + strLine + "\n";
-        const std::string path = WriteFile(dir.File("Settings.ini"), strBefore);
+        const std::string path = WriteWholeFile(dir.File("Settings.ini"), strBefore);
         ASSERT_EQ(CIniFile(path).GetText("A", "k", "none"), "v");
         EXPECT_FALSE(WriteIniValue("A", "k", "0123456789", path));
         EXPECT_EQ(CIniFile(path).GetText("A", "k", "none"), "v");
-        EXPECT_TRUE(ReadFile(path) == strBefore);
+        EXPECT_TRUE(ReadWholeFile(path) == strBefore);
         // A value that keeps the line within the limit goes in.
         EXPECT_TRUE(WriteIniValue("A", "k", "w", path));
         EXPECT_EQ(CIniFile(path).GetText("A", "k", "none"), "w");
@@ -299,7 +300,7 @@ TEST(IniFileWriteTest, RefusesAValueThatWouldMakeItsLineTooLongToRead)
 TEST(IniFileWriteTest, KeepsTheOldPermissionBits)
 {
     CTempDir dir;
-    const std::string path = WriteFile(dir.File("Settings.ini"), "[A]\nk=v\n");
+    const std::string path = WriteWholeFile(dir.File("Settings.ini"), "[A]\nk=v\n");
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     ASSERT_TRUE(WriteIniValue("A", "k", "w", path));
     EXPECT_EQ(ModeOf(path), 0640u);
@@ -319,12 +320,12 @@ TEST(IniFileWriteTest, WritesThroughASymbolicLink)
 {
     CTempDir dir;
     std::filesystem::create_directory(dir.File("real"));
-    const std::string strReal = WriteFile(dir.File("real/Settings.ini"), "[A]\nk=old\n");
+    const std::string strReal = WriteWholeFile(dir.File("real/Settings.ini"), "[A]\nk=old\n");
     const std::string strLink = dir.File("Settings.ini");
     std::filesystem::create_symlink("real/Settings.ini", strLink);
     ASSERT_TRUE(WriteIniValue("A", "k", "new", strLink));
     EXPECT_TRUE(std::filesystem::is_symlink(strLink));
-    EXPECT_EQ(ReadFile(strReal), "[A]\nk=new\n");
+    EXPECT_EQ(ReadWholeFile(strReal), "[A]\nk=new\n");
     EXPECT_EQ(FolderNames(dir.File("real")), std::set<std::string>{"Settings.ini"});
 }
 
@@ -335,10 +336,10 @@ TEST(IniFileWriteTest, FailsInAReadOnlyFolderAndLeavesTheFile)
     }
     CTempDir dir;
     std::filesystem::create_directory(dir.File("locked"));
-    const std::string path = WriteFile(dir.File("locked/Settings.ini"), "[A]\nk=v\n");
+    const std::string path = WriteWholeFile(dir.File("locked/Settings.ini"), "[A]\nk=v\n");
     ASSERT_EQ(chmod(dir.File("locked").c_str(), 0555), 0);
     EXPECT_FALSE(WriteIniValue("A", "k", "w", path));
-    EXPECT_EQ(ReadFile(path), "[A]\nk=v\n");
+    EXPECT_EQ(ReadWholeFile(path), "[A]\nk=v\n");
     EXPECT_EQ(FolderNames(dir.File("locked")), std::set<std::string>{"Settings.ini"});
 }
 
@@ -385,7 +386,7 @@ TEST(IniFileWriteTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
 {
     CTempDir dir;
     const std::string strBefore = "[A]\nk=v\n[Big]\nfill=" + std::string(200000, 'x') + "\n";
-    const std::string path = WriteFile(dir.File("Settings.ini"), strBefore);
+    const std::string path = WriteWholeFile(dir.File("Settings.ini"), strBefore);
     bool bWritten = true;
     bool bLimited = false;
     {
@@ -395,7 +396,7 @@ TEST(IniFileWriteTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
     }
     ASSERT_TRUE(bLimited);
     EXPECT_FALSE(bWritten);
-    EXPECT_EQ(ReadFile(path), strBefore);
+    EXPECT_EQ(ReadWholeFile(path), strBefore);
     EXPECT_EQ(FolderNames(dir.Path()), std::set<std::string>{"Settings.ini"});
     EXPECT_TRUE(WriteIniValue("A", "k", "changed", path));
     EXPECT_EQ(CIniFile(path).GetText("A", "k", ""), "changed");
@@ -437,12 +438,12 @@ TEST(IniFileWriteTest, JunkFilesNeitherCrashNorGetLost)
     const std::string path = dir.File("Settings.ini");
     for (const auto& row : rows) {
         SCOPED_TRACE(row.szCase);
-        WriteFile(path, row.strBefore);
+        WriteWholeFile(path, row.strBefore);
         EXPECT_EQ(CIniFile(path).GetText("A", "k", "none"), "none");
         EXPECT_EQ(CIniFile(path).GetInt("A", "k", 5), 5);
         ASSERT_TRUE(WriteIniValue("A", "k", "42", path));
         EXPECT_EQ(CIniFile(path).GetInt("A", "k", 5), 42);
-        EXPECT_TRUE(ReadFile(path) == row.strAfter);
+        EXPECT_TRUE(ReadWholeFile(path) == row.strAfter);
     }
 }
 

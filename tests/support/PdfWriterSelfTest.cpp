@@ -54,8 +54,8 @@ SToolRun RunTool(const std::vector<std::string>& argv)
     if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
         run.nExit = WEXITSTATUS(status);
     }
-    run.out = ReadFile(outPath);
-    run.err = ReadFile(errPath);
+    run.out = ReadWholeFile(outPath);
+    run.err = ReadWholeFile(errPath);
     return run;
 }
 
@@ -274,7 +274,7 @@ TEST(PdfWriterSelfTest, PicturePageHoldsOneGreyImageWithItsPixelsAndNoText)
     for (const char grey : picture.pixels) {
         ppm.append(3, grey);
     }
-    EXPECT_EQ(ReadFile(dir.File("image-000.ppm")), ppm);
+    EXPECT_EQ(ReadWholeFile(dir.File("image-000.ppm")), ppm);
 }
 
 TEST(PdfWriterSelfTest, LinesStartAtTheTopLeftMarginWithFixedLeading)
@@ -382,18 +382,18 @@ TEST(PdfWriterSelfTest, EncryptedCopiesNeedThePasswordAndKeepPermissions)
         const std::string again = dir.File("again.pdf");
         ASSERT_TRUE(
             EncryptPdf(plain, again, c.user, c.owner, c.bCopy, c.bPrint, c.bModify, c.bAnnotate, c.kind));
-        EXPECT_EQ(ReadFile(again), ReadFile(path));
+        EXPECT_EQ(ReadWholeFile(again), ReadWholeFile(path));
     }
 }
 
 TEST(PdfWriterSelfTest, EncryptPdfFailsWithoutAReadableInput)
 {
     CTempDir dir;
-    const std::string garbage = WriteFile(dir.File("garbage.pdf"), "this is not a PDF file\n");
+    const std::string garbage = WriteWholeFile(dir.File("garbage.pdf"), "this is not a PDF file\n");
     for (const std::string& in : {dir.File("missing.pdf"), garbage}) {
         const std::string out = dir.File("out.pdf");
         EXPECT_FALSE(EncryptPdf(in, out, "u", "o", true)) << in;
-        EXPECT_TRUE(ReadFile(out).empty()) << in;
+        EXPECT_TRUE(ReadWholeFile(out).empty()) << in;
     }
 }
 

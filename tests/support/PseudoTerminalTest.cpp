@@ -16,7 +16,7 @@ TEST(PseudoTerminalTest, WithoutAMultiplexerItTellsWhyAndHoldsNoEnd)
 {
     CTempDir dir;
     const std::string missing = dir.File("ptmx");
-    const std::string plain = WriteFile(dir.File("plain"), "x");
+    const std::string plain = WriteWholeFile(dir.File("plain"), "x");
     const struct {
         std::string strPath;
         std::string strReason;

@@ -50,7 +50,7 @@ CWorkingDirGuard::~CWorkingDirGuard()
     std::filesystem::current_path(m_strOld, ec);
 }
 
-std::string WriteFile(const std::string& path, const std::string& bytes)
+std::string WriteWholeFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -113,7 +113,7 @@ std::string WaitForPartFile(const std::string& outputPath)
     });
 }
 
-std::string ReadFile(const std::string& path)
+std::string ReadWholeFile(const std::string& path)
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
@@ -125,7 +125,7 @@ std::string ReadFile(const std::string& path)
 
 bool KeepsUserAttributes(const std::string& probePath)
 {
-    WriteFile(probePath, "");
+    WriteWholeFile(probePath, "");
     return setxattr(probePath.c_str(), "user.quillon.probe", "1", 1, 0) == 0;
 }
 

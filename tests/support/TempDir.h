@@ -36,7 +36,7 @@ private:
 };
 
 // Writes bytes to a file, replacing it; returns the path.
-std::string WriteFile(const std::string& path, const std::string& bytes);
+std::string WriteWholeFile(const std::string& path, const std::string& bytes);
 // Waits until a file of that path exists, for at most 30 seconds; whether it does.
 bool WaitForFile(const std::string& path);
 // The hidden part files in folder that runs write outputs into before renaming them.
@@ -48,7 +48,7 @@ void SetFileAge(const std::string& path, int nSeconds);
 std::string WaitForPartFile(const std::string& outputPath);
 
 // The whole content of a regular file; empty when it cannot be read.
-std::string ReadFile(const std::string& path);
+std::string ReadWholeFile(const std::string& path);
 
 // Whether the file at probePath, written anew, takes a user extended attribute; it keeps one when so.
 bool KeepsUserAttributes(const std::string& probePath);

@@ -38,7 +38,7 @@ public:
     {
         for (const char* name :
              {"fra.traineddata", "eng.traineddata", "deu.traineddata", "osd.traineddata"}) {
-            test::WriteFile(m_dir.File(name), "data");
+            test::WriteWholeFile(m_dir.File(name), "data");
         }
         if (const char* pOld = std::getenv("TESSDATA_PREFIX"); pOld != nullptr) {
             m_old = pOld;
