@@ -1,6 +1,6 @@
 #include "engine/pdf/OcrPageReader.h"
 
-#include "engine/run/RunRules.h"
+#include "engine/run/ConversionOptions.h"
 
 #include <GfxState.h>
 #include <OutputDev.h>

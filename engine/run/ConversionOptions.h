@@ -36,6 +36,50 @@ struct ConversionOptions {
     bool operator==(const ConversionOptions&) const = default;
 };
 
+// The Yes/No options, read as rules: each field holds 0 for Yes.
+
+// Whether the run converts every page, not the page range.
+inline bool ConvertsAllPages(const ConversionOptions& options)
+{
+    return options.m_nPageRange == 0;
+}
+
+// Whether the output of a finished run opens on the desktop.
+inline bool OpensResult(const ConversionOptions& options)
+{
+    return options.m_nOpenResult == 0;
+}
+
+// Whether the outputs are HTML files rather than text files.
+inline bool WritesHtml(const ConversionOptions& options)
+{
+    return options.m_nOutputMode != 0;
+}
+
+// Whether an HTML output's head has the document's title and meta lines.
+inline bool WritesHtmlMeta(const ConversionOptions& options)
+{
+    return options.m_nHtmlMeta == 0;
+}
+
+// Whether a skipped file's message shows in a message box, not only in the file list and the report.
+inline bool ShowsProblemMessages(const ConversionOptions& options)
+{
+    return options.m_nReportProblems == 0;
+}
+
+// Whether an output made from the PDF file as it is, under the same options, is kept, not made again.
+inline bool SkipsUpToDate(const ConversionOptions& options)
+{
+    return options.m_nSkipUpToDate == 0;
+}
+
+// Whether pages without text are read by OCR.
+inline bool ReadsScannedPages(const ConversionOptions& options)
+{
+    return options.m_nReadScannedPages == 0;
+}
+
 // Reads the stored options from the settings file into options; missing file,
 // section or key give the first-start default, and other values are kept as
 // stored. The output folder and the passwords are never stored and are left as

@@ -10,41 +10,6 @@
 
 namespace quillon {
 
-bool ConvertsAllPages(const ConversionOptions& options)
-{
-    return options.m_nPageRange == 0;
-}
-
-bool OpensResult(const ConversionOptions& options)
-{
-    return options.m_nOpenResult == 0;
-}
-
-bool WritesHtml(const ConversionOptions& options)
-{
-    return options.m_nOutputMode != 0;
-}
-
-bool WritesHtmlMeta(const ConversionOptions& options)
-{
-    return options.m_nHtmlMeta == 0;
-}
-
-bool ShowsProblemMessages(const ConversionOptions& options)
-{
-    return options.m_nReportProblems == 0;
-}
-
-bool SkipsUpToDate(const ConversionOptions& options)
-{
-    return options.m_nSkipUpToDate == 0;
-}
-
-bool ReadsScannedPages(const ConversionOptions& options)
-{
-    return options.m_nReadScannedPages == 0;
-}
-
 SPageSpan ComputePageSpan(const ConversionOptions& options, int nPages)
 {
     if (ConvertsAllPages(options)) {

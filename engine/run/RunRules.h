@@ -1,4 +1,4 @@
-// The pure rules of a conversion run: what each Yes/No option means, which pages, which output file, which
+// The pure rules of a conversion run: which pages, which output file, which
 // text settings, which status text, how many files at once.
 #pragma once
 
@@ -12,22 +12,6 @@ namespace quillon {
 
 // The most files a run converts at once, each in a helper process of its own.
 constexpr int kMaxParallelConversions = 64;
-
-// The Yes/No options, read as rules: each field holds 0 for Yes (ConversionOptions.h).
-// Whether the run converts every page, not the page range.
-bool ConvertsAllPages(const ConversionOptions& options);
-// Whether the output of a finished run opens on the desktop.
-bool OpensResult(const ConversionOptions& options);
-// Whether the outputs are HTML files rather than text files.
-bool WritesHtml(const ConversionOptions& options);
-// Whether an HTML output's head has the document's title and meta lines.
-bool WritesHtmlMeta(const ConversionOptions& options);
-// Whether a skipped file's message shows in a message box, not only in the file list and the report.
-bool ShowsProblemMessages(const ConversionOptions& options);
-// Whether an output made from the PDF file as it is, under the same options, is kept, not made again.
-bool SkipsUpToDate(const ConversionOptions& options);
-// Whether pages without text are read by OCR.
-bool ReadsScannedPages(const ConversionOptions& options);
 
 struct SPageSpan {
     int nFirst = 1;
