@@ -1,5 +1,7 @@
 #include "ui/panel/ListedFiles.h"
 
+#include "engine/run/OutcomeTable.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -119,15 +121,8 @@ SRunTotals CListedFiles::RunTotals() const
     SRunTotals totals;
     totals.dSeconds = m_dRunSeconds;
     for (const std::optional<SFileReport>& report : m_arrRunReports) {
-        if (!report) {
-            continue;
-        }
-        if (report->eOutcome == EReportOutcome::Converted) {
-            ++totals.nConverted;
-        } else if (report->eOutcome == EReportOutcome::UpToDate) {
-            ++totals.nUpToDate;
-        } else if (IsSkip(report->eOutcome)) {
-            ++totals.nSkipped;
+        if (report) {
+            CountOutcome(report->eOutcome, totals);
         }
     }
     return totals;
