@@ -18,15 +18,17 @@
 namespace quillon {
 namespace {
 
-// Whether the output may take the place of whatever stands at outputPath. A
-// read-only file keeps its protection, and the PDF itself is never overwritten.
-bool MayReplace(const std::string& pdfPath, const std::string& outputPath)
+// Whether the output may take the place of whatever stands at its name. A read-only file keeps
+// its protection, and the PDF itself is never written: emptying the file it reads from would pull
+// the document from under Poppler.
+bool MayReplace(const SConvertJob& job)
 {
     std::error_code ec;
-    if (std::filesystem::equivalent(pdfPath, outputPath, ec)) {
+    if (std::filesystem::equivalent(job.strPdfPath, job.strOutputPath, ec) ||
+        std::filesystem::equivalent(job.strPdfPath, job.strWritePath, ec)) {
         return false;
     }
-    return !PathExists(outputPath) || access(outputPath.c_str(), W_OK) == 0;
+    return !PathExists(job.strOutputPath) || access(job.strOutputPath.c_str(), W_OK) == 0;
 }
 
 // Why the file cannot be opened for reading, as errno has it; 0 when it can. A named pipe opens
@@ -109,7 +111,6 @@ void EmptyUnfinished(const SConvertJob& job, const SFileStamp& before)
 SFileOutcome ConvertChecked(const SConvertJob& job, const ConversionOptions& options,
                             IConvertProgress& progress)
 {
-    const std::string& outputPath = job.strOutputPath;
     if (const int nError = OpenError(job.strPdfPath); nError != 0) {
         SFileOutcome outcome{EFileResult::CannotRead};
         outcome.nSystemError = nError;
@@ -127,7 +128,7 @@ SFileOutcome ConvertChecked(const SConvertJob& job, const ConversionOptions& opt
     if (span.IsEmpty()) {
         return {EFileResult::EmptyPageRange, nPages};
     }
-    if (!MayReplace(job.strPdfPath, outputPath)) {
+    if (!MayReplace(job)) {
         return {EFileResult::OutputNotWritable, nPages};
     }
     const SFileStamp before = SFileStamp::OfTarget(job.strWritePath);

@@ -121,6 +121,40 @@ TEST(BadInput, UnwritableOutputFolderSkipsEveryFile)
     EXPECT_EQ(summary.nSkipped, 2);
 }
 
+// A job that would write into the PDF file it reads, by its name, by a link or as its part file,
+// is refused before a byte is written: emptying the file would pull the document from under the
+// engine, which reads it through a memory map.
+TEST(BadInput, APdfFileIsNeverWrittenAsItsOwnOutput)
+{
+    struct SCase {
+        const char* name;
+        std::function<SConvertJob(const CTempDir&, const std::string&)> job;
+    };
+    const SCase cases[] = {
+        {"the output is the PDF file",
+         [](const CTempDir&, const std::string& pdf) { return SConvertJob::InPlace(pdf, pdf); }},
+        {"the output is a link to it",
+         [](const CTempDir& dir, const std::string& pdf) {
+             std::filesystem::create_symlink(pdf, dir.File("a.txt"));
+             return SConvertJob::InPlace(pdf, dir.File("a.txt"));
+         }},
+        {"the part file is the PDF file",
+         [](const CTempDir& dir, const std::string& pdf) {
+             return SConvertJob{pdf, dir.File("a.txt"), pdf};
+         }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CTempDir dir;
+        const std::string pdf = ValidPdf(dir, "a.pdf");
+        const std::string before = ReadWholeFile(pdf);
+        IConvertProgress progress;
+        EXPECT_EQ(ConvertPdfFile(c.job(dir, pdf), ConversionOptions{}, progress).eResult,
+                  EFileResult::OutputNotWritable);
+        EXPECT_EQ(ReadWholeFile(pdf), before);
+    }
+}
+
 TEST(BadInput, DamagedCorpusFilesNeverCrash)
 {
     QUILLON_REQUIRE_CORPUS();
