@@ -116,12 +116,8 @@ std::string PrepareOutputDir(std::string& dir)
     if (dir.empty()) {
         return {};
     }
-    if (!IsDirectory(dir)) {
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        if (ec) {
-            return "cannot create the output folder " + dir + ": " + ec.message();
-        }
+    if (std::error_code ec; !CreateFolderPath(dir, &ec)) {
+        return "cannot create the output folder " + dir + ": " + ec.message();
     }
     if (const std::string absolute = MakeAbsolutePath(dir); !absolute.empty()) {
         dir = absolute;

@@ -95,16 +95,21 @@ bool AppendFile(const std::string& target, const std::string& source)
     return bOk;
 }
 
-bool CreateFolderPath(const std::string& path)
+bool CreateFolderPath(const std::string& path, std::error_code* pError)
 {
-    if (path.empty()) {
-        return false;
-    }
     // The result of create_directories alone is not trusted: it reports false for an existing folder
     // and, in some library versions, an error for a trailing '/' after success.
     std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    return IsDirectory(path);
+    if (!path.empty()) {
+        std::filesystem::create_directories(path, ec);
+        if (IsDirectory(path)) {
+            return true;
+        }
+    }
+    if (pError != nullptr) {
+        *pError = ec ? ec : std::make_error_code(std::errc::not_a_directory);
+    }
+    return false;
 }
 
 std::string MakeAbsolutePath(const std::string& path)

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 #include <sys/types.h>
+#include <system_error>
 
 namespace quillon {
 
@@ -35,8 +36,9 @@ bool EmptyFile(const std::string& path);
 // Appends the bytes of source to target; false when a read or write fails.
 bool AppendFile(const std::string& target, const std::string& source);
 
-// Creates the folder and every missing parent; true when the folder exists afterwards.
-bool CreateFolderPath(const std::string& path);
+// Creates the folder and every missing parent; true when the folder exists afterwards. When it does
+// not, pError (if given) says why.
+bool CreateFolderPath(const std::string& path, std::error_code* pError = nullptr);
 
 // The absolute form of path, taken from the working folder when relative, without "." parts or
 // doubled '/'. A ".." goes together with the name before it only when that name is a real folder:

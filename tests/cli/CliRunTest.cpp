@@ -253,6 +253,11 @@ TEST_F(CliRunTest, MkdirCreatesTheOutputFolderAndTheReportsOutputIsAbsolute)
     // An existing folder needs no --mkdir.
     EXPECT_EQ(Cli({"--output-dir", m_dir.File("out/a"), pdf}).nExitCode, 0);
     EXPECT_TRUE(std::filesystem::exists(m_dir.File("out/a/doc.txt")));
+    // A folder that cannot be made is said with the system's reason, and nothing is converted.
+    const SProcessResult below = Cli({"--mkdir", "--output-dir", pdf + "/out", pdf});
+    EXPECT_EQ(below.nExitCode, 1);
+    EXPECT_EQ(below.strErr,
+              "quillon-cli: cannot create the output folder " + pdf + "/out: Not a directory\n");
 }
 
 // A file that cannot be read gets the system's reason and an outcome of its own, and the run goes on.

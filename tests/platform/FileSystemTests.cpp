@@ -71,14 +71,21 @@ TEST(FileSystemTest, MakesEveryMissingFolder)
     const struct {
         std::string strPath;
         bool bResult;
+        std::errc eReason; // when it fails
     } rows[] = {
-        {dir.File("a/b/c"), true}, {dir.File("d/e/"), true},        {dir.File("exists"), true},
-        {dir.File("file"), false}, {dir.File("file/below"), false}, {"", false},
+        {dir.File("a/b/c"), true, {}},
+        {dir.File("d/e/"), true, {}},
+        {dir.File("exists"), true, {}},
+        {dir.File("file"), false, std::errc::not_a_directory},
+        {dir.File("file/below"), false, std::errc::not_a_directory},
+        {"", false, std::errc::not_a_directory},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.strPath);
-        EXPECT_EQ(CreateFolderPath(row.strPath), row.bResult);
+        std::error_code ec;
+        EXPECT_EQ(CreateFolderPath(row.strPath, &ec), row.bResult);
         EXPECT_EQ(std::filesystem::is_directory(row.strPath), row.bResult);
+        EXPECT_EQ(ec, row.bResult ? std::error_code() : std::make_error_code(row.eReason)) << ec.message();
     }
 }
 
