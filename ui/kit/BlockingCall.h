@@ -1,12 +1,15 @@
 // A call a worker thread makes on the GUI thread and waits for. Qt's queue orders the call
 // after the worker's work and the return after the call, but out of sight of ThreadSanitizer,
-// as the system's Qt is built without it; an atomic of our own says the same where it looks.
+// as the system's Qt is built without it. So the call travels in an atomic of our own, not as
+// an argument that Qt's generated code would read unseen, and the atomic says the same where
+// ThreadSanitizer looks.
 #pragma once
 
 #include <QObject>
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 namespace quillon {
 
@@ -15,15 +18,15 @@ class CBlockingCall : public QObject {
 
 public:
     // Runs fn on this object's thread, the one that made it, and returns once it is done;
-    // from any other thread. Returns at once when that thread no longer takes calls.
+    // from any other thread, one caller at a time. Returns at once when that thread no longer
+    // takes calls.
     void Run(const std::function<void()>& fn);
 
 private:
-    // Called by name with the address of the call, so that Qt holds no copy of ours that
-    // the two threads would share.
-    Q_INVOKABLE void RunCall(quintptr call);
+    Q_INVOKABLE void RunCall();
 
-    std::atomic<unsigned> m_nHandovers{0};
+    std::mutex m_callerTurn;
+    std::atomic<const std::function<void()>*> m_pCall{nullptr};
 };
 
 } // namespace quillon

@@ -40,7 +40,7 @@ void COptionTree::BuildDescriptionPane()
     pPane->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     pPane->setFixedHeight(kDescriptionHeight);
     QPalette palette = pPane->palette();
-    palette.setColor(QPalette::Window, ThemeColor());
+    palette.setColor(QPalette::Window, ThemeColor(palette));
     palette.setColor(QPalette::WindowText, Qt::black);
     pPane->setPalette(palette);
     pPane->setAutoFillBackground(true);

@@ -1,14 +1,23 @@
-// The program's light blue: the ground of the main window, its menu bar and splitter bar,
-// the conversion panel, the colour labels and the About box.
+// The program's light blue and the colours that go with it. The blue is the ground of the
+// main window, its menu bar and splitter bar, the conversion panel, the colour labels, the
+// option group rows and the About box under a light palette; under a dark one those areas
+// take the palette's own window colour, so that the theme's text stays readable on them.
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 
 namespace quillon {
 
-inline QColor ThemeColor()
-{
-    return QColor(207, 234, 254);
-}
+// The light blue itself, RGB(207, 234, 254).
+QColor BrandColor();
+// True when the palette's text is lighter than its window, as in dark desktop themes.
+bool IsDarkPalette(const QPalette& palette);
+// The ground of the program's own areas under this palette.
+QColor ThemeColor(const QPalette& palette);
+// The text on ThemeColor(palette): black on the blue, the palette's window text otherwise.
+QColor ThemeTextColor(const QPalette& palette);
+// The contrast ratio of two colours as WCAG 2 defines it, from 1 (none) to 21.
+double ContrastRatio(const QColor& clrA, const QColor& clrB);
 
 } // namespace quillon

@@ -1,6 +1,6 @@
-// CColorLabel: static text that paints its whole area in the theme's light blue,
-// RGB(207, 234, 254), and its text in black, whatever palette its parent passes down.
-// Alignment, clipping of long texts and the font are QLabel's. GUI thread only.
+// CColorLabel: static text that paints its whole area in the theme colour (the light blue under
+// a light palette) and its text in the colour that goes with it, whatever palette its parent
+// passes down later. Alignment, clipping of long texts and the font are QLabel's. GUI thread only.
 #pragma once
 
 #include "ui/kit/Theme.h"
@@ -26,8 +26,8 @@ protected:
 private:
     void ApplyTextColor();
 
-    const QColor m_clrBackground = ThemeColor();
-    const QColor m_clrText{0, 0, 0};
+    const QColor m_clrBackground = ThemeColor(palette());
+    const QColor m_clrText = ThemeTextColor(palette());
 };
 
 } // namespace quillon

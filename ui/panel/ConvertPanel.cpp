@@ -89,7 +89,7 @@ CConvertPanel::CConvertPanel(const SUiServices& services, ConversionOptions& opt
 {
     BindCommands();
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ThemeColor());
+    palette.setColor(QPalette::Window, ThemeColor(palette));
     setPalette(palette);
     setAutoFillBackground(true);
 

@@ -99,8 +99,8 @@ void CAboutDialog::Place(QWidget* pControl, const QRect& rcDialogUnits) const
 void CAboutDialog::paintEvent(QPaintEvent* /*pEvent*/)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), ThemeColor());
-    painter.setPen(ThemeColor().darker(200));
+    painter.fillRect(rect(), ThemeColor(palette()));
+    painter.setPen(ThemeColor(palette()).darker(200));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 

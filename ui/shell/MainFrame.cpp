@@ -19,7 +19,7 @@ CMainFrame::CMainFrame(const SFrameContext& context, QWidget* pParent)
 {
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ThemeColor());
+    palette.setColor(QPalette::Window, ThemeColor(palette));
     setPalette(palette);
     setAutoFillBackground(true);
 
@@ -56,7 +56,8 @@ void CMainFrame::BindCommands()
 void CMainFrame::BuildMenuBar()
 {
     QMenuBar* pMenuBar = menuBar();
-    pMenuBar->setStyleSheet(QStringLiteral("QMenuBar { background-color: %1; }").arg(ThemeColor().name()));
+    pMenuBar->setStyleSheet(
+        QStringLiteral("QMenuBar { background-color: %1; }").arg(ThemeColor(palette()).name()));
     for (const SPopup& popup : MainMenuPopups()) {
         QMenu* pMenu = pMenuBar->addMenu(QString::fromLatin1(popup.szTitle));
         // The text after the tab is only a label: the accelerators are separate actions.

@@ -18,7 +18,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), ThemeColor());
+        painter.fillRect(rect(), ThemeColor(palette()));
     }
 };
 

@@ -140,8 +140,8 @@ TEST_F(OptionTreeTest, CategoryRowsAndTheExpandColumnAreShaded)
     const int nRight = img.width() - 3;
     for (const int nCategory : {kGeneral, kMore}) {
         const int nY = m_tree.GetRowRect(Item(nCategory)).center().y();
-        EXPECT_EQ(img.pixel(nRight, nY), ThemeColor().rgb()) << nCategory;
-        EXPECT_EQ(img.pixel(m_tree.GetDividerX(), nY), ThemeColor().rgb()) << "no divider across a heading";
+        EXPECT_EQ(img.pixel(nRight, nY), BrandColor().rgb()) << nCategory;
+        EXPECT_EQ(img.pixel(m_tree.GetDividerX(), nY), BrandColor().rgb()) << "no divider across a heading";
     }
     // An item without children: only the shading in the expand column.
     const int nY = m_tree.GetRowRect(Item(kSecret)).center().y();
@@ -213,7 +213,7 @@ TEST_F(OptionTreeTest, DescriptionPaneShowsTheSelectedItem)
     auto* pText = m_tree.findChild<QLabel*>("descriptionText");
     ASSERT_TRUE(pPane && pTitle && pText);
     EXPECT_EQ(pPane->geometry(), QRect(0, m_tree.height() - 50, m_tree.width(), 50));
-    EXPECT_EQ(pPane->grab().toImage().pixel(pPane->width() - 6, pPane->height() - 6), ThemeColor().rgb());
+    EXPECT_EQ(pPane->grab().toImage().pixel(pPane->width() - 6, pPane->height() - 6), BrandColor().rgb());
     EXPECT_EQ(pPane->frameShadow(), QFrame::Sunken);
     EXPECT_TRUE(pTitle->text().isEmpty());
     EXPECT_TRUE(pText->text().isEmpty());

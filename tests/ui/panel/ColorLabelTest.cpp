@@ -11,16 +11,16 @@ namespace quillon {
 namespace {
 
 const QColor kPanelBlue(207, 234, 254);
-const QColor kHostColour(120, 20, 20);
+const QColor kHostColour(250, 240, 200);
 
 class ColorLabelTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        // A parent in other colours shows that the label's colours are its own.
+        // A parent in other light colours shows that the label's colours are its own.
         QPalette pal = m_wndHost.palette();
         pal.setColor(QPalette::Window, kHostColour);
-        pal.setColor(QPalette::WindowText, Qt::white);
+        pal.setColor(QPalette::WindowText, Qt::darkRed);
         m_wndHost.setPalette(pal);
         m_wndHost.setAutoFillBackground(true);
         m_wndHost.resize(300, 60);
