@@ -74,7 +74,8 @@ void COptionRowPainter::Paint(const COptionItem& item, int nDepth, bool bSelecte
 void COptionRowPainter::PaintCategory(const COptionItem& item, bool bSelected, const QRect& rcRow,
                                       int nLabelLeft)
 {
-    m_painter.fillRect(rcRow.adjusted(COptionTree::kExpandColumnWidth, 0, 0, 0), ThemeColor(m_list.palette()));
+    m_painter.fillRect(rcRow.adjusted(COptionTree::kExpandColumnWidth, 0, 0, 0),
+                       ThemeColor(m_list.palette()));
     QFont fontBold = m_list.font();
     fontBold.setBold(true);
     m_painter.setFont(fontBold);
