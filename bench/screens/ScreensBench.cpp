@@ -3,6 +3,8 @@
 // converted, one ticked), the summary of the first shown and the options tree expanded; then
 // the menus, the About box, the tip, the splash and the folder chooser. Each is saved as
 // OUT-DIR/<name>.png. The files stay in WORK-DIR between calls, so their dates do not change.
+// --size WxH gives the main window that size; --on-display keeps the session's platform and
+// theme (an X server such as Xvfb, a desktop's dark palette) instead of the offscreen one.
 #include "platform/FileSystem.h"
 #include "res/resource.h"
 #include "ui/kit/DesktopShell.h"
@@ -15,11 +17,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QTimer>
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,37 +31,44 @@ namespace {
 
 using namespace quillon;
 
-// A one-page document whose page says strText.
-std::string OnePagePdf(const std::string& strText)
+// A document of nPages pages that all say strText.
+std::string TextPdf(const std::string& strText, int nPages)
 {
     const std::string strStream = "BT /F1 24 Tf 72 700 Td (" + strText + ") Tj ET";
-    const std::vector<std::string> arrObjects = {
+    std::string strKids;
+    for (int i = 0; i < nPages; ++i) {
+        strKids += std::to_string(i + 4) + " 0 R ";
+    }
+    std::vector<std::string> arrObjects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-        "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>",
+        "<< /Type /Pages /Kids [" + strKids + "] /Count " + std::to_string(nPages) + " >>",
         "<< /Length " + std::to_string(strStream.size()) + " >>\nstream\n" + strStream + "\nendstream",
     };
+    for (int i = 0; i < nPages; ++i) {
+        arrObjects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 3 0 R "
+                             "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 "
+                             "/BaseFont /Helvetica >> >> >> >>");
+    }
     std::string pdf = "%PDF-1.4\n";
-    std::string strXref = "xref\n0 5\n0000000000 65535 f \n";
+    std::string strXref = "xref\n0 " + std::to_string(arrObjects.size() + 1) + "\n0000000000 65535 f \n";
     for (std::size_t i = 0; i < arrObjects.size(); ++i) {
         char szEntry[21];
         std::snprintf(szEntry, sizeof szEntry, "%010zu 00000 n \n", pdf.size());
         strXref += szEntry;
         pdf += std::to_string(i + 1) + " 0 obj\n" + arrObjects[i] + "\nendobj\n";
     }
-    return pdf + strXref + "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(pdf.size()) +
-           "\n%%EOF\n";
+    return pdf + strXref + "trailer\n<< /Size " + std::to_string(arrObjects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + std::to_string(pdf.size()) + "\n%%EOF\n";
 }
 
 // Made once: a file made again would get another creation date.
 std::vector<QString> MakeFiles(const std::string& strFolder)
 {
     std::vector<QString> arrPaths;
-    for (const char* szName : {"alpha", "beta", "gamma"}) {
+    for (const char* szName : {"annual-report-2025-final", "beta", "gamma"}) {
         const std::string strPath = strFolder + szName + ".pdf";
         if (!PathExists(strPath)) {
-            std::ofstream(strPath, std::ios::binary) << OnePagePdf(szName);
+            std::ofstream(strPath, std::ios::binary) << TextPdf(szName, szName[0] == 'a' ? 12 : 1);
         }
         RemoveFile(strFolder + szName + ".txt");
         arrPaths.push_back(QString::fromStdString(strPath));
@@ -69,9 +80,12 @@ class CShots {
 public:
     explicit CShots(QString strDir) : m_strDir(std::move(strDir)) {}
 
+    // The main window keeps the size it was given; the others take their own.
     void Save(QWidget& widget, const char* szName)
     {
-        widget.adjustSize();
+        if (qobject_cast<QMainWindow*>(&widget) == nullptr) {
+            widget.adjustSize();
+        }
         QApplication::processEvents();
         const QString strPath = m_strDir + u'/' + QString::fromLatin1(szName) + QStringLiteral(".png");
         if (!widget.grab().save(strPath)) {
@@ -86,19 +100,55 @@ private:
     bool m_bOk = true;
 };
 
+struct SBenchArgs {
+    QSize sizeWindow{800, 600};
+    bool bOnDisplay = false;
+    std::vector<std::string> arrPlaces; // OUT-DIR [WORK-DIR]
+};
+
+std::optional<SBenchArgs> ParseArgs(int argc, char** argv)
+{
+    SBenchArgs args;
+    for (int i = 1; i < argc; ++i) {
+        const std::string strArg = argv[i];
+        int nWidth = 0;
+        int nHeight = 0;
+        if (strArg == "--on-display") {
+            args.bOnDisplay = true;
+        } else if (strArg == "--size" && i + 1 < argc &&
+                   std::sscanf(argv[i + 1], "%dx%d", &nWidth, &nHeight) == 2 && nWidth > 0 && nHeight > 0) {
+            args.sizeWindow = QSize(nWidth, nHeight);
+            ++i;
+        } else if (strArg.starts_with("-")) {
+            return std::nullopt;
+        } else {
+            args.arrPlaces.push_back(strArg);
+        }
+    }
+    if (args.arrPlaces.empty() || args.arrPlaces.size() > 2) {
+        return std::nullopt;
+    }
+    return args;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: quillon-screens-bench OUT-DIR [WORK-DIR]\n");
+    const std::optional<SBenchArgs> args = ParseArgs(argc, argv);
+    if (!args) {
+        std::fprintf(stderr, "usage: quillon-screens-bench [--size WxH] [--on-display] OUT-DIR [WORK-DIR]\n");
         return 2;
     }
-    const std::string strWork = std::string(argc == 3 ? argv[2] : "/tmp/quillon-screens") + "/";
+    const std::string strWork =
+        (args->arrPlaces.size() == 2 ? args->arrPlaces[1] : std::string("/tmp/quillon-screens")) + "/";
+    const QString strOutDir = QString::fromStdString(args->arrPlaces[0]);
     CreateFolderPath(strWork + "home/");
     CreateFolderPath(strWork + "files/");
-    QDir().mkpath(QString::fromLocal8Bit(argv[1]));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QDir().mkpath(strOutDir);
+    if (!args->bOnDisplay) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     qputenv("HOME", QByteArray::fromStdString(strWork + "home"));
     std::ofstream(strWork + "home/Settings.ini") << "[Output General]\nOpen Result=1\n"
                                                  << "[Batch Options]\nParallel Conversions=1\n"
@@ -116,9 +166,9 @@ int main(int argc, char** argv)
     }
     CMainFrame& frame = *theApp.MainWindow();
     CConvertPanel& panel = frame.Panel();
-    CShots shots(QString::fromLocal8Bit(argv[1]));
+    CShots shots(strOutDir);
     QTimer::singleShot(0, [&] {
-        frame.resize(800, 600);
+        frame.resize(args->sizeWindow);
         panel.FileCommands().OnDropFiles({arrFiles.begin(), arrFiles.end()});
         panel.FileCommands().OnClearAllSelected();
         panel.FileList().SetRowCheck(0, 1);
