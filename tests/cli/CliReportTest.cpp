@@ -210,7 +210,8 @@ TEST_F(CliRunTest, ATerminalGetsOneLiveProgressLineAPipeTheStatusLines)
 
 TEST_F(CliRunTest, ReportHoldsALinePerFileOfAMixedRun)
 {
-    // A named pipe nobody writes hangs the engine until the lowered time limit.
+    // A named pipe nobody writes hangs the engine until the lowered time limit, which leaves a
+    // loaded machine's helpers (under ThreadSanitizer, say) time to convert the good files.
     std::filesystem::create_directories(m_dir.File("one"));
     std::filesystem::create_directories(m_dir.File("two"));
     std::filesystem::create_directories(m_dir.File("out"));
@@ -223,7 +224,7 @@ TEST_F(CliRunTest, ReportHoldsALinePerFileOfAMixedRun)
     ASSERT_EQ(mkfifo(hang.c_str(), 0600), 0);
     const std::string short1 = WritePdf(m_dir.File("short.pdf"), SimpleDoc(1));
     const std::string last = WritePdf(m_dir.File("last.pdf"), SimpleDoc(2));
-    const std::string settings = WriteWholeFile(m_dir.File("Settings.ini"), "[Engine]\nFile Timeout=1\n");
+    const std::string settings = WriteWholeFile(m_dir.File("Settings.ini"), "[Engine]\nFile Timeout=3\n");
     const std::string report = WriteWholeFile(m_dir.File("run.jsonl"), "");
     const std::vector<std::string> expected = {
         good + " | " + m_dir.File("out/good.txt") + " | converted | null | 1",
@@ -231,7 +232,7 @@ TEST_F(CliRunTest, ReportHoldsALinePerFileOfAMixedRun)
         bad + " | null | not_pdf | Not a valid pdf file! | 0",
         locked + " | null | needs_password | needs a password: give --user-password-file | 0",
         hang + " | null | no_progress | The '" + hang +
-            "' file could not be converted (no progress for 1 seconds) and was skipped. | 0",
+            "' file could not be converted (no progress for 3 seconds) and was skipped. | 0",
         short1 + " | null | page_range | The '" + short1 +
             "' file only contain 1 pages, please correct the page range in the setting dialog and try again. "
             "| 0",
