@@ -96,13 +96,17 @@ private:
         const QFontMetrics fm = pText->fontMetrics();
         const int nTextWidth =
             std::max(LongestLineWidth(text(), fm), LongestLineWidth(informativeText(), fm));
-        const int nWidth = std::min(m_nBesideText + nTextWidth, screen()->availableGeometry().width());
+        const int nFrame = frameGeometry().width() - width();
+        const int nWidth =
+            std::min(m_nBesideText + nTextWidth, screen()->availableGeometry().width() - nFrame);
         if (nWidth <= width()) {
             return;
         }
         pText->setWordWrap(true);
         setFixedSize(nWidth,
                      layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(nWidth) : height());
+        // Placed as Qt places a dialog: over its parent, or in the screen's middle, and on the screen.
+        adjustPosition(parentWidget());
     }
 
     int m_nBesideText = -1;

@@ -26,9 +26,10 @@ using test::DarkPalette;
 struct SPaletteCase {
     const char* szCase;
     bool bDark;
+    bool bChangesWhileOpen = false; // made under the light palette, then the dark one comes
 };
 
-const SPaletteCase kPalettes[] = {{"light", false}, {"dark", true}};
+const SPaletteCase kPalettes[] = {{"light", false}, {"dark", true}, {"light, then dark", true, true}};
 
 // Each text label of the dialog against the grabbed pixel at its top left, which its glyphs leave free.
 void ExpectReadableTexts(QDialog& dlg)
@@ -55,12 +56,15 @@ TEST(DialogTheme, AboutBoxTextsAreReadableAndTheBlueStaysForLightPalettes)
     for (const SPaletteCase& tc : kPalettes) {
         SCOPED_TRACE(tc.szCase);
         std::optional<CAppPaletteScope> scope;
-        if (tc.bDark) {
+        if (tc.bDark && !tc.bChangesWhileOpen) {
             scope.emplace(DarkPalette());
         }
         test::CRecordingShell shell;
         test::CRecordingMessageBox messages;
         CAboutDialog dlg(SHelpLinks{}, shell, messages);
+        if (tc.bChangesWhileOpen) {
+            scope.emplace(DarkPalette());
+        }
         ExpectReadableTexts(dlg);
         const QImage img = dlg.grab().toImage();
         const auto* pProduct = dlg.findChild<QLabel*>(QStringLiteral("productLine"));
@@ -77,7 +81,7 @@ TEST(DialogTheme, TipPageTakesThePalettesTextFieldColours)
     for (const SPaletteCase& tc : kPalettes) {
         SCOPED_TRACE(tc.szCase);
         std::optional<CAppPaletteScope> scope;
-        if (tc.bDark) {
+        if (tc.bDark && !tc.bChangesWhileOpen) {
             scope.emplace(DarkPalette());
         }
         QTemporaryDir dir;
@@ -85,6 +89,9 @@ TEST(DialogTheme, TipPageTakesThePalettesTextFieldColours)
         test::CRecordingMessageBox messages;
         CTipOfDayDialog dlg(dir.path().toStdString() + "/", dir.filePath("Settings.ini").toStdString(),
                             messages);
+        if (tc.bChangesWhileOpen) {
+            scope.emplace(DarkPalette());
+        }
         ExpectReadableTexts(dlg);
         const auto* pPage = dlg.findChild<QWidget*>(QStringLiteral("page"));
         ASSERT_NE(pPage, nullptr);
