@@ -1,5 +1,8 @@
 #include "ui/kit/HyperLink.h"
 
+#include "ui/kit/Theme.h"
+
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,7 +20,7 @@ CHyperLink::CHyperLink(IShellService& shell, IMessageBoxService& messages, QWidg
     QFont fontLink = font();
     fontLink.setUnderline(true);
     setFont(fontLink);
-    SetTextColor(LinkColor());
+    ApplyTextColor();
 }
 
 void CHyperLink::SetUrl(const QString& strUrl)
@@ -79,11 +82,33 @@ void CHyperLink::OpenTarget()
         return;
     }
     m_bVisited = true;
-    SetTextColor(VisitedColor());
+    ApplyTextColor();
 }
 
-void CHyperLink::SetTextColor(const QColor& clrText)
+QColor CHyperLink::TextColor() const
 {
+    // The label's own text colour is this one, so the ground and the plain text are its parent's.
+    const QPalette palAround =
+        parentWidget() != nullptr ? parentWidget()->palette() : QApplication::palette(this);
+    return ReadableColor(palette().color(m_bVisited ? QPalette::LinkVisited : QPalette::Link),
+                         palAround.color(QPalette::Window), palAround.color(QPalette::WindowText));
+}
+
+void CHyperLink::changeEvent(QEvent* pEvent)
+{
+    QLabel::changeEvent(pEvent);
+    // Setting the same colour again changes nothing, so this ends.
+    if (pEvent->type() == QEvent::PaletteChange) {
+        ApplyTextColor();
+    }
+}
+
+void CHyperLink::ApplyTextColor()
+{
+    const QColor clrText = TextColor();
+    if (palette().color(QPalette::WindowText) == clrText) {
+        return;
+    }
     QPalette pal = palette();
     for (const auto eGroup : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         pal.setColor(eGroup, QPalette::WindowText, clrText);

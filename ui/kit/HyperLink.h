@@ -1,9 +1,9 @@
-// CHyperLink: a text label that works as a web or mail link. Link colour and underlined on a
-// transparent ground, its target as tooltip, the hand cursor; a left click, or Enter or Space
-// while it has the keyboard focus, opens the target through the shell, after which the text
-// keeps the visited colour for the label's life. A target the desktop cannot open is named in
-// a message box and leaves the link unvisited. Tab reaches it. It takes every mouse press, so
-// a click on it never reaches its parent. GUI thread only.
+// CHyperLink: a text label that works as a web or mail link. In the palette's link colour (kept
+// readable on the palette's window colour, which it stands on) and underlined on a transparent ground, its
+// target as tooltip, the hand cursor; a left click, or Enter or Space while it has the keyboard focus, opens
+// the target through the shell, after which the text keeps the visited colour for the label's life. A target
+// the desktop cannot open is named in a message box and leaves the link unvisited. Tab reaches it. It takes
+// every mouse press, so a click on it never reaches its parent. GUI thread only.
 #pragma once
 
 #include "ui/kit/MessageBoxService.h"
@@ -18,9 +18,6 @@ class CHyperLink : public QLabel {
     Q_OBJECT
 
 public:
-    static QColor LinkColor() { return {0, 0, 238}; }
-    static QColor VisitedColor() { return {85, 26, 139}; }
-
     CHyperLink(IShellService& shell, IMessageBoxService& messages, QWidget* pParent = nullptr);
 
     // The target opened on a click and shown as the tooltip; the label then fits its text, so
@@ -28,16 +25,19 @@ public:
     void SetUrl(const QString& strUrl);
     QString Url() const { return m_strUrl; }
     bool IsVisited() const { return m_bVisited; }
+    // The palette's Link colour, or LinkVisited once visited, made readable on its Window colour.
+    QColor TextColor() const;
 
 protected:
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
 
 private:
     void OpenTarget();
-    void SetTextColor(const QColor& clrText);
+    void ApplyTextColor();
 
     IShellService& m_shell;
     IMessageBoxService& m_messages;

@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QPalette>
 
+class QWidget;
+
 namespace quillon {
 
 // The light blue itself, RGB(207, 234, 254).
@@ -19,5 +21,16 @@ QColor ThemeColor(const QPalette& palette);
 QColor ThemeTextColor(const QPalette& palette);
 // The contrast ratio of two colours as WCAG 2 defines it, from 1 (none) to 21.
 double ContrastRatio(const QColor& clrA, const QColor& clrB);
+
+// The least contrast our own text keeps against its ground (WCAG 2's level AA for body text).
+inline constexpr double kReadableContrast = 4.5;
+// clrWanted when it keeps kReadableContrast against clrBackground; otherwise clrWanted mixed toward
+// clrFallback just far enough to keep it, or clrFallback itself when no mix does.
+QColor ReadableColor(const QColor& clrWanted, const QColor& clrBackground, const QColor& clrFallback);
+
+// Gives a window ThemeColor as its ground and ThemeTextColor as its text, taken from the palette the
+// application gives it, and again whenever the application's palette changes. Its disabled text
+// stays the palette's. GUI thread only.
+void FollowThemeColor(QWidget& window);
 
 } // namespace quillon

@@ -10,8 +10,8 @@ namespace {
 
 const QString kPdfFilter = QStringLiteral("PDF Files (*.pdf)");
 
-// Taller than usual, the extra height going to the list of files.
-constexpr int kExtraHeight = 150;
+// Taller than usual by this many lines of its font, the extra height going to the list of files.
+constexpr int kExtraListLines = 8;
 
 } // namespace
 
@@ -22,7 +22,8 @@ std::optional<QStringList> CPanelDialogs::GetOpenPdfFiles(QWidget* pParent)
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     // A link to a file is added as the link, not as what it points to.
     dlg.setOption(QFileDialog::DontResolveSymlinks, true);
-    dlg.resize(dlg.sizeHint().width(), dlg.sizeHint().height() + kExtraHeight);
+    dlg.resize(dlg.sizeHint().width(),
+               dlg.sizeHint().height() + dlg.fontMetrics().lineSpacing() * kExtraListLines);
     if (dlg.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QStringList>
 #include <QThread>
 
 #include <algorithm>
@@ -56,13 +57,19 @@ void CPanelHost::ShowMessage(const std::string& pdfPath, const std::string& text
     if (m_bWindowGone) {
         return;
     }
-    // The box keeps its words; what the file needs stands under its path.
-    QString strInformative = FromNativePath(pdfPath);
-    if (eOutcome == EReportOutcome::NeedsPassword) {
-        strInformative +=
-            QStringLiteral("\n\nThe file needs a password: give it as the User Password in the options.");
+    // The box keeps its words; the path stands under them unless they name it already, and what the
+    // file needs stands last.
+    const QString strText = FromNativePath(text);
+    const QString strPath = FromNativePath(pdfPath);
+    QStringList arrInformative;
+    if (!strText.contains(strPath)) {
+        arrInformative.push_back(strPath);
     }
-    m_messages.Show(FromNativePath(text), EMessageButtons::Ok, EMessageIcon::Warning, strInformative);
+    if (eOutcome == EReportOutcome::NeedsPassword) {
+        arrInformative.push_back(
+            QStringLiteral("The file needs a password: give it as the User Password in the options."));
+    }
+    m_messages.Show(strText, EMessageButtons::Ok, EMessageIcon::Warning, arrInformative.join(u"\n\n"));
 }
 
 void CPanelHost::OpenOnDesktop(const std::string& target, EDesktopTarget eKind)

@@ -29,7 +29,7 @@ public:
     void SetStatusText(const std::string& text) override;
     void EnableLockedButtons(bool bEnable) override;
     void SetConverting(bool bConverting) override;
-    // A box with an OK button and the warning icon, the file's path under the text.
+    // A box with an OK button and the warning icon, the file's path under the text unless it names it.
     void ShowMessage(const std::string& pdfPath, const std::string& text,
                      std::optional<EReportOutcome> eOutcome) override;
     void OpenOnDesktop(const std::string& target, EDesktopTarget eKind) override;

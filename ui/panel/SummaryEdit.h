@@ -1,11 +1,13 @@
 // CSummaryEdit: the read-only rich-text pane that describes the clicked PDF file, with
-// its own context menu (Copy, Select All).
+// its own context menu (Copy, Select All). Black text takes the palette's text colour and other
+// colours are kept readable on its base colour, also when the palette changes.
 #pragma once
 
 #include "engine/run/SummaryReport.h"
 
 #include <QTextEdit>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -27,6 +29,13 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
+
+private:
+    // The colour a segment of colour nColor (0xRRGGBB) is shown in under the current palette.
+    QColor SegmentColor(std::uint32_t nColor) const;
+    // Gives the shown text the colours of the current palette.
+    void Recolor();
 };
 
 } // namespace quillon

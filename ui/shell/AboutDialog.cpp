@@ -2,15 +2,16 @@
 
 #include "generated/Version.h"
 #include "res/resource.h"
-#include "ui/kit/DialogUnits.h"
 #include "ui/kit/HyperLink.h"
 #include "ui/kit/Theme.h"
-#include "ui/panel/ColorLabel.h"
 #include "ui/shell/ShellPictures.h"
 
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVBoxLayout>
 
 namespace quillon {
 
@@ -21,8 +22,16 @@ const QString kRightsNotice = QStringLiteral("Copyright \u00A9 Brackwater. All r
 
 // The box is drawn with a one-pixel border; its controls lie inside it.
 constexpr int kBorder = 1;
-// 252 dialog units wide; the support line ends at 124, and a margin follows.
-const QSize kClientDialogUnits(252, 128);
+// Room beside the picture, in average characters, and between the rows of text, in lines.
+constexpr int kSideCharacters = 6;
+constexpr double kRowGapLines = 0.5;
+
+QLabel* AddLabel(QWidget* pParent, const char* szName, const QString& strText)
+{
+    auto* pLabel = new QLabel(strText, pParent);
+    pLabel->setObjectName(QString::fromLatin1(szName));
+    return pLabel;
+}
 
 } // namespace
 
@@ -32,78 +41,79 @@ CAboutDialog::CAboutDialog(const SHelpLinks& links, IShellService& shell, IMessa
 {
     setWindowTitle(kProductLine);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    const QSize szClient = DialogRectToPixels(QRect(QPoint(), kClientDialogUnits), font()).size();
-    setFixedSize(szClient + QSize(2 * kBorder, 2 * kBorder));
-    AddPictureAndLine();
-    AddTexts();
-    AddLinks(links, shell, messages);
+    FollowThemeColor(*this);
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->setSizeConstraint(QLayout::SetFixedSize);
+    const QFontMetrics fm(font());
+    const int nSide = kBorder + fm.averageCharWidth() * kSideCharacters;
+    const QMargins margins = pLayout->contentsMargins();
+    pLayout->setContentsMargins(nSide, margins.top() + kBorder, nSide, margins.bottom() + kBorder);
+    AddPictureAndLine(*pLayout);
+    auto* pTexts = new QGridLayout;
+    pTexts->setVerticalSpacing(static_cast<int>(fm.lineSpacing() * kRowGapLines));
+    AddTexts(*pTexts);
+    AddLinks(*pTexts, links, shell, messages);
+    // The texts stand as a block in the middle, under the picture.
+    auto* pCentred = new QHBoxLayout;
+    pCentred->addStretch();
+    pCentred->addLayout(pTexts);
+    pCentred->addStretch();
+    pLayout->addLayout(pCentred);
     // The box itself has the focus at first, so Enter closes it; Tab goes to the links.
     setFocusPolicy(Qt::ClickFocus);
     setFocus();
 }
 
-void CAboutDialog::AddPictureAndLine()
+void CAboutDialog::AddPictureAndLine(QVBoxLayout& layout)
 {
     auto* pPicture = new QLabel(this);
     pPicture->setObjectName(QStringLiteral("picture"));
-    Place(pPicture, QRect(25, 4, 200, 64));
     pPicture->setAlignment(Qt::AlignCenter);
-    pPicture->setPixmap(LoadPicture(IDB_PRODUCT, pPicture->size()));
+    pPicture->setPixmap(LoadPicture(IDB_PRODUCT));
+    layout.addWidget(pPicture);
 
-    auto* pLine = new QFrame(this);
-    pLine->setObjectName(QStringLiteral("line"));
-    pLine->setFrameShape(QFrame::HLine);
-    pLine->setFrameShadow(QFrame::Sunken);
-    Place(pLine, QRect(4, 68, 248, 1));
+    m_pLine = new QFrame(this);
+    m_pLine->setObjectName(QStringLiteral("line"));
+    m_pLine->setFrameShape(QFrame::HLine);
+    m_pLine->setFrameShadow(QFrame::Sunken);
+    layout.addWidget(m_pLine);
 }
 
-void CAboutDialog::AddTexts()
+void CAboutDialog::AddTexts(QGridLayout& layout)
 {
-    const struct {
-        const char* szName;
-        QString strText;
-        QRect rcDialogUnits;
-    } arrTexts[] = {
-        {"productLine", kProductLine, QRect(37, 74, 193, 8)},
-        {"rightsNotice", kRightsNotice, QRect(38, 88, 214, 8)},
-        {"websiteLabel", QStringLiteral("Website:"), QRect(37, 102, 30, 8)},
-        {"supportLabel", QStringLiteral("Support:"), QRect(37, 116, 30, 8)},
-    };
-    for (const auto& text : arrTexts) {
-        auto* pLabel = new CColorLabel(text.strText, this);
-        pLabel->setObjectName(QString::fromLatin1(text.szName));
-        Place(pLabel, text.rcDialogUnits);
-    }
+    layout.addWidget(AddLabel(this, "productLine", kProductLine), 0, 0, 1, 2);
+    layout.addWidget(AddLabel(this, "rightsNotice", kRightsNotice), 1, 0, 1, 2);
+    layout.addWidget(AddLabel(this, "websiteLabel", QStringLiteral("Website:")), 2, 0);
+    layout.addWidget(AddLabel(this, "supportLabel", QStringLiteral("Support:")), 3, 0);
 }
 
-void CAboutDialog::AddLinks(const SHelpLinks& links, IShellService& shell, IMessageBoxService& messages)
+void CAboutDialog::AddLinks(QGridLayout& layout, const SHelpLinks& links, IShellService& shell,
+                            IMessageBoxService& messages)
 {
     auto* pWebsite = new CHyperLink(shell, messages, this);
     pWebsite->setObjectName(QStringLiteral("websiteLink"));
     pWebsite->setText(QString::fromStdString(links.strHomePage));
-    Place(pWebsite, QRect(68, 102, 120, 8));
     pWebsite->SetUrl(QString::fromStdString(links.strHomePage));
+    // Left-aligned in their column, so the space after a link's text stays the box's.
+    layout.addWidget(pWebsite, 2, 1, Qt::AlignLeft);
 
     auto* pSupport = new CHyperLink(shell, messages, this);
     pSupport->setObjectName(QStringLiteral("supportLink"));
     pSupport->setText(QString::fromStdString(links.strSupportMail));
-    Place(pSupport, QRect(68, 116, 121, 8));
     pSupport->SetUrl(QStringLiteral("mailto:") + QString::fromStdString(links.strSupportMail));
-}
-
-void CAboutDialog::Place(QWidget* pControl, const QRect& rcDialogUnits) const
-{
-    pControl->setGeometry(DialogRectToPixels(rcDialogUnits, font()).translated(kBorder, kBorder));
+    layout.addWidget(pSupport, 3, 1, Qt::AlignLeft);
 }
 
 void CAboutDialog::paintEvent(QPaintEvent* /*pEvent*/)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), ThemeColor(palette()));
-    painter.setPen(ThemeColor(palette()).darker(200));
+    const QColor clrGround = palette().color(QPalette::Window);
+    painter.fillRect(rect(), clrGround);
+    // The picture is drawn for the light blue, so its strip keeps that under any palette.
+    painter.fillRect(QRect(0, 0, width(), m_pLine->geometry().top()), BrandColor());
+    painter.setPen(clrGround.darker(200));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
-
 void CAboutDialog::mousePressEvent(QMouseEvent* pEvent)
 {
     // Labels, the picture and the line let presses through to the box; links keep theirs.

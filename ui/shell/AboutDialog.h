@@ -1,5 +1,6 @@
-// CAboutDialog: the About box. A borderless light-blue panel with the product picture, the
-// product line, the rights notice and the links to the maker's web site and support mail.
+// CAboutDialog: the About box. A borderless panel in the theme colour (the light blue under a
+// light palette) with the product picture on a light-blue strip, the product line, the rights
+// notice and the links to the maker's web site and support mail, laid out for the font.
 // A left or right press on its surface (not on a link), Enter or Escape closes it; Tab
 // moves the focus to the links, where Enter or Space opens one. GUI thread only.
 #pragma once
@@ -9,6 +10,10 @@
 #include "ui/shell/HelpLinks.h"
 
 #include <QDialog>
+
+class QFrame;
+class QGridLayout;
+class QVBoxLayout;
 
 namespace quillon {
 
@@ -26,11 +31,12 @@ protected:
     void keyPressEvent(QKeyEvent* pEvent) override;
 
 private:
-    void AddPictureAndLine();
-    void AddTexts();
-    void AddLinks(const SHelpLinks& links, IShellService& shell, IMessageBoxService& messages);
-    // Moves a control to its place in dialog units, inside the border.
-    void Place(QWidget* pControl, const QRect& rcDialogUnits) const;
+    void AddPictureAndLine(QVBoxLayout& layout);
+    void AddTexts(QGridLayout& layout);
+    void AddLinks(QGridLayout& layout, const SHelpLinks& links, IShellService& shell,
+                  IMessageBoxService& messages);
+
+    QFrame* m_pLine = nullptr; // the strip of the picture ends at it
 };
 
 } // namespace quillon

@@ -18,9 +18,8 @@ CMainFrame::CMainFrame(const SFrameContext& context, QWidget* pParent)
     : QMainWindow(pParent), m_context(context)
 {
     setMinimumSize(kMinimumWidth, kMinimumHeight);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ThemeColor(palette));
-    setPalette(palette);
+    // The menu bar takes the window's ground from it.
+    FollowThemeColor(*this);
     setAutoFillBackground(true);
 
     m_pSplitter = new CPaneSplitter(this);
@@ -56,8 +55,6 @@ void CMainFrame::BindCommands()
 void CMainFrame::BuildMenuBar()
 {
     QMenuBar* pMenuBar = menuBar();
-    pMenuBar->setStyleSheet(
-        QStringLiteral("QMenuBar { background-color: %1; }").arg(ThemeColor(palette()).name()));
     for (const SPopup& popup : MainMenuPopups()) {
         QMenu* pMenu = pMenuBar->addMenu(QString::fromLatin1(popup.szTitle));
         // The text after the tab is only a label: the accelerators are separate actions.

@@ -1,13 +1,14 @@
 #include "ui/shell/TipOfDayDialog.h"
 
 #include "res/resource.h"
-#include "ui/kit/DialogUnits.h"
 #include "ui/shell/ShellPictures.h"
 
 #include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace quillon {
 
@@ -17,70 +18,77 @@ const QString kNoTipsFile = QStringLiteral("Tips file does not exist in the pres
 const QString kTroubleReading = QStringLiteral("Trouble reading the tips file");
 const QString kDidYouKnow = QStringLiteral("Did you know...");
 
-// Positions in dialog units.
-const QSize kDialogSize(231, 164);
-const QRect kFrame(12, 11, 207, 123);
-const QRect kPicture(20, 17, 190, 111);
+// The tip's room, in average characters and lines of the dialog's font: a long tip fits unscrolled.
+constexpr int kTipColumns = 44;
+constexpr int kTipLines = 7;
 
 } // namespace
 
 CTipOfDayDialog::CTipOfDayDialog(const std::string& strAppDir, const std::string& strIniPath,
                                  IMessageBoxService& messages, QWidget* pParent)
-    : QDialog(pParent),
-      m_tips(strAppDir, strIniPath,
-             [&messages] { messages.Show(kTroubleReading, EMessageButtons::Ok, EMessageIcon::Warning); }),
-      m_pixLightBulb(LoadPicture(IDB_LIGHT_BULB))
+    : QDialog(pParent), m_tips(strAppDir, strIniPath, [&messages] {
+          messages.Show(kTroubleReading, EMessageButtons::Ok, EMessageIcon::Warning);
+      })
 {
     setWindowTitle(QStringLiteral("Tip of the Day"));
-    setFixedSize(MapRect(QRect(QPoint(), kDialogSize)).size());
-
-    m_pTip = new QLabel(this);
-    m_pTip->setObjectName(QStringLiteral("tip"));
-    m_pTip->setTextFormat(Qt::PlainText);
-    m_pTip->setWordWrap(true);
-    m_pTip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Black on white whatever the desktop's colours, as the picture area around it.
-    QPalette pal = m_pTip->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    pal.setColor(QPalette::WindowText, Qt::black);
-    m_pTip->setPalette(pal);
-    m_pTip->setAutoFillBackground(true);
-    Place(m_pTip, QRect(28, 63, 177, 60));
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->addWidget(MakeTipFrame(), 1);
 
     m_pShowAtStartup = new QCheckBox(QStringLiteral("&Show Tips on StartUp"), this);
     m_pShowAtStartup->setChecked(m_tips.ShowAtStartup());
-    Place(m_pShowAtStartup, QRect(13, 146, 85, 10));
-
     auto* pNextTip = new QPushButton(QStringLiteral("&Next Tip"), this);
     pNextTip->setEnabled(m_tips.IsOpen());
-    Place(pNextTip, QRect(109, 143, 50, 14));
     connect(pNextTip, &QPushButton::clicked, this, &CTipOfDayDialog::OnNextTip);
-
     auto* pClose = new QPushButton(QStringLiteral("&Close"), this);
     pClose->setDefault(true);
-    Place(pClose, QRect(168, 143, 50, 14));
     connect(pClose, &QPushButton::clicked, this, &CTipOfDayDialog::OnClose);
+
+    auto* pButtons = new QHBoxLayout;
+    pButtons->addWidget(m_pShowAtStartup);
+    pButtons->addStretch();
+    pButtons->addWidget(pNextTip);
+    pButtons->addWidget(pClose);
+    pLayout->addLayout(pButtons);
 
     m_pTip->setText(m_tips.IsOpen() ? QString::fromStdString(m_tips.FirstTip()) : kNoTipsFile);
 }
 
-void CTipOfDayDialog::paintEvent(QPaintEvent* /*pEvent*/)
+QFrame* CTipOfDayDialog::MakeTipFrame()
 {
-    QPainter painter(this);
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawRect(MapRect(kFrame).adjusted(0, 0, -1, -1));
+    auto* pFrame = new QFrame(this);
+    pFrame->setFrameShape(QFrame::Box);
+    auto* pFrameLayout = new QVBoxLayout(pFrame);
+    // The page of the tip, in the colours of text fields, like a note on paper.
+    auto* pPage = new QWidget(pFrame);
+    pPage->setObjectName(QStringLiteral("page"));
+    pPage->setBackgroundRole(QPalette::Base);
+    pPage->setForegroundRole(QPalette::Text);
+    pPage->setAutoFillBackground(true);
+    pFrameLayout->addWidget(pPage);
 
-    const QRect rcPicture = MapRect(kPicture);
-    painter.fillRect(rcPicture, Qt::white);
-    painter.drawPixmap(rcPicture.topLeft(), m_pixLightBulb);
-    const QSize szBulb = m_pixLightBulb.deviceIndependentSize().toSize();
-    const QRect rcHeading(rcPicture.left() + szBulb.width(), rcPicture.top(),
-                          rcPicture.width() - szBulb.width(), szBulb.height());
-    QFont fontHeading = font();
+    auto* pBulb = new QLabel(pPage);
+    pBulb->setPixmap(LoadPicture(IDB_LIGHT_BULB));
+    auto* pHeading = new QLabel(kDidYouKnow, pPage);
+    pHeading->setObjectName(QStringLiteral("heading"));
+    QFont fontHeading = pHeading->font();
     fontHeading.setBold(true);
-    painter.setFont(fontHeading);
-    painter.setPen(Qt::black);
-    painter.drawText(rcHeading, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, kDidYouKnow);
+    pHeading->setFont(fontHeading);
+
+    m_pTip = new QLabel(pPage);
+    m_pTip->setObjectName(QStringLiteral("tip"));
+    m_pTip->setTextFormat(Qt::PlainText);
+    m_pTip->setWordWrap(true);
+    m_pTip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const QFontMetrics fm(m_pTip->font());
+    m_pTip->setMinimumSize(fm.averageCharWidth() * kTipColumns, fm.lineSpacing() * kTipLines);
+
+    auto* pPageLayout = new QGridLayout(pPage);
+    pPageLayout->addWidget(pBulb, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    pPageLayout->addWidget(pHeading, 0, 1);
+    pPageLayout->addWidget(m_pTip, 1, 1);
+    pPageLayout->setRowStretch(1, 1);
+    pPageLayout->setColumnStretch(1, 1);
+    return pFrame;
 }
 
 void CTipOfDayDialog::OnNextTip()
@@ -92,16 +100,6 @@ void CTipOfDayDialog::OnClose()
 {
     m_tips.SaveShowAtStartup(m_pShowAtStartup->isChecked());
     accept();
-}
-
-void CTipOfDayDialog::Place(QWidget* pControl, const QRect& rcDialogUnits) const
-{
-    pControl->setGeometry(MapRect(rcDialogUnits));
-}
-
-QRect CTipOfDayDialog::MapRect(const QRect& rcDialogUnits) const
-{
-    return DialogRectToPixels(rcDialogUnits, font());
 }
 
 void ShowTipDialog(const std::string& strAppDir, const std::string& strIniPath, IMessageBoxService& messages,

@@ -1,17 +1,17 @@
 // CTipOfDayDialog: "Tip of the Day", one line of advice from tips.txt at a time, with "Next Tip"
-// and the choice to show tips at start-up. A thin view of CTipFile, which keeps the place in
-// the file between appearances. GUI thread only.
+// and the choice to show tips at start-up, laid out for its font and in the palette's colours. A thin view of
+// CTipFile, which keeps the place in the file between appearances. GUI thread only.
 #pragma once
 
 #include "ui/kit/MessageBoxService.h"
 #include "ui/shell/TipFile.h"
 
 #include <QDialog>
-#include <QPixmap>
 
 #include <string>
 
 class QCheckBox;
+class QFrame;
 class QLabel;
 
 namespace quillon {
@@ -26,18 +26,13 @@ public:
 
     bool ShowAtStartup() const { return m_tips.ShowAtStartup(); }
 
-protected:
-    void paintEvent(QPaintEvent* pEvent) override;
-
 private:
+    // The framed page with the light bulb, the heading and the tip, in the colours of text fields.
+    QFrame* MakeTipFrame();
     void OnNextTip();
     void OnClose();
-    // Moves a control to its place in dialog units.
-    void Place(QWidget* pControl, const QRect& rcDialogUnits) const;
-    QRect MapRect(const QRect& rcDialogUnits) const;
 
     CTipFile m_tips;
-    QPixmap m_pixLightBulb;
     QLabel* m_pTip = nullptr;
     QCheckBox* m_pShowAtStartup = nullptr;
 };

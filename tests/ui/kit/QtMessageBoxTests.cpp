@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -77,6 +79,8 @@ private:
     QTimer m_timer;
     SSeenBox m_seen;
 };
+
+const QString kMsgText = QStringLiteral("Not a valid pdf file!");
 
 struct SBoxRow {
     const char* szCase;
@@ -177,6 +181,72 @@ TEST(QtMessageBox, ParentDestroyedBeforeTheServiceGivesAnUnparentedBox)
     EXPECT_EQ(service.Show("Parent gone", EMessageButtons::Ok, EMessageIcon::Warning), EMessageAnswer::Ok);
     ASSERT_TRUE(answerer.Seen().bSeen);
     EXPECT_EQ(answerer.Seen().pParent, nullptr);
+}
+
+// What the open box showed of a long text: its width, the labels and the screen's width.
+struct SSeenSize {
+    int nWidth = 0;
+    int nScreenWidth = 0;
+    QString strInformative;
+    bool bInformativeOnOneLine = false;
+    bool bNamesFitTheLabel = false;
+};
+
+SSeenSize SeeSize(QMessageBox& box)
+{
+    const auto* pLabel = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    SSeenSize seen{box.width(), box.screen()->availableGeometry().width(), box.informativeText()};
+    if (pLabel == nullptr) {
+        return seen;
+    }
+    const QFontMetrics fm = pLabel->fontMetrics();
+    // A label wrapped at its width is taller than the same label on one line.
+    seen.bInformativeOnOneLine = pLabel->heightForWidth(pLabel->width()) ==
+                                 pLabel->heightForWidth(fm.horizontalAdvance(box.informativeText()) * 2);
+    seen.bNamesFitTheLabel = true;
+    for (const QString& strName : box.informativeText().split(u'/')) {
+        seen.bNamesFitTheLabel = seen.bNamesFitTheLabel && fm.horizontalAdvance(strName) < pLabel->width();
+    }
+    return seen;
+}
+
+TEST(QtMessageBox, PathFitsOnOneLineUpToTheScreenAndBreaksOnlyAfterASlashBeyond)
+{
+    const QFontMetrics fm(QApplication::font("QMessageBox"));
+    const int nScreen = QApplication::primaryScreen()->availableGeometry().width();
+    // Paths made of names until they are as wide as asked.
+    const auto MakePath = [&fm](int nWidth) {
+        QString strPath = QStringLiteral("/home/user");
+        for (int i = 0; fm.horizontalAdvance(strPath) < nWidth; ++i) {
+            strPath += QStringLiteral("/pdf-folder-%1").arg(i);
+        }
+        return strPath + QStringLiteral("/zz-notapdf.pdf");
+    };
+    const struct {
+        const char* szCase;
+        QString strPath;
+        bool bOneLine;
+    } arrCases[] = {
+        {"wider than Qt's own box, narrower than the screen", MakePath(nScreen * 2 / 3), true},
+        {"wider than the screen", MakePath(nScreen * 3 / 2), false},
+    };
+    CQtMessageBox service(nullptr);
+    for (const auto& tc : arrCases) {
+        SCOPED_TRACE(tc.szCase);
+        SSeenSize seen;
+        CBoxAnswerer answerer(QMessageBox::Ok, [&seen] { seen = SeeSize(*OpenBox()); });
+        service.Show(kMsgText, EMessageButtons::Ok, EMessageIcon::Warning, tc.strPath);
+        ASSERT_TRUE(answerer.Seen().bSeen);
+        EXPECT_LE(seen.nWidth, seen.nScreenWidth);
+        EXPECT_EQ(seen.bInformativeOnOneLine, tc.bOneLine);
+        EXPECT_TRUE(seen.bNamesFitTheLabel) << "no name needs a break inside it";
+        // The shown path is the path, with places to break after its slashes only.
+        EXPECT_EQ(QString(seen.strInformative).remove(QChar(0x200B)), tc.strPath);
+        EXPECT_EQ(seen.strInformative.count(QChar(0x200B)), seen.strInformative.count(u'/'));
+        if (!tc.bOneLine) {
+            EXPECT_GE(seen.nWidth, seen.nScreenWidth * 9 / 10) << "as wide as the screen allows";
+        }
+    }
 }
 
 } // namespace

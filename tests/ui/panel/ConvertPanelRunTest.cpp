@@ -78,7 +78,7 @@ TEST_F(ConvertPanelTest, ARunsMessageKeepsItsTextAndShowsTheFileUnderIt)
     const QString strA = m_dir.filePath("a.pdf");
     const std::vector<test::SRecordedMessage> arrExpected = {
         {"The '" + strA + "' file could not be converted (the PDF engine failed) and was skipped.",
-         EMessageButtons::Ok, EMessageIcon::Warning, strA},
+         EMessageButtons::Ok, EMessageIcon::Warning},
     };
     EXPECT_EQ(m_messages.Messages(), arrExpected);
     EXPECT_EQ(m_converter.ConvertedFiles(), std::vector<std::string>{m_dir.filePath("b.pdf").toStdString()});

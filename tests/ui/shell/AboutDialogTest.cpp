@@ -4,6 +4,7 @@
 #include "ui/shell/AboutDialog.h"
 
 #include "ui/kit/HyperLink.h"
+#include "ui/kit/Theme.h"
 #include "ui/support/RecordingMessageBox.h"
 #include "ui/support/RecordingShell.h"
 
@@ -165,20 +166,28 @@ TEST_F(AboutDialogTest, BoxShowsTheProductAndItsLinks)
     }
 }
 
+QColor TextColor(const QLabel& label)
+{
+    return label.palette().color(label.foregroundRole());
+}
+
 TEST_F(AboutDialogTest, VisitedColourLastsAsLongAsTheBox)
 {
     {
         auto pDialog = Open();
         CHyperLink& wndLink = Link(*pDialog, "websiteLink");
-        EXPECT_EQ(wndLink.palette().color(QPalette::WindowText), CHyperLink::LinkColor());
+        const QColor clrLink = pDialog->palette().color(QPalette::Link);
+        EXPECT_EQ(TextColor(wndLink), clrLink) << "the palette's link colour is readable on the light blue";
         QTest::mouseClick(&wndLink, Qt::LeftButton);
         EXPECT_TRUE(wndLink.IsVisited());
-        EXPECT_EQ(wndLink.palette().color(QPalette::WindowText), CHyperLink::VisitedColor());
+        EXPECT_NE(TextColor(wndLink), clrLink);
+        EXPECT_GE(ContrastRatio(TextColor(wndLink), pDialog->palette().color(QPalette::Window)),
+                  kReadableContrast);
     }
     auto pDialog = Open();
     const CHyperLink& wndLink = Link(*pDialog, "websiteLink");
     EXPECT_FALSE(wndLink.IsVisited());
-    EXPECT_EQ(wndLink.palette().color(QPalette::WindowText), CHyperLink::LinkColor());
+    EXPECT_EQ(TextColor(wndLink), pDialog->palette().color(QPalette::Link));
 }
 
 TEST_F(AboutDialogTest, LinkTheDesktopCannotOpenSaysSoAndStaysUnvisited)
@@ -201,7 +210,7 @@ TEST_F(AboutDialogTest, LinkTheDesktopCannotOpenSaysSoAndStaysUnvisited)
         EXPECT_EQ(m_messages.Messages().back().strText, "Could not open:\n" + link.strTarget);
         EXPECT_EQ(m_messages.Messages().back().buttons, EMessageButtons::Ok);
         EXPECT_FALSE(wndLink.IsVisited());
-        EXPECT_EQ(wndLink.palette().color(QPalette::WindowText), CHyperLink::LinkColor());
+        EXPECT_EQ(TextColor(wndLink), pDialog->palette().color(QPalette::Link));
         EXPECT_TRUE(pDialog->isVisible());
     }
 }
