@@ -59,7 +59,8 @@ QRect LabelCell(const COptionItem& item, int nDepth, const QRect& rcRow, int nDi
 
 int LabelNeed(const COptionItem& item, int nDepth, const QFont& font)
 {
-    // Unrounded, as PaintText measures the text to elide it.
+    // Unrounded, as PaintText measures the text to elide it; a heading's cell ends a pixel short of
+    // its row.
     const auto nText =
         static_cast<int>(std::ceil(QFontMetricsF(LabelFont(item, font)).horizontalAdvance(item.GetLabel())));
     return LabelLeft(nDepth) + nText + kTextMargin + 1;

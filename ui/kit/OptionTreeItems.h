@@ -1,7 +1,7 @@
 // The items of COptionTree: the base COptionItem, which holds what the tree knows of a row, and
 // the kinds of value a row edits (heading, drop-down, text with suggestions, spinner, spin box,
-// folder, masked text). Each kind makes its own in-place editor and, while that editor is open, reads its
-// value from it.
+// folder, masked text). Each kind makes its own in-place editor and, while that editor is open,
+// reads its value from it.
 // GUI thread only.
 #pragma once
 

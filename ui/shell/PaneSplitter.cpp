@@ -46,8 +46,7 @@ int CPaneSplitter::GetSideWidth() const
     if (count() != 2) {
         return 0;
     }
-    // Before the first width, the width the side pane will get.
-    return m_bPlaced ? sizes().last() : m_optSideWidth.value_or(widget(1)->sizeHint().width());
+    return m_bPlaced ? sizes().last() : StartSideWidth();
 }
 
 void CPaneSplitter::SetSideWidth(int nWidth)
@@ -65,8 +64,13 @@ void CPaneSplitter::resizeEvent(QResizeEvent* pEvent)
     // The first real width places the bar; from then on the user and the stretch factors do.
     if (!m_bPlaced && count() == 2 && width() > 0) {
         m_bPlaced = true;
-        PlaceBar(m_optSideWidth.value_or(widget(1)->sizeHint().width()));
+        PlaceBar(StartSideWidth());
     }
+}
+
+int CPaneSplitter::StartSideWidth() const
+{
+    return m_optSideWidth.value_or(widget(1)->sizeHint().width());
 }
 
 void CPaneSplitter::PlaceBar(int nSideWidth)

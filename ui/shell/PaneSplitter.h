@@ -21,7 +21,7 @@ public:
     // Sets the two panes; the splitter takes them over.
     void SetPanes(QWidget* pMain, QWidget* pSide);
 
-    // The side pane's width; 0 while it is collapsed.
+    // The side pane's width; 0 while it is collapsed. Before the first width, the one it will get.
     int GetSideWidth() const;
     // Gives the side pane nWidth, as far as the main pane's minimum leaves room; before the
     // splitter has its first width, from then.
@@ -32,6 +32,8 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
+    // The width set, or else the one the side pane asks for.
+    int StartSideWidth() const;
     void PlaceBar(int nSideWidth);
 
     bool m_bPlaced = false;
