@@ -34,7 +34,8 @@ void LoadSettings(ConversionOptions& options, const CIniFile& settings)
     }
 }
 
-void SaveSettings(const ConversionOptions& options, const std::string& settingsPath)
+void SaveSettings(const ConversionOptions& options, const std::string& settingsPath,
+                  const std::vector<SIniValue>& arrOther)
 {
     std::vector<SIniValue> values;
     for (const bool bLast : {false, true}) {
@@ -44,6 +45,7 @@ void SaveSettings(const ConversionOptions& options, const std::string& settingsP
             }
         }
     }
+    values.insert(values.end(), arrOther.begin(), arrOther.end());
     WriteIniValues(values, settingsPath);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/IniFile.h"
 
 #include <string>
+#include <vector>
 
 namespace quillon {
 
@@ -87,7 +88,10 @@ inline bool ReadsScannedPages(const ConversionOptions& options)
 void LoadSettings(ConversionOptions& options, const CIniFile& settings);
 
 // Writes the stored options back, keeping every other line and section of
-// the file. Failures are ignored: the next start reads whatever the file holds.
-void SaveSettings(const ConversionOptions& options, const std::string& settingsPath);
+// the file, and then arrOther, the values of the program's other sections, in
+// the same replacement of the file. Failures are ignored: the next start reads
+// whatever the file holds.
+void SaveSettings(const ConversionOptions& options, const std::string& settingsPath,
+                  const std::vector<SIniValue>& arrOther = {});
 
 } // namespace quillon

@@ -163,6 +163,27 @@ TEST(Settings, FirstSaveWritesEverySectionInOrderWithoutSecrets)
     EXPECT_TRUE(reread.m_strOwnerPassword.empty() && reread.m_strUserPassword.empty());
 }
 
+// The window's own section comes after the options in the same write, and is replaced in place.
+TEST(Settings, OtherSectionsAreWrittenAfterTheOptions)
+{
+    const CTempDir dir;
+    const std::string path = dir.File("Settings.ini");
+    SaveSettings(ConversionOptions(), path, {{"Window", "Options Width", "330"}});
+    EXPECT_EQ(ReadWholeFile(path),
+              "[Output General]\nPage Range=0\nStart Page=1\nEnd Page=1000\nOpen Result=0\n"
+              "[Output Options]\nOutput Mode=0\nLayout=0\nRaw Mode=1\nEnd-of-Line=0\nPage Breaks=0\n"
+              "Html Meta=0\n[Batch Options]\nParallel Conversions=0\nReport Problems=0\n"
+              "Skip Up-to-date Files=1\n[Text Options]\nText Encoding=0\nRead Scanned Pages=1\n"
+              "OCR Language=eng\n[Window]\nOptions Width=330\n");
+
+    WriteWholeFile(path, "[Window]\nOptions Width=12\n[Engine]\nFile Timeout=5\n");
+    SaveSettings(ConversionOptions(), path, {{"Window", "Options Width", "290"}});
+    const std::string content = ReadWholeFile(path);
+    EXPECT_EQ(content.rfind("[Window]\nOptions Width=290\n[Engine]\nFile Timeout=5\n[Output General]\n", 0),
+              0u)
+        << content;
+}
+
 TEST(Settings, SaveKeepsOtherSectionsAndLines)
 {
     const CTempDir dir;

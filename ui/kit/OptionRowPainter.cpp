@@ -3,9 +3,13 @@
 #include "ui/kit/OptionTree.h"
 #include "ui/kit/Theme.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quillon {
 
@@ -30,7 +34,47 @@ QRect BrowseButtonRect(const QRect& rcValue)
     return {rcValue.right() - kValueButtonWidth + 1, rcValue.top(), kValueButtonWidth, rcValue.height()};
 }
 
+int LabelLeft(int nDepth)
+{
+    return COptionTree::kExpandColumnWidth + kTextMargin + nDepth * kIndentPerLevel;
+}
+
+QFont LabelFont(const COptionItem& item, const QFont& font)
+{
+    QFont fontLabel = font;
+    fontLabel.setBold(item.IsCategory());
+    return fontLabel;
+}
+
 } // namespace
+
+QRect LabelCell(const COptionItem& item, int nDepth, const QRect& rcRow, int nDivider)
+{
+    const int nLeft = LabelLeft(nDepth);
+    if (item.IsCategory()) {
+        return {nLeft, rcRow.top(), rcRow.right() - nLeft, rcRow.height()};
+    }
+    return {nLeft, rcRow.top(), nDivider - kTextMargin - nLeft, COptionTree::kRowHeight - 1};
+}
+
+int LabelNeed(const COptionItem& item, int nDepth, const QFont& font)
+{
+    // Unrounded, as PaintText measures the text to elide it; a heading's cell ends a pixel short of
+    // its row.
+    const auto nText =
+        static_cast<int>(std::ceil(QFontMetricsF(LabelFont(item, font)).horizontalAdvance(item.GetLabel())));
+    return LabelLeft(nDepth) + nText + kTextMargin + 1;
+}
+
+int ValueNeed(const COptionItem& item, const QFont& font)
+{
+    const QFontMetricsF fm(font);
+    qreal dText = 0;
+    for (const QString& strValue : item.GetValueTexts()) {
+        dText = std::max(dText, fm.horizontalAdvance(strValue));
+    }
+    return 2 * kTextMargin + static_cast<int>(std::ceil(dText)) + 2 * kValueButtonWidth;
+}
 
 QRect ValueCell(const QRect& rcRow, int nDivider)
 {
@@ -59,11 +103,11 @@ void COptionRowPainter::Paint(const COptionItem& item, int nDepth, bool bSelecte
     if (item.HasChildren()) {
         PaintExpandBox(rcRow, item.IsExpanded());
     }
-    const int nLabelLeft = COptionTree::kExpandColumnWidth + kTextMargin + nDepth * kIndentPerLevel;
+    const QRect rcLabel = LabelCell(item, nDepth, rcRow, m_nDivider);
     if (item.IsCategory()) {
-        PaintCategory(item, bSelected, rcRow, nLabelLeft);
+        PaintCategory(item, bSelected, rcRow, rcLabel);
     } else {
-        PaintLabel(item, bSelected, rcRow, nLabelLeft);
+        PaintLabel(item, bSelected, rcLabel);
         PaintValue(item, ValueCell(rcRow, m_nDivider));
         m_painter.setPen(m_palette.color(QPalette::Button));
         m_painter.drawLine(COptionTree::kExpandColumnWidth, rcRow.bottom(), rcRow.right(), rcRow.bottom());
@@ -72,38 +116,31 @@ void COptionRowPainter::Paint(const COptionItem& item, int nDepth, bool bSelecte
 }
 
 void COptionRowPainter::PaintCategory(const COptionItem& item, bool bSelected, const QRect& rcRow,
-                                      int nLabelLeft)
+                                      const QRect& rcLabel)
 {
-    m_painter.fillRect(rcRow.adjusted(COptionTree::kExpandColumnWidth, 0, 0, 0),
-                       ThemeColor(m_list.palette()));
-    QFont fontBold = m_list.font();
-    fontBold.setBold(true);
-    m_painter.setFont(fontBold);
-    const QRect rcText(nLabelLeft, rcRow.top(), rcRow.right() - nLabelLeft, rcRow.height());
+    m_painter.fillRect(rcRow.adjusted(COptionTree::kExpandColumnWidth, 0, 0, 0), ThemeColor(m_palette));
+    m_painter.setFont(LabelFont(item, m_list.font()));
     if (bSelected) {
         const QRect rcMark =
-            m_painter.boundingRect(rcText, Qt::AlignLeft | Qt::AlignVCenter, item.GetLabel());
+            m_painter.boundingRect(rcLabel, Qt::AlignLeft | Qt::AlignVCenter, item.GetLabel());
         m_painter.fillRect(rcMark.adjusted(-2, 0, 2, 0), m_palette.color(QPalette::Highlight));
         m_painter.setPen(m_palette.color(QPalette::HighlightedText));
     } else {
-        m_painter.setPen(Qt::black);
+        m_painter.setPen(ThemeTextColor(m_palette));
     }
-    PaintText(rcText, item.GetLabel());
+    PaintText(rcLabel, item.GetLabel());
     m_painter.setFont(m_list.font());
 }
 
-void COptionRowPainter::PaintLabel(const COptionItem& item, bool bSelected, const QRect& rcRow,
-                                   int nLabelLeft)
+void COptionRowPainter::PaintLabel(const COptionItem& item, bool bSelected, const QRect& rcLabel)
 {
     if (bSelected) {
-        m_painter.fillRect(QRect(COptionTree::kExpandColumnWidth, rcRow.top(),
-                                 m_nDivider - COptionTree::kExpandColumnWidth, COptionTree::kRowHeight - 1),
+        m_painter.fillRect(QRect(COptionTree::kExpandColumnWidth, rcLabel.top(),
+                                 m_nDivider - COptionTree::kExpandColumnWidth, rcLabel.height()),
                            m_palette.color(QPalette::Highlight));
     }
     m_painter.setPen(m_palette.color(bSelected ? QPalette::HighlightedText : QPalette::Text));
-    PaintText(
-        QRect(nLabelLeft, rcRow.top(), m_nDivider - kTextMargin - nLabelLeft, COptionTree::kRowHeight - 1),
-        item.GetLabel());
+    PaintText(rcLabel, item.GetLabel());
 }
 
 void COptionRowPainter::PaintValue(const COptionItem& item, QRect rcValue)

@@ -39,11 +39,8 @@ void COptionTree::BuildDescriptionPane()
     pPane->setObjectName(QStringLiteral("descriptionPane"));
     pPane->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     pPane->setFixedHeight(kDescriptionHeight);
-    QPalette palette = pPane->palette();
-    palette.setColor(QPalette::Window, ThemeColor(palette));
-    palette.setColor(QPalette::WindowText, Qt::black);
-    pPane->setPalette(palette);
     pPane->setAutoFillBackground(true);
+    ColourDescriptionPane();
 
     m_pDescriptionTitle = new QLabel(pPane);
     m_pDescriptionTitle->setObjectName(QStringLiteral("descriptionTitle"));
@@ -62,6 +59,14 @@ void COptionTree::BuildDescriptionPane()
     pLayout->addWidget(m_pDescriptionTitle);
     pLayout->addWidget(m_pDescriptionText, 1);
     layout()->addWidget(pPane);
+}
+
+void COptionTree::ColourDescriptionPane()
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, ThemeColor(palette));
+    palette.setColor(QPalette::WindowText, ThemeTextColor(palette));
+    m_pDescriptionPane->setPalette(palette);
 }
 
 void COptionTree::FitDescriptionPane()
@@ -92,6 +97,8 @@ void COptionTree::changeEvent(QEvent* pEvent)
     QWidget::changeEvent(pEvent);
     if (pEvent->type() == QEvent::FontChange || pEvent->type() == QEvent::StyleChange) {
         FitDescriptionPane();
+    } else if (pEvent->type() == QEvent::PaletteChange) {
+        ColourDescriptionPane();
     }
 }
 
@@ -141,6 +148,11 @@ COptionItem* COptionTree::GetSelectedItem() const
     return m_pList->GetSelected();
 }
 
+QSize COptionTree::sizeHint() const
+{
+    return {m_pList->sizeHint().width(), QWidget::sizeHint().height()};
+}
+
 int COptionTree::GetDividerX() const
 {
     return m_pList->GetDividerX();
@@ -154,6 +166,11 @@ QWidget* COptionTree::GetListViewport() const
 QRect COptionTree::GetRowRect(const COptionItem& item) const
 {
     return m_pList->RowRect(item);
+}
+
+QRect COptionTree::GetLabelRect(const COptionItem& item) const
+{
+    return m_pList->LabelRect(item);
 }
 
 QRect COptionTree::GetValueRect(const COptionItem& item) const

@@ -1,7 +1,9 @@
 // COptionTree: a scrolling two-column list of named options (label on the left, value on the
 // right) grouped under headings, above a description pane that explains the selected option;
 // the pane is as tall as the longest description needs at its width, at least
-// kDescriptionHeight.
+// kDescriptionHeight. The divider between the columns stands right of the longest label in the
+// tree's font until the user drags it. The headings and the description pane are drawn in
+// ThemeColor and ThemeTextColor of the tree's palette, the rest in the palette's own roles.
 // Items are numbered 1, 2, ... in insertion order and found by number. Clicking the value of an
 // item that is not read-only opens its editor over the value cell, or, for a folder, the folder
 // browser; a folder item's clear button, or Delete or Backspace while it is selected, sets it
@@ -32,7 +34,6 @@ class COptionTree : public QWidget {
 public:
     static constexpr int kRowHeight = 21;
     static constexpr int kExpandColumnWidth = 16;
-    static constexpr int kInitialDividerX = 150;
     static constexpr int kDividerMargin = 16; // least distance of the divider from either edge
     static constexpr int kDescriptionHeight = 50;
     static constexpr int kDescriptionMargin = 4;
@@ -65,6 +66,9 @@ public:
     // The selected item, whose label and description the pane shows; null for none.
     COptionItem* GetSelectedItem() const;
 
+    // As wide as every label and every value the items may show need, at least.
+    QSize sizeHint() const override;
+
     // The x of the divider between labels and values in the list, kept kDividerMargin from
     // either edge of the list.
     int GetDividerX() const;
@@ -72,6 +76,8 @@ public:
     QWidget* GetListViewport() const;
     // The row and the value cell of an item that is shown; empty when collapsed away.
     QRect GetRowRect(const COptionItem& item) const;
+    // Where the label is drawn, elided when wider; empty when collapsed away.
+    QRect GetLabelRect(const COptionItem& item) const;
     QRect GetValueRect(const COptionItem& item) const;
     // The clear button in the value cell of a folder item that is not read-only and has a folder;
     // empty otherwise.
@@ -92,6 +98,8 @@ private:
     void Append(std::unique_ptr<COptionItem> pItem, COptionItem* pParent, const QString& strLabel,
                 const QString& strDescription);
     void BuildDescriptionPane();
+    // The pane's colours from the tree's palette, again whenever that changes.
+    void ColourDescriptionPane();
     // Makes the pane tall enough for the longest description, wrapped at the pane's width.
     void FitDescriptionPane();
     void OnSelectionChanged(const COptionItem* pItem);

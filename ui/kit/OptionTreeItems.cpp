@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QSpinBox>
 #include <QToolButton>
 
 #include <algorithm>
@@ -154,6 +155,43 @@ int COptionSpinner::GetSpinNumber() const
 std::unique_ptr<QWidget> COptionSpinner::CreateEditor() const
 {
     return std::make_unique<CSpinEdit>(m_strText, m_nLower, m_nUpper);
+}
+
+int COptionSpinBox::GetValue() const
+{
+    const QWidget* pEditor = GetOpenEditor();
+    return pEditor != nullptr ? static_cast<const QSpinBox*>(pEditor)->value() : m_nValue;
+}
+
+void COptionSpinBox::SetValue(int nValue)
+{
+    m_nValue = nValue >= m_nLowest && nValue <= m_nHighest ? nValue : m_nLowest;
+}
+
+QString COptionSpinBox::GetValueText() const
+{
+    return TextOf(GetValue());
+}
+
+QStringList COptionSpinBox::GetValueTexts() const
+{
+    return {TextOf(m_nLowest), TextOf(m_nHighest)};
+}
+
+std::unique_ptr<QWidget> COptionSpinBox::CreateEditor() const
+{
+    auto pSpin = std::make_unique<QSpinBox>();
+    pSpin->setRange(m_nLowest, m_nHighest);
+    pSpin->setSpecialValueText(m_strLowestText);
+    pSpin->setValue(m_nValue);
+    // Typing replaces the value, as in a cell of a table.
+    pSpin->selectAll();
+    return pSpin;
+}
+
+QString COptionSpinBox::TextOf(int nValue) const
+{
+    return nValue == m_nLowest && !m_strLowestText.isEmpty() ? m_strLowestText : QString::number(nValue);
 }
 
 QString COptionFolder::GetValueText() const

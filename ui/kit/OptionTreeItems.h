@@ -1,7 +1,7 @@
 // The items of COptionTree: the base COptionItem, which holds what the tree knows of a row, and
-// the kinds of value a row edits (heading, drop-down, text with suggestions, spinner, folder,
-// masked text). Each kind makes its own in-place editor and, while that editor is open, reads its
-// value from it.
+// the kinds of value a row edits (heading, drop-down, text with suggestions, spinner, spin box,
+// folder, masked text). Each kind makes its own in-place editor and, while that editor is open,
+// reads its value from it.
 // GUI thread only.
 #pragma once
 
@@ -47,6 +47,9 @@ public:
     virtual bool IsCategory() const { return false; }
     // The text the value cell shows.
     virtual QString GetValueText() const = 0;
+    // Every text the value cell may show, to size the column: a drop-down's choices, a spin box's
+    // ends, otherwise the value shown now.
+    virtual QStringList GetValueTexts() const { return {GetValueText()}; }
     // The control that edits the value in place, filled with the value; null when the value is
     // not edited in place.
     virtual std::unique_ptr<QWidget> CreateEditor() const { return nullptr; }
@@ -94,6 +97,7 @@ public:
     void SetChoice(int nChoice);
 
     QString GetValueText() const override;
+    QStringList GetValueTexts() const override { return m_arrChoices; }
     std::unique_ptr<QWidget> CreateEditor() const override;
 
 protected:
@@ -146,6 +150,39 @@ private:
     QString m_strText;
     int m_nLower;
     int m_nUpper;
+};
+
+// A whole number from a lowest to a highest value in a spin box, which steps with its arrows, the
+// Up and Down keys and Page Up and Page Down, and takes typed digits; Enter commits. The lowest
+// value may read as a word, such as "Automatic" for a count the program chooses itself; a number
+// outside the range is taken as the lowest, as the program takes a count it cannot use.
+class COptionSpinBox final : public COptionItem {
+public:
+    COptionSpinBox(int nLowest, int nHighest, QString strLowestText = {})
+        : m_nLowest(nLowest), m_nHighest(nHighest), m_nValue(nLowest),
+          m_strLowestText(std::move(strLowestText))
+    {
+    }
+
+    int GetValue() const;
+    void SetValue(int nValue);
+
+    // The number, or the lowest value's word.
+    QString GetValueText() const override;
+    QStringList GetValueTexts() const override;
+    std::unique_ptr<QWidget> CreateEditor() const override;
+    bool CommitsOnEnter() const override { return true; }
+
+protected:
+    void KeepEditorValue() override { m_nValue = GetValue(); }
+
+private:
+    QString TextOf(int nValue) const;
+
+    int m_nLowest;
+    int m_nHighest;
+    int m_nValue;
+    QString m_strLowestText;
 };
 
 // A folder chosen in the folder browser.

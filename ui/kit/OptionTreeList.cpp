@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,6 +42,7 @@ void COptionTreeList::Relayout()
 {
     m_arrRows.clear();
     CollectRows(m_arrTopItems, 0);
+    m_nFittedDivider = FitDivider();
     UpdateScrollRange();
     viewport()->update();
 }
@@ -50,6 +52,29 @@ QRect COptionTreeList::RowRect(const COptionItem& item) const
     const auto it = std::find_if(m_arrRows.begin(), m_arrRows.end(),
                                  [&item](const SRow& row) { return row.pItem == &item; });
     return it == m_arrRows.end() ? QRect() : RowRectAt(static_cast<int>(it - m_arrRows.begin()));
+}
+
+QRect COptionTreeList::LabelRect(const COptionItem& item) const
+{
+    const auto it = std::find_if(m_arrRows.begin(), m_arrRows.end(),
+                                 [&item](const SRow& row) { return row.pItem == &item; });
+    if (it == m_arrRows.end()) {
+        return {};
+    }
+    return LabelCell(item, it->nDepth, RowRectAt(static_cast<int>(it - m_arrRows.begin())), GetDividerX());
+}
+
+QSize COptionTreeList::sizeHint() const
+{
+    const int nDivider = FitDivider();
+    int nWidth = 0;
+    VisitItems(m_arrTopItems, 0, [this, nDivider, &nWidth](const COptionItem& item, int nDepth) {
+        const int nNeed =
+            item.IsCategory() ? LabelNeed(item, nDepth, font()) : nDivider + 1 + ValueNeed(item, font());
+        nWidth = std::max(nWidth, nNeed);
+    });
+    const int nScrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    return {nWidth + nScrollBar + 2 * frameWidth(), QAbstractScrollArea::sizeHint().height()};
 }
 
 QRect COptionTreeList::ValueRect(const COptionItem& item) const
@@ -112,7 +137,7 @@ void COptionTreeList::mouseMoveEvent(QMouseEvent* pEvent)
 {
     const QPoint pt = pEvent->position().toPoint();
     if (m_bDragging) {
-        m_nDividerX = ClampDivider(pt.x());
+        m_optDraggedDivider = ClampDivider(pt.x());
         viewport()->update();
         PlaceEditor();
     } else if (IsOnDivider(pt)) {
@@ -163,6 +188,14 @@ void COptionTreeList::resizeEvent(QResizeEvent* pEvent)
     UpdateScrollRange();
 }
 
+void COptionTreeList::changeEvent(QEvent* pEvent)
+{
+    QAbstractScrollArea::changeEvent(pEvent);
+    if (pEvent->type() == QEvent::FontChange) {
+        Relayout();
+    }
+}
+
 void COptionTreeList::scrollContentsBy(int /*dx*/, int /*dy*/)
 {
     viewport()->update();
@@ -177,6 +210,26 @@ void COptionTreeList::CollectRows(const std::vector<COptionItem*>& arrItems, int
             CollectRows(pItem->m_arrChildren, nDepth + 1);
         }
     }
+}
+
+void COptionTreeList::VisitItems(const std::vector<COptionItem*>& arrItems, int nDepth,
+                                 const std::function<void(const COptionItem&, int)>& fnVisit) const
+{
+    for (const COptionItem* pItem : arrItems) {
+        fnVisit(*pItem, nDepth);
+        VisitItems(pItem->m_arrChildren, nDepth + 1, fnVisit);
+    }
+}
+
+int COptionTreeList::FitDivider() const
+{
+    int nDivider = COptionTree::kDividerMargin;
+    VisitItems(m_arrTopItems, 0, [this, &nDivider](const COptionItem& item, int nDepth) {
+        if (!item.IsCategory()) {
+            nDivider = std::max(nDivider, LabelNeed(item, nDepth, font()));
+        }
+    });
+    return nDivider;
 }
 
 void COptionTreeList::UpdateScrollRange()

@@ -8,6 +8,7 @@
 #include <QAbstractScrollArea>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace quillon {
@@ -20,7 +21,8 @@ public:
                     std::function<void(const COptionItem*)> fnSelected,
                     std::function<void(const COptionItem&)> fnCommitted, QWidget* pParent);
 
-    // Collects the shown rows again and places the scroll range and the editor.
+    // Collects the shown rows again, fits the divider to the labels and places the scroll range
+    // and the editor.
     void Relayout();
 
     void RedrawItem(const COptionItem& item) { viewport()->update(RowRect(item)); }
@@ -29,9 +31,14 @@ public:
     QWidget* GetEditor() const { return m_editor.GetEditor(); }
     void DiscardEditor() { m_editor.Discard(); }
 
-    int GetDividerX() const { return ClampDivider(m_nDividerX); }
+    // Where the user dragged the divider, or else right of the longest label.
+    int GetDividerX() const { return ClampDivider(m_optDraggedDivider.value_or(m_nFittedDivider)); }
+
+    // As wide as every label and value needs, with the scroll bar.
+    QSize sizeHint() const override;
 
     QRect RowRect(const COptionItem& item) const;
+    QRect LabelRect(const COptionItem& item) const;
     QRect ValueRect(const COptionItem& item) const;
     QRect ClearRect(const COptionItem& item) const;
 
@@ -42,6 +49,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* /*pEvent*/) override { m_bDragging = false; }
     void keyPressEvent(QKeyEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -51,6 +59,11 @@ private:
     };
 
     void CollectRows(const std::vector<COptionItem*>& arrItems, int nDepth);
+    // Calls fnVisit with every item and its depth, shown or collapsed away.
+    void VisitItems(const std::vector<COptionItem*>& arrItems, int nDepth,
+                    const std::function<void(const COptionItem&, int)>& fnVisit) const;
+    // Right of the longest label of a row with a value, in the list's font.
+    int FitDivider() const;
     void UpdateScrollRange();
     void PlaceEditor();
     int ClampDivider(int nX) const;
@@ -73,7 +86,8 @@ private:
     COptionEditorHost m_editor;
     std::vector<SRow> m_arrRows; // the shown items, top to bottom
     COptionItem* m_pSelected = nullptr;
-    int m_nDividerX = COptionTree::kInitialDividerX;
+    int m_nFittedDivider = COptionTree::kDividerMargin;
+    std::optional<int> m_optDraggedDivider;
     bool m_bDragging = false;
 };
 

@@ -41,7 +41,7 @@ enum EOptionItem : int {
     kItemCount = kItemOcrLanguage
 };
 
-enum class EOptionKind { Category, DropDown, Spinner, Folder, MaskedText, OcrLanguage };
+enum class EOptionKind { Category, DropDown, Spinner, SpinBox, Folder, MaskedText, OcrLanguage };
 
 struct SOptionItemRow {
     EOptionItem nItem;
@@ -52,9 +52,10 @@ struct SOptionItemRow {
     std::span<const char* const> arrChoices = {};
     int ConversionOptions::*pnField = nullptr;
     std::string ConversionOptions::*pstrField = nullptr;
-    int nReadOnlyRule = 0;    // read-only while this item's field is nReadOnlyValue
-    int nNumberedChoices = 0; // the numbers 1 to this one follow arrChoices
+    int nReadOnlyRule = 0; // read-only while this item's field is nReadOnlyValue
     int nReadOnlyValue = 0;
+    int nHighest = 0;                   // a spin box counts from 0 to this
+    const char* szLowestText = nullptr; // what a spin box shows for 0
 };
 
 namespace option_choices {
@@ -64,7 +65,6 @@ inline constexpr const char* kOutputModes[] = {"Text File", "Simple HTML File"};
 inline constexpr const char* kEndOfLines[] = {"DOS(Windows)", "Unix", "Mac"};
 inline constexpr const char* kReportPlaces[] = {"In a Message Box", "In the File List"};
 inline constexpr const char* kTextEncodings[] = {"Latin-1", "UTF-8"};
-inline constexpr const char* kAutomatic[] = {"Automatic"}; // then the numbers of files at once
 } // namespace option_choices
 
 inline constexpr SOptionItemRow kOptionItemRows[] = {
@@ -180,10 +180,10 @@ inline constexpr SOptionItemRow kOptionItemRows[] = {
      .szDescription =
          "Number of files converted at the same time, each in its own process. Automatic for one "
          "per processor.",
-     .nKind = EOptionKind::DropDown,
-     .arrChoices = option_choices::kAutomatic,
+     .nKind = EOptionKind::SpinBox,
      .pnField = &ConversionOptions::m_nParallelConversions,
-     .nNumberedChoices = kMaxParallelConversions},
+     .nHighest = kMaxParallelConversions,
+     .szLowestText = "Automatic"},
     {.nItem = kItemReportProblems,
      .nParent = kItemBatchOptions,
      .szLabel = "Report Problems",

@@ -50,12 +50,15 @@ void CRightView::BuildTree()
             for (const char* szChoice : row.arrChoices) {
                 pItem->AddChoice(QString::fromLatin1(szChoice));
             }
-            for (int nNumber = 1; nNumber <= row.nNumberedChoices; ++nNumber) {
-                pItem->AddChoice(QString::number(nNumber));
-            }
             pItem->SetChoice(m_options.*row.pnField);
             break;
         }
+        case EOptionKind::SpinBox:
+            m_pTree
+                ->InsertItem<COptionSpinBox>(pParent, strLabel, strDescription, 0, row.nHighest,
+                                             QString::fromLatin1(row.szLowestText))
+                ->SetValue(m_options.*row.pnField);
+            break;
         case EOptionKind::Spinner:
             m_pTree->InsertItem<COptionSpinner>(pParent, strLabel, strDescription, kFirstPage, kLastPage)
                 ->SetText(QString::number(m_options.*row.pnField));
@@ -132,6 +135,9 @@ void CRightView::CopyItem(const COptionItem& item)
         break;
     case EOptionKind::Spinner:
         m_options.*row.pnField = static_cast<const COptionSpinner&>(item).GetSpinNumber();
+        break;
+    case EOptionKind::SpinBox:
+        m_options.*row.pnField = static_cast<const COptionSpinBox&>(item).GetValue();
         break;
     case EOptionKind::Folder:
         m_options.*row.pstrField = ToNativePath(static_cast<const COptionFolder&>(item).GetFolder());

@@ -11,6 +11,7 @@
 #include "ui/shell/ShellPictures.h"
 #include "ui/shell/SplashScreen.h"
 #include "ui/shell/TipOfDayDialog.h"
+#include "ui/shell/WindowSettings.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -21,7 +22,6 @@ namespace quillon {
 namespace {
 
 const QString kCaption = QString::fromLatin1(kProductTitle);
-const QSize kInitialSize(960, 680);
 
 } // namespace
 
@@ -90,6 +90,7 @@ void CConverterApp::LoadOptions(const SAppPlaces& places)
     m_strSettingsPath = places.strSettingsDir + "Settings.ini";
     const CIniFile settings(m_strSettingsPath);
     LoadSettings(m_options, settings);
+    m_optOptionsWidth = LoadOptionsWidth(settings);
     m_links = LoadHelpLinks(settings);
 }
 
@@ -116,6 +117,9 @@ void CConverterApp::CreateMainWindow()
     };
     m_pMainWnd = std::make_unique<CMainFrame>(context);
     m_pMainWnd->setWindowTitle(kCaption);
+    if (m_optOptionsWidth) {
+        m_pMainWnd->SetOptionsWidth(*m_optOptionsWidth);
+    }
     m_qtMessages.SetParent(m_pMainWnd.get());
     connect(m_pMainWnd.get(), &CMainFrame::closed, this, &CConverterApp::QuitWhenRunEnded);
     connect(&m_pMainWnd->Panel(), &CConvertPanel::runEnded, this, [this] {
@@ -129,7 +133,8 @@ void CConverterApp::ShowMainWindow()
 {
     if (const QScreen* pScreen = m_pMainWnd->screen()) {
         // Room for both panes at start, within the screen.
-        m_pMainWnd->resize(kInitialSize.boundedTo(pScreen->availableGeometry().size()));
+        const QSize szStart(CMainFrame::kStartWidth, CMainFrame::kStartHeight);
+        m_pMainWnd->resize(szStart.boundedTo(pScreen->availableGeometry().size()));
     }
     m_pMainWnd->show();
     if (const QScreen* pScreen = m_pMainWnd->screen()) {
@@ -166,9 +171,13 @@ void CConverterApp::OfferStartupTip()
 
 int CConverterApp::ExitInstance(int nExitCode)
 {
+    std::vector<SIniValue> arrWindow;
+    if (m_pMainWnd) {
+        arrWindow.push_back(OptionsWidthValue(m_pMainWnd->GetOptionsWidth()));
+    }
     // The window goes first: its run has ended, and nothing may reach it from now on.
     m_pMainWnd.reset();
-    SaveSettings(m_options, m_strSettingsPath);
+    SaveSettings(m_options, m_strSettingsPath, arrWindow);
     return nExitCode;
 }
 

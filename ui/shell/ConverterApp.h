@@ -1,6 +1,6 @@
 // CConverterApp: start-up and shutdown of the desktop program. One instance per executable
-// name and user, the options loaded before the window exists and saved at exit, the
-// helper that converts, and the main window.
+// name and user, the options and the window's layout loaded before the window exists and saved
+// at exit, the helper that converts, and the main window.
 #pragma once
 
 #include "engine/protocol/HelperConverter.h"
@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace quillon {
@@ -45,7 +46,7 @@ public:
     // should end without touching anything. arrArguments excludes the program name.
     bool InitInstance(const QStringList& arrArguments);
     bool InitInstance(const QStringList& arrArguments, const SAppPlaces& places);
-    // Saves the options; returns nExitCode.
+    // Saves the options and the window's layout; returns nExitCode.
     int ExitInstance(int nExitCode);
 
     void ShowAboutBox();
@@ -76,6 +77,7 @@ private:
     std::string m_strAppDir;
     std::string m_strSettingsPath;
     ConversionOptions m_options;
+    std::optional<int> m_optOptionsWidth; // from [Window]; nothing leaves the window's default
     SHelpLinks m_links;
     bool m_bShowSplash = true;
     std::unique_ptr<CSingleInstance> m_pInstance;

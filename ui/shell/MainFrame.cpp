@@ -82,6 +82,16 @@ void CMainFrame::BuildAccelerators()
     }
 }
 
+int CMainFrame::GetOptionsWidth() const
+{
+    return m_pSplitter->GetSideWidth();
+}
+
+void CMainFrame::SetOptionsWidth(int nWidth)
+{
+    m_pSplitter->SetSideWidth(nWidth);
+}
+
 bool CMainFrame::IsCommandEnabled(int nCommand) const
 {
     return m_pLeftView->Panel().IsCommandEnabled(nCommand);

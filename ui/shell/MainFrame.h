@@ -1,5 +1,6 @@
 // CMainFrame: the program's one top-level window. The menu bar and the accelerators (both
-// from the command table), the two panes, the Help commands, and closing, which stops a run.
+// from the command table), the two panes (the file list's panel takes the width the window
+// gains; the options keep theirs), the Help commands, and closing, which stops a run.
 #pragma once
 
 #include "ui/CommandTable.h"
@@ -33,12 +34,19 @@ class CMainFrame : public QMainWindow {
 public:
     static constexpr int kMinimumWidth = 640;
     static constexpr int kMinimumHeight = 565;
+    // The size the program starts with, where the screen has room.
+    static constexpr int kStartWidth = 960;
+    static constexpr int kStartHeight = 680;
 
     explicit CMainFrame(const SFrameContext& context, QWidget* pParent = nullptr);
 
     CConvertPanel& Panel() { return m_pLeftView->Panel(); }
     CPaneSplitter& Splitter() { return *m_pSplitter; }
     CRightView& RightView() { return *m_pRightView; }
+    // The width of the options pane, kept between starts; 0 while it is collapsed. Until it is
+    // set, the pane starts as wide as its option names and values need.
+    int GetOptionsWidth() const;
+    void SetOptionsWidth(int nWidth);
     // The handlers of the commands the window serves itself.
     const CCommandHandlers& Handlers() const { return m_handlers; }
     // The rules look at the panel; false for a number that no command has.

@@ -29,17 +29,33 @@ CPaneSplitter::CPaneSplitter(QWidget* pParent) : QSplitter(Qt::Horizontal, pPare
     setChildrenCollapsible(false);
 }
 
-void CPaneSplitter::SetPanes(QWidget* pLeft, QWidget* pRight)
+void CPaneSplitter::SetPanes(QWidget* pMain, QWidget* pSide)
 {
-    pLeft->setMinimumWidth(kLeftMinimumWidth);
-    pRight->setMinimumWidth(0);
-    addWidget(pLeft);
-    addWidget(pRight);
+    pMain->setMinimumWidth(kMainMinimumWidth);
+    pSide->setMinimumWidth(0);
+    addWidget(pMain);
+    addWidget(pSide);
     setCollapsible(0, false);
     setCollapsible(1, true);
-    // A wider window widens the right pane; the left keeps its width.
-    setStretchFactor(0, 0);
-    setStretchFactor(1, 1);
+    setStretchFactor(0, 1);
+    setStretchFactor(1, 0);
+}
+
+int CPaneSplitter::GetSideWidth() const
+{
+    if (count() != 2) {
+        return 0;
+    }
+    return m_bPlaced ? sizes().last() : StartSideWidth();
+}
+
+void CPaneSplitter::SetSideWidth(int nWidth)
+{
+    if (m_bPlaced) {
+        PlaceBar(nWidth);
+    } else {
+        m_optSideWidth = nWidth;
+    }
 }
 
 void CPaneSplitter::resizeEvent(QResizeEvent* pEvent)
@@ -48,8 +64,19 @@ void CPaneSplitter::resizeEvent(QResizeEvent* pEvent)
     // The first real width places the bar; from then on the user and the stretch factors do.
     if (!m_bPlaced && count() == 2 && width() > 0) {
         m_bPlaced = true;
-        setSizes({kLeftIdealWidth, std::max(0, width() - kLeftIdealWidth - handleWidth())});
+        PlaceBar(StartSideWidth());
     }
+}
+
+int CPaneSplitter::StartSideWidth() const
+{
+    return m_optSideWidth.value_or(widget(1)->sizeHint().width());
+}
+
+void CPaneSplitter::PlaceBar(int nSideWidth)
+{
+    const int nSide = std::clamp(nSideWidth, 0, std::max(0, width() - handleWidth() - kMainMinimumWidth));
+    setSizes({width() - handleWidth() - nSide, nSide});
 }
 
 QSplitterHandle* CPaneSplitter::createHandle()

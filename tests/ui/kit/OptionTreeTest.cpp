@@ -1,124 +1,25 @@
 // COptionTree on the offscreen platform: numbering, rows and columns, the divider, the
 // description pane, each kind of editor and when an edit is reported, with a recorder in place
 // of the folder browser.
-#include "ui/kit/OptionTree.h"
+#include "ui/kit/OptionTreeFixture.h"
 
 #include "ui/kit/Theme.h"
-#include "ui/support/RecordingDialogs.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QScrollBar>
-#include <QSignalSpy>
-#include <QTest>
 #include <QToolButton>
-#include <QVBoxLayout>
-
-#include <gtest/gtest.h>
 
 #include <climits>
 
-namespace quillon {
+namespace quillon::test {
 namespace {
-
-using test::CRecordingDialogs;
-
-enum ETestItem {
-    kGeneral = 1,
-    kMode,   // drop-down "One", "Two", "Three"
-    kAmount, // spinner 1..1000, under kMode
-    kFolder,
-    kSecret,
-    kMore,
-    kLocked, // read-only drop-down
-};
-
-class OptionTreeTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        auto* pLayout = new QVBoxLayout(&m_wnd);
-        pLayout->addWidget(&m_tree);
-        pLayout->addWidget(&m_wndOutside);
-        BuildItems();
-        m_tree.ExpandAll();
-        m_wnd.resize(400, 400);
-        m_wnd.show();
-        m_wnd.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_wnd));
-    }
-
-    void BuildItems()
-    {
-        COptionItem* pGeneral = m_tree.InsertItem<COptionCategory>(nullptr, "General", "General things.");
-        auto* pMode = m_tree.InsertItem<COptionDropDown>(pGeneral, "Mode", "How it runs.");
-        for (const char* szChoice : {"One", "Two", "Three"}) {
-            pMode->AddChoice(szChoice);
-        }
-        pMode->SetChoice(0);
-        m_tree.InsertItem<COptionSpinner>(pMode, "Amount", "How many.", 1, 1000)->SetText("5");
-        m_tree.InsertItem<COptionFolder>(pGeneral, "Folder", "Where to.", QStringLiteral("Pick one."));
-        m_tree.InsertItem<COptionMaskedText>(pGeneral, "Secret", "Not shown.");
-        COptionItem* pMore = m_tree.InsertItem<COptionCategory>(nullptr, "More", "More things.");
-        auto* pLocked = m_tree.InsertItem<COptionDropDown>(pMore, "Locked", "Cannot change.");
-        pLocked->AddChoice("Fixed");
-        pLocked->SetChoice(0);
-        pLocked->SetReadOnly(true);
-    }
-
-    COptionItem& Item(int nItem) const { return *m_tree.FindItem(nItem); }
-    template <class TItem>
-    TItem& ItemAs(int nItem) const
-    {
-        return dynamic_cast<TItem&>(Item(nItem));
-    }
-
-    void ClickValue(int nItem)
-    {
-        QTest::mouseClick(m_tree.GetListViewport(), Qt::LeftButton, {},
-                          m_tree.GetValueRect(Item(nItem)).center());
-    }
-
-    void ClickLabel(int nItem)
-    {
-        const QRect rcRow = m_tree.GetRowRect(Item(nItem));
-        QTest::mouseClick(m_tree.GetListViewport(), Qt::LeftButton, {}, QPoint(40, rcRow.center().y()));
-    }
-
-    // A press at ptFrom, a move to ptTo with the button held, and the release there.
-    void Drag(const QPoint& ptFrom, const QPoint& ptTo)
-    {
-        QWidget* pViewport = m_tree.GetListViewport();
-        QTest::mousePress(pViewport, Qt::LeftButton, {}, ptFrom);
-        QMouseEvent move(QEvent::MouseMove, ptTo, pViewport->mapToGlobal(ptTo), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(pViewport, &move);
-        QTest::mouseRelease(pViewport, Qt::LeftButton, {}, ptTo);
-    }
-
-    // The text box of the open spinner, or null.
-    QLineEdit* EditorText() const
-    {
-        QWidget* pEditor = m_tree.GetActiveEditor();
-        return pEditor != nullptr ? pEditor->findChild<QLineEdit*>() : nullptr;
-    }
-
-    QImage Grab() const { return m_tree.GetListViewport()->grab().toImage(); }
-
-    CRecordingDialogs m_dialogs;
-    QWidget m_wnd;
-    COptionTree m_tree{m_dialogs};
-    QLineEdit m_wndOutside; // a window outside the tree that takes the focus
-    QSignalSpy m_spyChanged{&m_tree, &COptionTree::itemChanged};
-};
 
 TEST_F(OptionTreeTest, ItemsAreNumberedInInsertionOrderAndShownInRows)
 {
-    const char* arrLabels[] = {"General", "Mode", "Amount", "Folder", "Secret", "More", "Locked"};
-    for (int nItem = kGeneral; nItem <= kLocked; ++nItem) {
+    const char* arrLabels[] = {"General", "Mode", "Amount", "Folder", "Secret", "More", "Locked", "Count"};
+    for (int nItem = kGeneral; nItem <= kCount; ++nItem) {
         ASSERT_NE(m_tree.FindItem(nItem), nullptr) << nItem;
         EXPECT_EQ(Item(nItem).GetNumber(), nItem);
         EXPECT_EQ(Item(nItem).GetLabel(), arrLabels[nItem - 1]);
@@ -127,11 +28,49 @@ TEST_F(OptionTreeTest, ItemsAreNumberedInInsertionOrderAndShownInRows)
                   QRect(0, (nItem - 1) * 21, m_tree.GetListViewport()->width(), 21));
     }
     EXPECT_EQ(m_tree.FindItem(0), nullptr);
-    EXPECT_EQ(m_tree.FindItem(kLocked + 1), nullptr);
+    EXPECT_EQ(m_tree.FindItem(kCount + 1), nullptr);
     EXPECT_EQ(Item(kAmount).GetParent(), &Item(kMode));
     EXPECT_EQ(Item(kMore).GetParent(), nullptr);
-    EXPECT_EQ(m_tree.GetDividerX(), 150);
-    EXPECT_EQ(m_tree.GetValueRect(Item(kMode)).left(), 151);
+    EXPECT_EQ(m_tree.GetValueRect(Item(kMode)).left(), m_tree.GetDividerX() + 1);
+}
+
+// Whole labels at their font's width: the divider stands right of the longest label (with its
+// indentation), a heading's bold label fits its row, and the divider moves with the labels and
+// the font.
+TEST_F(OptionTreeTest, NameColumnFitsTheLongestName)
+{
+    m_wnd.resize(800, 400);
+    QApplication::sendPostedEvents();
+    const auto fnSlack = [this] { // the least room left beside a value row's label
+        int nSlack = INT_MAX;
+        for (int nItem = 1; m_tree.FindItem(nItem) != nullptr; ++nItem) {
+            QFont font = m_tree.font();
+            font.setBold(Item(nItem).IsCategory());
+            const qreal dText = QFontMetricsF(font).horizontalAdvance(Item(nItem).GetLabel());
+            const QRect rcLabel = m_tree.GetLabelRect(Item(nItem));
+            EXPECT_GE(rcLabel.width(), dText) << Item(nItem).GetLabel().toStdString();
+            if (!Item(nItem).IsCategory()) {
+                EXPECT_LT(rcLabel.right(), m_tree.GetDividerX()) << nItem;
+                nSlack = std::min(nSlack, static_cast<int>(rcLabel.width() - dText));
+            }
+        }
+        return nSlack;
+    };
+    EXPECT_LE(fnSlack(), 2) << "the longest label places the divider";
+    int nDivider = m_tree.GetDividerX();
+
+    auto* pLong = m_tree.InsertItem<COptionMaskedText>(&Item(kAmount), "A rather long name of a value", "");
+    m_tree.ExpandAll();
+    EXPECT_EQ(m_tree.GetLabelRect(*pLong).left(), m_tree.GetLabelRect(Item(kAmount)).left() + 10);
+    EXPECT_GT(m_tree.GetDividerX(), nDivider);
+    EXPECT_LE(fnSlack(), 2);
+    nDivider = m_tree.GetDividerX();
+
+    QFont fontLarge = m_tree.font();
+    fontLarge.setPointSizeF(fontLarge.pointSizeF() * 1.3);
+    m_tree.setFont(fontLarge);
+    EXPECT_GT(m_tree.GetDividerX(), nDivider);
+    EXPECT_LE(fnSlack(), 2);
 }
 
 TEST_F(OptionTreeTest, CategoryRowsAndTheExpandColumnAreShaded)
@@ -480,4 +419,4 @@ TEST_F(OptionTreeTest, ReadOnlyItemIsSelectedButNotEdited)
 }
 
 } // namespace
-} // namespace quillon
+} // namespace quillon::test

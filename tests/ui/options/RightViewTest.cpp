@@ -1,147 +1,20 @@
 // The options view on the offscreen platform: the eighteen items built from the options record,
 // edits reaching the record when committed or when the tree is read, the read-only rules, the
 // passwords and the output folder, with a recorder in place of the folder browser.
-#include "ui/options/RightView.h"
-
-#include "support/TempDir.h"
-#include "ui/support/RecordingDialogs.h"
+#include "ui/options/RightViewFixture.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QVBoxLayout>
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <iterator>
-#include <memory>
-#include <optional>
 
-namespace quillon {
+namespace quillon::test {
 namespace {
 
-using test::CRecordingDialogs;
 using O = ConversionOptions;
-
-// The OCR languages installed, as the tree finds them, are those of a folder of the test's own.
-class CInstalledLanguages {
-public:
-    CInstalledLanguages()
-    {
-        for (const char* name :
-             {"fra.traineddata", "eng.traineddata", "deu.traineddata", "osd.traineddata"}) {
-            test::WriteWholeFile(m_dir.File(name), "data");
-        }
-        if (const char* pOld = std::getenv("TESSDATA_PREFIX"); pOld != nullptr) {
-            m_old = pOld;
-        }
-        setenv("TESSDATA_PREFIX", m_dir.Path().c_str(), 1);
-    }
-    ~CInstalledLanguages()
-    {
-        if (m_old) {
-            setenv("TESSDATA_PREFIX", m_old->c_str(), 1);
-        } else {
-            unsetenv("TESSDATA_PREFIX");
-        }
-    }
-    CInstalledLanguages(const CInstalledLanguages&) = delete;
-    CInstalledLanguages& operator=(const CInstalledLanguages&) = delete;
-
-private:
-    test::CTempDir m_dir;
-    std::optional<std::string> m_old;
-};
-
-class RightViewTest : public testing::Test {
-protected:
-    // Builds the view from m_options as they are now.
-    void Build()
-    {
-        m_pView = std::make_unique<CRightView>(m_options, m_dialogs);
-        // Like the Start button, this one takes no focus when clicked.
-        m_btnStart.setFocusPolicy(Qt::NoFocus);
-        auto* pLayout = new QVBoxLayout(&m_wnd);
-        pLayout->addWidget(m_pView.get(), 1);
-        pLayout->addWidget(&m_wndOutside);
-        pLayout->addWidget(&m_btnStart);
-        m_wnd.resize(420, 600);
-        m_wnd.show();
-        m_wnd.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_wnd));
-        m_pSpyChanged = std::make_unique<QSignalSpy>(&Tree(), &COptionTree::itemChanged);
-    }
-
-    COptionTree& Tree() const { return m_pView->Tree(); }
-    COptionItem& Item(int nItem) const { return *Tree().FindItem(nItem); }
-
-    void ClickValue(int nItem)
-    {
-        QTest::mouseClick(Tree().GetListViewport(), Qt::LeftButton, {},
-                          Tree().GetValueRect(Item(nItem)).center());
-    }
-
-    // Selects the item; an open editor loses the focus to the list.
-    void ClickLabel(int nItem)
-    {
-        QTest::mouseClick(Tree().GetListViewport(), Qt::LeftButton, {},
-                          QPoint(40, Tree().GetRowRect(Item(nItem)).center().y()));
-    }
-
-    // Picks a choice in the item's drop-down, as from its open list; the drop-down stays open.
-    void Pick(int nItem, int nChoice)
-    {
-        ClickValue(nItem);
-        auto* pCombo = qobject_cast<QComboBox*>(Tree().GetActiveEditor());
-        ASSERT_NE(pCombo, nullptr) << nItem;
-        pCombo->setCurrentIndex(nChoice);
-    }
-
-    // Picks a choice and leaves the drop-down for another row of the tree.
-    void Choose(int nItem, int nChoice)
-    {
-        Pick(nItem, nChoice);
-        ClickLabel(kItemGeneralOptions);
-    }
-
-    // Opens the spinner's text box, types strText into it and leaves it for another row.
-    void TypeAndLeave(int nItem, const QString& strText)
-    {
-        ClickValue(nItem);
-        ASSERT_NE(Tree().GetActiveEditor(), nullptr) << nItem;
-        auto* pBox = Tree().GetActiveEditor()->findChild<QLineEdit*>();
-        ASSERT_NE(pBox, nullptr) << nItem;
-        pBox->clear();
-        QTest::keyClicks(pBox, strText);
-        ClickLabel(kItemGeneralOptions);
-    }
-
-    std::vector<int> Reported() const
-    {
-        std::vector<int> arrItems;
-        for (const QList<QVariant>& args : *m_pSpyChanged) {
-            arrItems.push_back(args[0].toInt());
-        }
-        return arrItems;
-    }
-
-    const CInstalledLanguages m_languages;
-    ConversionOptions m_options;
-    CRecordingDialogs m_dialogs;
-    QWidget m_wnd;
-    QLineEdit m_wndOutside;
-    QPushButton m_btnStart{"Start"};
-    std::unique_ptr<CRightView> m_pView;
-    std::unique_ptr<QSignalSpy> m_pSpyChanged;
-};
 
 // Long because it lists every item of the tree: one row of expectations each.
 TEST_F(RightViewTest, DefaultOptionsShowEveryItemInOrder)
@@ -156,10 +29,6 @@ TEST_F(RightViewTest, DefaultOptionsShowEveryItemInOrder)
         QStringList arrChoices;
     };
     const QStringList arrYesNo{"Yes", "No"};
-    QStringList arrFilesAtOnce{"Automatic"};
-    for (int nFiles = 1; nFiles <= 64; ++nFiles) {
-        arrFilesAtOnce.push_back(QString::number(nFiles));
-    }
     const SRow arrRows[] = {
         {0, "Output General Options", "General output options.", "", false, {}},
         {1, "Page Range", "Output page range.", "All Pages", false, {"All Pages", "Selected Pages"}},
@@ -196,10 +65,13 @@ TEST_F(RightViewTest, DefaultOptionsShowEveryItemInOrder)
         {14, "Owner Password", "PDF file owner password. Blank for null.", "", false, {}},
         {14, "User Password", "PDF file user password. Blank for null.", "", false, {}},
         {0, "Batch Options", "Batch options.", "", false, {}},
-        {17, "Parallel Conversions",
+        {17,
+         "Parallel Conversions",
          "Number of files converted at the same time, each in its own process. Automatic for one per "
          "processor.",
-         "Automatic", false, arrFilesAtOnce},
+         "Automatic",
+         false,
+         {"Automatic", "64"}},
         {17,
          "Report Problems",
          "Where a run reports a file it cannot convert: in a message box that waits for the user, or in the "
@@ -240,10 +112,13 @@ TEST_F(RightViewTest, DefaultOptionsShowEveryItemInOrder)
         EXPECT_EQ(item.IsCategory(), row.nParent == 0) << nItem;
         EXPECT_EQ(item.GetValueText(), row.szValue) << nItem;
         EXPECT_EQ(item.IsReadOnly(), row.bReadOnly) << nItem;
+        // The choices of a drop-down, the suggestions of a text, the ends of a spin box.
         const auto* pDropDown = dynamic_cast<const COptionDropDown*>(&item);
         const auto* pSuggested = dynamic_cast<const COptionSuggestedText*>(&item);
+        const auto* pSpinBox = dynamic_cast<const COptionSpinBox*>(&item);
         EXPECT_EQ(pDropDown != nullptr    ? pDropDown->GetChoices()
                   : pSuggested != nullptr ? pSuggested->GetSuggestions()
+                  : pSpinBox != nullptr   ? pSpinBox->GetValueTexts()
                                           : QStringList(),
                   row.arrChoices)
             << nItem;
@@ -321,7 +196,6 @@ TEST_F(RightViewTest, UnreportedChoiceReachesTheRecordWhenTheTreeIsRead)
                         {kItemRawMode, &O::m_nRawMode},
                         {kItemEndOfLine, &O::m_nEndOfLine},
                         {kItemPageBreaks, &O::m_nPageBreaks},
-                        {kItemParallelConversions, &O::m_nParallelConversions},
                         {kItemReportProblems, &O::m_nReportProblems},
                         {kItemSkipUpToDate, &O::m_nSkipUpToDate},
                         {kItemTextEncoding, &O::m_nTextEncoding},
@@ -374,36 +248,6 @@ TEST_F(RightViewTest, StoredChoiceOutsideTheListShowsNoneAndStoresMinusOne)
     m_pView->ReadOptionsFromTree();
     EXPECT_EQ(m_options.m_nEndOfLine, -1);
     EXPECT_EQ(m_options.m_nOpenResult, -1);
-}
-
-TEST_F(RightViewTest, FilesAtOnceAreChosenByNumberAndShownAsStored)
-{
-    m_options.m_nParallelConversions = 12;
-    Build();
-    EXPECT_EQ(Item(kItemParallelConversions).GetValueText(), "12");
-    const struct {
-        int nChoice;
-        const char* szShown;
-    } arrChoices[] = {{0, "Automatic"}, {1, "1"}, {64, "64"}, {37, "37"}};
-    for (const auto& c : arrChoices) {
-        m_pSpyChanged->clear();
-        Choose(kItemParallelConversions, c.nChoice);
-        EXPECT_EQ(Reported(), std::vector<int>{kItemParallelConversions});
-        EXPECT_EQ(m_options.m_nParallelConversions, c.nChoice);
-        EXPECT_EQ(Item(kItemParallelConversions).GetValueText(), c.szShown);
-    }
-
-    // A record from Settings.ini, shown by a new view; a number outside the list shows none.
-    const struct {
-        int nStored;
-        const char* szShown;
-    } arrStored[] = {{0, "Automatic"}, {1, "1"}, {7, "7"}, {64, "64"}, {65, ""}};
-    for (const auto& c : arrStored) {
-        ConversionOptions options;
-        options.m_nParallelConversions = c.nStored;
-        CRightView view(options, m_dialogs);
-        EXPECT_EQ(view.Tree().FindItem(kItemParallelConversions)->GetValueText(), c.szShown) << c.nStored;
-    }
 }
 
 TEST_F(RightViewTest, OcrLanguageOffersTheInstalledLanguagesAndKeepsAnyTypedText)
@@ -576,4 +420,4 @@ TEST_F(RightViewTest, SummaryPageCountGoesToEndPageOnly)
 }
 
 } // namespace
-} // namespace quillon
+} // namespace quillon::test

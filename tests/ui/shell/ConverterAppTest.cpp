@@ -3,6 +3,8 @@
 #include "ui/shell/ConverterApp.h"
 
 #include "support/PdfWriter.h"
+#include "ui/shell/PaneSplitter.h"
+#include "ui/shell/WindowSettings.h"
 #include "ui/support/RecordingMessageBox.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace quillon {
@@ -82,6 +85,76 @@ TEST(ConverterAppTest, StartsOnceShowsASummaryAndSavesItsOptions)
     saved << std::ifstream(settingsDir + "Settings.ini").rdbuf();
     EXPECT_NE(saved.str().find("Output Mode=0"), std::string::npos) << saved.str();
     EXPECT_EQ(saved.str().find("secret"), std::string::npos);
+}
+
+TEST(ConverterAppTest, OptionsWidthIsAPlainNumberOfPixelsOrNothing)
+{
+    const struct {
+        const char* szContent;
+        std::optional<int> optWidth;
+    } arrCases[] = {
+        {"[Window]\nOptions Width=300\n", 300},
+        {"[window]\noptions width =  280 \n", 280},
+        {"[Window]\nOptions Width=0\n", 0}, // collapsed
+        {"[Window]\nOptions Width=16384\n", 16384},
+        {"[Window]\nOptions Width=16385\n", std::nullopt},
+        {"[Window]\nOptions Width=-40\n", std::nullopt},
+        {"[Window]\nOptions Width=+40\n", std::nullopt},
+        {"[Window]\nOptions Width=300px\n", std::nullopt},
+        {"[Window]\nOptions Width=3.5\n", std::nullopt},
+        {"[Window]\nOptions Width=wide\n", std::nullopt},
+        {"[Window]\nOptions Width=\n", std::nullopt},
+        {"[Window]\nOptions Width=99999999999999999999\n", std::nullopt},
+        {"[Output Options]\nOptions Width=300\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath(QStringLiteral("Settings.ini")).toStdString();
+    for (const auto& c : arrCases) {
+        std::ofstream(path) << c.szContent;
+        EXPECT_EQ(LoadOptionsWidth(CIniFile(path)), c.optWidth) << c.szContent;
+    }
+}
+
+// Read at start, written at exit with the options; a strange value leaves the default.
+TEST(ConverterAppTest, OptionsWidthIsKeptBetweenStarts)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string settingsDir = dir.path().toStdString() + "/";
+    const std::string settingsPath = settingsDir + "Settings.ini";
+    const SAppPlaces places{QUILLON_ENGINE_DIR, settingsDir, dir.filePath(QStringLiteral("instance"))};
+    const auto fnStart = [&](CConverterApp& app) {
+        EXPECT_TRUE(app.InitInstance({QStringLiteral("-Embedding")}, places));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(app.MainWindow()));
+        return app.MainWindow()->GetOptionsWidth();
+    };
+    const auto fnExit = [](CConverterApp& app) {
+        app.MainWindow()->close();
+        app.ExitInstance(0);
+    };
+    int nDefault = 0;
+    {
+        std::ofstream(settingsPath) << "[Window]\nOptions Width=-25\n";
+        CConverterApp app;
+        nDefault = fnStart(app);
+        EXPECT_EQ(nDefault, app.MainWindow()->RightView().sizeHint().width());
+        app.MainWindow()->SetOptionsWidth(nDefault + 37);
+        fnExit(app);
+    }
+    std::stringstream saved;
+    saved << std::ifstream(settingsPath).rdbuf();
+    EXPECT_NE(saved.str().find("[Window]\nOptions Width=" + std::to_string(nDefault + 37) + "\n"),
+              std::string::npos)
+        << saved.str();
+    {
+        CConverterApp app;
+        EXPECT_EQ(fnStart(app), nDefault + 37);
+        CPaneSplitter& splitter = app.MainWindow()->Splitter();
+        EXPECT_EQ(splitter.sizes().first(), splitter.width() - splitter.handleWidth() - (nDefault + 37));
+        fnExit(app);
+    }
 }
 
 TEST(ConverterAppTest, EngineLimitsOutOfRangeAreToldAtStartAndTheDefaultsUsed)

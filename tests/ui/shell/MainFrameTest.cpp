@@ -417,12 +417,57 @@ TEST_F(MainFrameTest, PanesAndMinimumSize)
 {
     EXPECT_EQ(m_pFrame->minimumSize(), QSize(640, 565));
     CPaneSplitter& splitter = m_pFrame->Splitter();
-    EXPECT_EQ(splitter.sizes().first(), 480);
+    EXPECT_EQ(splitter.sizes().last(), m_pFrame->RightView().sizeHint().width())
+        << "the options start as wide as they ask";
+    EXPECT_EQ(m_pFrame->GetOptionsWidth(), splitter.sizes().last());
     DragBar(splitter, 100);
     EXPECT_EQ(splitter.sizes().first(), 400) << "the left pane stops at 400 pixels";
     DragBar(splitter, splitter.width() + 50);
     EXPECT_EQ(splitter.sizes().last(), 0) << "the right pane may shrink to nothing";
     EXPECT_EQ(Panel().geometry(), QRect(QPoint(0, 0), splitter.widget(0)->size()));
+}
+
+// Resizes the window and waits until its panes have their new widths.
+void ResizeFrame(CMainFrame& frame, int nWidth, int nHeight)
+{
+    frame.resize(nWidth, nHeight);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.Splitter().width() == frame.width(); }));
+}
+
+// From the start size up, the file list takes every pixel the window gains; the options keep theirs.
+TEST_F(MainFrameTest, AWiderWindowWidensTheListNotTheOptions)
+{
+    CPaneSplitter& splitter = m_pFrame->Splitter();
+    ResizeFrame(*m_pFrame, CMainFrame::kStartWidth, CMainFrame::kStartHeight);
+    const int nOptions = m_pFrame->RightView().width();
+    ASSERT_GT(nOptions, 0);
+    for (const QSize szWindow : {QSize(1270, 900), QSize(1600, 900), QSize(CMainFrame::kStartWidth, 680)}) {
+        SCOPED_TRACE(szWindow.width());
+        ResizeFrame(*m_pFrame, szWindow.width(), szWindow.height());
+        EXPECT_EQ(m_pFrame->RightView().width(), nOptions);
+        EXPECT_EQ(Panel().width(), szWindow.width() - splitter.handleWidth() - nOptions);
+    }
+
+    // A split the user dragged is kept the same way.
+    DragBar(splitter, splitter.width() - 420);
+    const int nDragged = m_pFrame->GetOptionsWidth();
+    EXPECT_NEAR(nDragged, 420 - splitter.handleWidth(), splitter.handleWidth());
+    ResizeFrame(*m_pFrame, 1400, 900);
+    EXPECT_EQ(m_pFrame->GetOptionsWidth(), nDragged);
+}
+
+// Every option name shows whole at the size the program starts with, headings in bold.
+TEST_F(MainFrameTest, OptionNamesAreWholeAtTheStartSize)
+{
+    ResizeFrame(*m_pFrame, CMainFrame::kStartWidth, CMainFrame::kStartHeight);
+    COptionTree& tree = m_pFrame->RightView().Tree();
+    for (int nItem = 1; nItem <= kItemCount; ++nItem) {
+        const COptionItem& item = *tree.FindItem(nItem);
+        QFont font = tree.font();
+        font.setBold(item.IsCategory());
+        EXPECT_GE(tree.GetLabelRect(item).width(), QFontMetricsF(font).horizontalAdvance(item.GetLabel()))
+            << item.GetLabel().toStdString();
+    }
 }
 
 TEST_F(MainFrameTest, ClosingStopsTheRunAndEndsItsFile)
