@@ -1,0 +1,32 @@
+// CScrollFollow: keeps the row of the file in work in sight during a run, until the user scrolls
+// the list during that run (the vertical scroll bar's actions, or the wheel); the view's own
+// scrolling does not count. GUI thread only.
+#pragma once
+
+#include <QObject>
+
+class QAbstractItemView;
+
+namespace quillon {
+
+class CScrollFollow : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CScrollFollow(QAbstractItemView& view);
+
+    // A run begins: the list follows again.
+    void Restart() { m_bUserScrolled = false; }
+    // Scrolls nRow into view, unless the user has scrolled during this run.
+    void Follow(int nRow);
+    bool IsFollowing() const { return !m_bUserScrolled; }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+private:
+    QAbstractItemView& m_view;
+    bool m_bUserScrolled = false;
+};
+
+} // namespace quillon
