@@ -94,10 +94,8 @@ TEST_F(ConvertPanelTest, TheBarOfAStartThatWaitedCountsOnlyItsOwnFiles)
     m_pPanel->OnStartConvert();
 
     ASSERT_EQ(m_converter.ConvertedFiles().size(), 4u) << "a.pdf for the stopped run, then all three";
-    const auto itLastZero = std::find(arrValues.rbegin(), arrValues.rend(), 0);
-    ASSERT_NE(itLastZero, arrValues.rend());
-    EXPECT_EQ(std::vector<int>(itLastZero.base(), arrValues.end()), (std::vector<int>{1, 2, 3}))
-        << testing::PrintToString(arrValues);
+    // The stopped run's a.pdf and the two files it did not reach; then the new run from nothing.
+    EXPECT_EQ(arrValues, (std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3}));
 }
 
 // Holds the pages a converter tells of one document until the panel's bar has shown them, so the
@@ -115,12 +113,14 @@ public:
         m_changed.notify_all();
     }
 
-    // A page of the document has been told: waits, ten seconds at most, until the bar shows it.
+    // A page of the document has been told: waits until the bar shows it; after ten seconds of
+    // waiting in vain, waits no more.
     void WaitUntilShown()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         const int nTold = ++m_nTold;
-        m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_nShown >= nTold; });
+        m_bGaveUp = m_bGaveUp || !m_changed.wait_for(lock, std::chrono::seconds(10),
+                                                     [&] { return m_bGaveUp || m_nShown >= nTold; });
     }
 
 private:
@@ -129,6 +129,7 @@ private:
     std::condition_variable m_changed;
     int m_nTold = 0;
     int m_nShown = 0;
+    bool m_bGaveUp = false;
 };
 
 // Converts each file or page range page by page, telling every page; the gated document waits for
