@@ -1,6 +1,6 @@
 // CScrollFollow: keeps the row of the file in work in sight during a run, until the user scrolls
-// the list during that run (the vertical scroll bar's actions, or the wheel); the view's own
-// scrolling does not count. GUI thread only.
+// the list during that run, with the vertical scroll bar or the wheel; the view's own scrolling
+// does not count. GUI thread only.
 #pragma once
 
 #include <QObject>
@@ -19,10 +19,6 @@ public:
     void Restart() { m_bUserScrolled = false; }
     // Scrolls nRow into view, unless the user has scrolled during this run.
     void Follow(int nRow);
-    bool IsFollowing() const { return !m_bUserScrolled; }
-
-protected:
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     QAbstractItemView& m_view;
