@@ -13,14 +13,12 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QHeaderView>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QScrollBar>
+#include <QVBoxLayout>
 
-#include <algorithm>
-#include <array>
 #include <chrono>
 #include <fstream>
 #include <initializer_list>
@@ -30,46 +28,23 @@ namespace quillon {
 namespace {
 
 // The layout, in pixels. The list takes the upper half and the summary the lower; below each
-// runs a row of buttons.
-constexpr int kButtonSide = 32;
-constexpr int kButtonPitch = 52; // from one button's left edge to the next one's
-constexpr int kButtonLeft = 5;
-constexpr int kSpacing = 8;     // between a pane and its buttons, and around the status line
-constexpr int kMiddleGap = 4;   // between the middle and the upper buttons or the summary
-constexpr int kStatusDrop = 10; // the status line's top below the lower buttons' top
-constexpr int kStatusHeight = 14;
-
-// The columns' share of the room inside the list's frame, in 64ths; the last takes the rest,
-// less a little so that no horizontal scroll bar shows.
-constexpr int kColumnParts = 64;
-constexpr int kCheckColumnParts = 5;
-constexpr int kTextColumnParts = 20; // the name's and the size's
-constexpr int kColumnSlack = 2;
-constexpr int kColumnCount = 4;
-constexpr int kResultColumn = 4;
-constexpr int kMinResultWidth = 160;
-constexpr int kResultShare = 3; // at least a third of the room in a wider list
+// runs a row of icon buttons, and right of Start and Stop the status area.
+constexpr int kButtonIndent = 5; // from the panel's left edge to a row's first button
+constexpr int kButtonGap = 20;   // between two buttons of a row
+constexpr int kSpacing = 8;      // between a pane and its buttons, and around the status area
 
 // The summary opens files without the options' passwords, so it can only tell the need.
 constexpr char kSummaryNeedsPassword[] = "This file needs a password.";
 
-// nWidth: the room inside the list's frame, so the columns fit without a horizontal scroll bar.
-std::array<int, kColumnCount> ListColumnWidths(int nWidth)
+QHBoxLayout* NewButtonRow(std::initializer_list<CIconButton*> arrButtons)
 {
-    const int nCheck = kCheckColumnParts * nWidth / kColumnParts;
-    const int nText = kTextColumnParts * nWidth / kColumnParts;
-    return {nCheck, nText, nText, nWidth - nCheck - 2 * nText - kColumnSlack};
-}
-
-// Lays out a row of buttons from the pane's left edge nLeft; returns the x just past the last.
-int PlaceButtonRow(std::initializer_list<CIconButton*> arrButtons, int nLeft, int nTop)
-{
-    int nX = nLeft + kButtonLeft;
+    auto* pRow = new QHBoxLayout;
+    pRow->setContentsMargins(kButtonIndent, 0, 0, 0);
+    pRow->setSpacing(kButtonGap);
     for (CIconButton* pButton : arrButtons) {
-        pButton->setGeometry(nX, nTop, kButtonSide, kButtonSide);
-        nX += kButtonPitch;
+        pRow->addWidget(pButton);
     }
-    return nX - kButtonPitch + kButtonSide;
+    return pRow;
 }
 
 bool IsCtrlA(const QKeyEvent& keyEvent)
@@ -83,7 +58,7 @@ CConvertPanel::CConvertPanel(const SUiServices& services, ConversionOptions& opt
                              const SRunEngine& engine, QWidget* pParent)
     : QWidget(pParent), m_messages(services.messages), m_dialogs(services.dialogs), m_options(options),
       m_fnReadFacts(engine.fnReadFacts),
-      m_fileCommands({*this, m_wndFileList, m_files, m_wndStatus, m_wndSummary, services.messages,
+      m_fileCommands({*this, m_wndFileList, m_files, Status(), m_wndSummary, services.messages,
                       services.shell, services.dialogs}),
       m_host(*this, services.messages, services.shell), m_run(m_host, engine.lanes)
 {
@@ -94,7 +69,7 @@ CConvertPanel::CConvertPanel(const SUiServices& services, ConversionOptions& opt
     setAutoFillBackground(true);
 
     SetUpButtons();
-    m_wndStatus.setAlignment(Qt::AlignCenter);
+    SetUpLayout();
     SetStatusText(QString::fromLatin1(kStatusWaiting));
     InitListColumns();
     m_wndFileList.SetEmptyHint(QStringLiteral("Please select some pdf files or a directory."));
@@ -107,8 +82,6 @@ CConvertPanel::CConvertPanel(const SUiServices& services, ConversionOptions& opt
     for (QWidget* pControl : arrTabOrder) {
         pControl->installEventFilter(this);
     }
-    m_wndStatus.setFocusPolicy(Qt::NoFocus);
-    m_wndFileList.verticalScrollBar()->installEventFilter(this);
     connect(&m_wndFileList, &CCheckListCtrl::listClicked, this, &CConvertPanel::ShowPdfSummary);
     setAcceptDrops(true);
 }
@@ -137,82 +110,58 @@ void CConvertPanel::SetUpButtons()
         pButton->SetButtonIcon(command.nIcon, true);
         pButton->SetTooltipText(ButtonTooltip(command), true);
         pButton->SetTransparent();
+        pButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         connect(pButton, &QAbstractButton::clicked, this,
                 [this, nCommand = command.nCommand] { m_handlers.Run(nCommand); });
     }
 }
 
+void CConvertPanel::SetUpLayout()
+{
+    QHBoxLayout* pUpperRow =
+        NewButtonRow({&m_btnOpenFile, &m_btnImportDir, &m_btnRemove, &m_btnClearSelected});
+    pUpperRow->addStretch();
+    auto* pLowerRow = new QHBoxLayout;
+    pLowerRow->setContentsMargins(0, 0, kSpacing, 0);
+    pLowerRow->setSpacing(kSpacing);
+    pLowerRow->addLayout(NewButtonRow({&m_btnStart, &m_btnStop}));
+    pLowerRow->addWidget(&m_wndStatusArea, 1);
+    // Their contents' sizes would tip the halves; the stretch alone shares the height out.
+    m_wndFileList.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_wndSummary.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->setContentsMargins(0, 0, 0, kSpacing);
+    pLayout->setSpacing(kSpacing);
+    pLayout->addWidget(&m_wndFileList, 1);
+    pLayout->addLayout(pUpperRow);
+    pLayout->addWidget(&m_wndSummary, 1);
+    pLayout->addLayout(pLowerRow);
+}
+
 void CConvertPanel::InitListColumns()
 {
-    const std::array<int, kColumnCount> arrWidths =
-        ListColumnWidths(m_wndFileList.maximumViewportSize().width());
-    m_wndFileList.InsertColumn(0, QString(), Qt::AlignCenter, arrWidths[0]);
-    m_wndFileList.InsertColumn(1, QStringLiteral("File Name"), Qt::AlignLeft | Qt::AlignVCenter,
-                               arrWidths[1]);
-    m_wndFileList.InsertColumn(2, QStringLiteral("File Size"), Qt::AlignRight | Qt::AlignVCenter,
-                               arrWidths[2]);
-    m_wndFileList.InsertColumn(3, QStringLiteral("Creation Date"), Qt::AlignRight | Qt::AlignVCenter,
-                               arrWidths[3]);
     // A told file's tooltip, its output path mostly, is made from its account when shown.
-    m_wndFileList.SetColumnTooltips(kResultColumn, [this](int nRow) {
+    m_wndFileList.SetColumnTooltips(CFileListColumns::kResultColumn, [this](int nRow) {
         const SFileReport* pResult = m_files.ResultAt(static_cast<std::size_t>(nRow));
         return pResult != nullptr ? FromNativePath(ResultTooltip(*pResult))
-                                  : m_wndFileList.CellText(nRow, kResultColumn);
+                                  : m_wndFileList.CellText(nRow, CFileListColumns::kResultColumn);
     });
-}
-
-// The list gets its real width at the first layout; later resizing keeps the columns as they are.
-void CConvertPanel::SizeListColumnsOnce()
-{
-    if (m_bColumnsSized) {
-        return;
-    }
-    m_bColumnsSized = true;
-    const std::array<int, kColumnCount> arrWidths =
-        ListColumnWidths(m_wndFileList.maximumViewportSize().width());
-    for (int nColumn = 0; nColumn < kColumnCount; ++nColumn) {
-        m_wndFileList.setColumnWidth(nColumn, arrWidths[static_cast<std::size_t>(nColumn)]);
-    }
-}
-
-void CConvertPanel::ShowResultColumn()
-{
-    if (m_wndFileList.GetColumnCount() > kResultColumn) {
-        return;
-    }
-    int nRoom = 0;
-    for (int nColumn = 0; nColumn < kColumnCount; ++nColumn) {
-        nRoom += m_wndFileList.columnWidth(nColumn);
-    }
-    const int nResult = std::max(kMinResultWidth, nRoom / kResultShare);
-    // The check box and File Size keep room for their headers and cells; File Name gives up
-    // what is left to find.
-    const auto fnNeeded = [this](int nColumn) {
-        return std::min(
-            m_wndFileList.columnWidth(nColumn),
-            std::max(m_wndFileList.horizontalHeader()->sectionSizeHint(nColumn),
-                     static_cast<const QAbstractItemView&>(m_wndFileList).sizeHintForColumn(nColumn)));
-    };
-    const int nCheck = fnNeeded(0);
-    const int nSize = fnNeeded(2);
-    const int nName = std::max(m_wndFileList.horizontalHeader()->sectionSizeHint(1),
-                               nRoom - nResult - nCheck - nSize - m_wndFileList.columnWidth(3));
-    m_wndFileList.setColumnWidth(0, nCheck);
-    m_wndFileList.setColumnWidth(1, nName);
-    m_wndFileList.setColumnWidth(2, nSize);
-    m_wndFileList.InsertColumn(kResultColumn, QStringLiteral("Result"), Qt::AlignLeft | Qt::AlignVCenter,
-                               nResult);
 }
 
 void CConvertPanel::SetResultText(std::size_t nRow, const QString& strText)
 {
-    m_wndFileList.SetCellText(static_cast<int>(nRow), kResultColumn, strText);
+    m_wndFileList.SetCellText(static_cast<int>(nRow), CFileListColumns::kResultColumn, strText);
 }
 
 void CConvertPanel::ShowFileResult(int index, const SFileReport& report)
 {
     if (const std::optional<std::size_t> nRow = m_files.SetResult(index, report)) {
         SetResultText(*nRow, FromNativePath(ResultText(report)));
+        m_wndStatusArea.OnFileDone(index, report.nPages);
+        // The entries a stopped run did not reach were never in work.
+        if (report.eOutcome != EReportOutcome::Stopped) {
+            m_follow.Follow(static_cast<int>(*nRow));
+        }
     }
 }
 
@@ -225,6 +174,19 @@ void CConvertPanel::ShowFileProgress(int index, int nPage, int nPages)
     if (const std::optional<std::size_t> nRow =
             m_files.RunRow(index, arrRunFiles[static_cast<std::size_t>(index)])) {
         SetResultText(*nRow, QString::fromStdString(PageProgressText(nPage, nPages)));
+        m_wndStatusArea.OnPages(index, nPage, nPages);
+        m_follow.Follow(static_cast<int>(*nRow));
+    }
+}
+
+void CConvertPanel::SetConverting(bool bConverting)
+{
+    m_bConverting = bConverting;
+    // A start that waits for a stopped run's worker begins again once that worker has ended, so
+    // what the old worker told meanwhile counts for nothing.
+    if (bConverting) {
+        m_wndStatusArea.StartRun(m_files.RunFiles().size());
+        m_follow.Restart();
     }
 }
 
@@ -248,28 +210,6 @@ CIconButton* CConvertPanel::Button(int nCommand)
     }
 }
 
-void CConvertPanel::resizeEvent(QResizeEvent* pEvent)
-{
-    QWidget::resizeEvent(pEvent);
-    const QRect rc = rect();
-    const int nLeft = rc.left();
-    const int nWidth = rc.width();
-    const int nHalf = rc.height() / 2;
-    const int nBottom = rc.top() + rc.height();
-    const int nUpperRowTop = rc.top() + nHalf - kMiddleGap - kButtonSide;
-    const int nLowerRowTop = nBottom - kSpacing - kButtonSide;
-    const int nSummaryTop = nBottom - nHalf + kMiddleGap;
-
-    m_wndFileList.setGeometry(nLeft, rc.top(), nWidth, nUpperRowTop - kSpacing - rc.top());
-    PlaceButtonRow({&m_btnOpenFile, &m_btnImportDir, &m_btnRemove, &m_btnClearSelected}, nLeft, nUpperRowTop);
-    m_wndSummary.setGeometry(nLeft, nSummaryTop, nWidth, nLowerRowTop - kSpacing - nSummaryTop);
-    // The status line fills the rest of the lower row.
-    const int nStatusLeft = PlaceButtonRow({&m_btnStart, &m_btnStop}, nLeft, nLowerRowTop) + kSpacing;
-    m_wndStatus.setGeometry(nStatusLeft, nLowerRowTop + kStatusDrop, nLeft + nWidth - kSpacing - nStatusLeft,
-                            kStatusHeight);
-    SizeListColumnsOnce();
-}
-
 SCommandState CConvertPanel::CommandState() const
 {
     return {!m_files.IsEmpty(), m_bConverting, m_files.HasRunReport()};
@@ -290,23 +230,8 @@ const SCommand* CConvertPanel::PanelKeyCommand(QObject* pWatched, const QKeyEven
     return FindPanelKey(keyEvent.keyCombination());
 }
 
-// File Name gives the vertical scroll bar its room while it shows, so that no horizontal one
-// appears.
-void CConvertPanel::FitColumnsToScrollBar(bool bShown)
-{
-    const int nExtent = m_wndFileList.verticalScrollBar()->sizeHint().width();
-    m_wndFileList.setColumnWidth(1,
-                                 std::max(0, m_wndFileList.columnWidth(1) + (bShown ? -nExtent : nExtent)));
-}
-
 bool CConvertPanel::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
-    if (pWatched == m_wndFileList.verticalScrollBar()) {
-        if ((pEvent->type() == QEvent::Show || pEvent->type() == QEvent::Hide) && m_bColumnsSized) {
-            FitColumnsToScrollBar(pEvent->type() == QEvent::Show);
-        }
-        return QWidget::eventFilter(pWatched, pEvent);
-    }
     if (pEvent->type() == QEvent::ShortcutOverride) {
         auto* pKeyEvent = static_cast<QKeyEvent*>(pEvent);
         // Taking the key here keeps the main window's accelerators from seeing it.
@@ -382,7 +307,7 @@ void CConvertPanel::dropEvent(QDropEvent* pEvent)
 
 void CConvertPanel::SetStatusText(const QString& strText)
 {
-    m_wndStatus.setText(strText);
+    Status().setText(strText);
 }
 
 void CConvertPanel::EnableLockedButtons(bool bEnable)
@@ -432,9 +357,9 @@ void CConvertPanel::OnStartConvert()
     }
     m_fileCommands.CollectCheckedFiles();
     if (!m_files.RunFiles().empty()) {
-        ShowResultColumn();
+        m_columns.ShowResultColumn();
     }
-    if (m_wndFileList.GetColumnCount() > kResultColumn) {
+    if (m_columns.HasResultColumn()) {
         for (std::size_t nRow = 0; nRow < m_files.Files().size(); ++nRow) {
             if (m_files.ResultAt(nRow) == nullptr) {
                 SetResultText(nRow, QString());
@@ -449,8 +374,10 @@ void CConvertPanel::OnStartConvert()
     m_run.OnStartConvert(m_files.RunFiles(), m_options);
     m_files.EndRun(std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count());
     --m_nRunDepth;
-    // The status line keeps its words; its tooltip sums the run up.
-    m_wndStatus.setToolTip(QString::fromStdString(ClosingLine(m_files.RunTotals())));
+    // The status line keeps its words; beside them, and in its tooltip, the run's closing counts.
+    const QString strTotals = QString::fromStdString(ClosingLine(m_files.RunTotals()));
+    Status().setToolTip(strTotals);
+    m_wndStatusArea.EndRun(m_files.RunFiles().empty() ? QString() : strTotals);
     ReleaseFreeMemory(); // what the run's lists and threads held, for a window that stays open
     emit runEnded();
 }

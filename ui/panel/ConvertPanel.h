@@ -1,7 +1,7 @@
-// CConvertPanel: the left pane's content. The file list (its commands in CFileListCommands),
-// the four file buttons, the summary pane, Start and Stop, the status line, the panel's keys,
-// and the conversion run that it owns. GUI thread only; the run's worker reaches it through
-// CPanelHost.
+// CConvertPanel: the left pane's content. The file list (its commands in CFileListCommands,
+// its columns in CFileListColumns) above its row of four file buttons, the summary pane, Start
+// and Stop beside the status area, the panel's keys, and the conversion run that it owns. GUI
+// thread only; the run's worker reaches it through CPanelHost.
 #pragma once
 
 #include "engine/run/ConversionOptions.h"
@@ -11,10 +11,13 @@
 #include "ui/CommandTable.h"
 #include "ui/kit/CheckListCtrl.h"
 #include "ui/panel/ColorLabel.h"
+#include "ui/panel/FileListColumns.h"
 #include "ui/panel/FileListCommands.h"
 #include "ui/panel/IconButton.h"
 #include "ui/panel/ListedFiles.h"
 #include "ui/panel/PanelHost.h"
+#include "ui/panel/ScrollFollow.h"
+#include "ui/panel/StatusArea.h"
 #include "ui/panel/SummaryEdit.h"
 
 #include <QWidget>
@@ -94,10 +97,12 @@ public:
     // What the worker changes, through CPanelHost.
     void SetStatusText(const QString& strText);
     void EnableLockedButtons(bool bEnable);
-    void SetConverting(bool bConverting) { m_bConverting = bConverting; }
-    // What became of run-list entry index: its row's Result cell and tooltip.
+    // True when the run's worker begins, which restarts the progress bar and the list's following.
+    void SetConverting(bool bConverting);
+    // What became of run-list entry index: its row's Result cell and tooltip, the progress bar,
+    // and the list scrolled to the row.
     void ShowFileResult(int index, const SFileReport& report);
-    // Page nPage of nPages of run-list entry index is done.
+    // Page nPage of nPages of run-list entry index is done: the same.
     void ShowFileProgress(int index, int nPage, int nPages);
 
     void EmptySummary();
@@ -106,7 +111,8 @@ public:
     const std::vector<std::string>& RunFiles() const { return m_files.RunFiles(); }
     CCheckListCtrl& FileList() { return m_wndFileList; }
     CSummaryEdit& Summary() { return m_wndSummary; }
-    CColorLabel& Status() { return m_wndStatus; }
+    CColorLabel& Status() { return m_wndStatusArea.Label(); }
+    CStatusArea& StatusArea() { return m_wndStatusArea; }
     // The run's front end, as the run's worker reaches the panel.
     IConvertHost& Host() { return m_host; }
     // Null for a command without a button.
@@ -119,7 +125,6 @@ signals:
     void runEnded();
 
 protected:
-    void resizeEvent(QResizeEvent* pEvent) override;
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
     void dragEnterEvent(QDragEnterEvent* pEvent) override;
     void dropEvent(QDropEvent* pEvent) override;
@@ -128,11 +133,8 @@ protected:
 private:
     void BindCommands();
     void SetUpButtons();
+    void SetUpLayout();
     void InitListColumns();
-    void SizeListColumnsOnce();
-    void FitColumnsToScrollBar(bool bShown);
-    // The Result column appears with the first run; File Name and File Size make room for it.
-    void ShowResultColumn();
     void SetResultText(std::size_t nRow, const QString& strText);
     const SCommand* PanelKeyCommand(QObject* pWatched, const QKeyEvent& keyEvent) const;
 
@@ -151,13 +153,14 @@ private:
     CSummaryEdit m_wndSummary{this};
     CIconButton m_btnStart{this};
     CIconButton m_btnStop{this};
-    CColorLabel m_wndStatus{this};
+    CStatusArea m_wndStatusArea{this};
+    CFileListColumns m_columns{m_wndFileList};
+    CScrollFollow m_follow{m_wndFileList};
 
     CListedFiles m_files;
     CFileListCommands m_fileCommands;
     CCommandHandlers m_handlers;
     bool m_bConverting = false;
-    bool m_bColumnsSized = false;
     int m_nRunDepth = 0;
 
     CPanelHost m_host;

@@ -120,8 +120,8 @@ TEST_F(ConvertPanelTest, TheResultColumnShowsEachOutcomeAndTheFileInWork)
         EXPECT_EQ(list.model()->headerData(nColumn, Qt::Horizontal).toString(), arrHeaders[nColumn]);
         nTotal += list.columnWidth(nColumn);
     }
-    EXPECT_GE(list.columnWidth(4), 160);
-    EXPECT_LE(nTotal, list.viewport()->width());
+    EXPECT_GE(list.columnWidth(4), list.sizeHintForIndex(list.model()->index(0, 4)).width());
+    EXPECT_EQ(nTotal, list.viewport()->width());
     EXPECT_GE(list.columnWidth(3), list.sizeHintForIndex(list.model()->index(0, 3)).width());
     EXPECT_GE(list.columnWidth(2), list.sizeHintForIndex(list.model()->index(0, 2)).width());
     EXPECT_FALSE(list.horizontalScrollBar()->isVisible());

@@ -1,23 +1,42 @@
 // The conversion panel's layout, buttons, keys, columns and context menu.
 #include "ui/panel/ConvertPanelFixture.h"
 
+#include <numeric>
+
 namespace quillon {
 namespace {
 
 using test::ConvertPanelTest;
 
-TEST_F(ConvertPanelTest, LayoutOfA400PixelHighPanel)
+// The list takes the upper half and the summary the lower, each above its row of 32-pixel buttons;
+// the status area fills the rest of the lower row. Every size follows the panel's.
+TEST_F(ConvertPanelTest, LayoutFollowsThePanelsSize)
 {
-    EXPECT_EQ(m_pPanel->FileList().geometry(), QRect(0, 0, 480, 156));
-    EXPECT_EQ(m_pPanel->Button(ID_FILE_OPEN_FILES)->geometry(), QRect(5, 164, 32, 32));
-    EXPECT_EQ(m_pPanel->Button(ID_FILE_IMPORT_DIRECTORY)->geometry(), QRect(57, 164, 32, 32));
-    EXPECT_EQ(m_pPanel->Button(ID_EDIT_REMOVE_SELECTED)->geometry(), QRect(109, 164, 32, 32));
-    EXPECT_EQ(m_pPanel->Button(ID_EDIT_CLEAR_SELECTED)->geometry(), QRect(161, 164, 32, 32));
-    EXPECT_EQ(m_pPanel->Summary().geometry(), QRect(0, 204, 480, 148));
-    EXPECT_EQ(m_pPanel->Button(ID_CONVERT_START)->geometry(), QRect(5, 360, 32, 32));
-    EXPECT_EQ(m_pPanel->Button(ID_CONVERT_STOP)->geometry(), QRect(57, 360, 32, 32));
-    EXPECT_EQ(m_pPanel->Status().geometry(), QRect(97, 370, 375, 14));
+    const int kRowsAndGaps = 8 + 2 * 32 + 3 * 8; // bottom margin, two button rows, three gaps
+    for (const QSize szPanel : {QSize(480, 400), QSize(900, 700), QSize(300, 250)}) {
+        SCOPED_TRACE(testing::Message() << szPanel.width() << " x " << szPanel.height());
+        m_pPanel->resize(szPanel);
+        const int nWidth = szPanel.width();
+        const int nPaneHeight = (szPanel.height() - kRowsAndGaps) / 2;
+        EXPECT_EQ(m_pPanel->FileList().geometry(), QRect(0, 0, nWidth, nPaneHeight));
+        const int nUpperRow = nPaneHeight + 8;
+        const int arrUpperRow[] = {ID_FILE_OPEN_FILES, ID_FILE_IMPORT_DIRECTORY, ID_EDIT_REMOVE_SELECTED,
+                                   ID_EDIT_CLEAR_SELECTED};
+        for (int nButton = 0; nButton < 4; ++nButton) {
+            EXPECT_EQ(m_pPanel->Button(arrUpperRow[nButton])->geometry(),
+                      QRect(5 + 52 * nButton, nUpperRow, 32, 32))
+                << nButton;
+        }
+        EXPECT_EQ(m_pPanel->Summary().geometry(), QRect(0, nUpperRow + 40, nWidth, nPaneHeight));
+        const int nLowerRow = szPanel.height() - 8 - 32;
+        EXPECT_EQ(m_pPanel->Button(ID_CONVERT_START)->geometry(), QRect(5, nLowerRow, 32, 32));
+        EXPECT_EQ(m_pPanel->Button(ID_CONVERT_STOP)->geometry(), QRect(57, nLowerRow, 32, 32));
+        EXPECT_EQ(m_pPanel->StatusArea().geometry(), QRect(97, nLowerRow, nWidth - 8 - 97, 32));
+        EXPECT_EQ(m_pPanel->Status().geometry(), QRect(QPoint(0, 0), m_pPanel->StatusArea().size()))
+            << "before a run the status text has the area to itself";
+    }
     EXPECT_EQ(m_pPanel->Status().text(), "Waiting for Converting");
+    EXPECT_EQ(m_pPanel->Status().alignment(), Qt::AlignCenter);
     EXPECT_EQ(m_pPanel->Button(ID_CONVERT_STOP)->TooltipText(), "Stop Convert (Shift+F5)");
 }
 
@@ -161,7 +180,7 @@ TEST_F(ConvertPanelTest, ColumnsFitTheEmptyListAndShowTheWholeDate)
     for (int nColumn = 0; nColumn < 4; ++nColumn) {
         nTotal += list.columnWidth(nColumn);
     }
-    EXPECT_EQ(nTotal, nWidth - 2);
+    EXPECT_EQ(nTotal, nWidth) << "File Name takes the rest";
     EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
 
     AddFiles({"a.pdf"});
@@ -204,6 +223,61 @@ TEST_F(ConvertPanelTest, ColumnsMakeRoomForTheVerticalScrollBar)
         EXPECT_LE(fnTotal(), list.viewport()->width()) << step.szStep;
     }
     EXPECT_EQ(fnTotal(), nEmptyTotal) << "the room comes back when the bar goes";
+}
+
+// File Name takes the width the other columns leave, at every width of the list; in a list of 900
+// pixels, with the Result column, such a name and a converted file's words show whole.
+TEST_F(ConvertPanelTest, FileNameTakesTheWidthTheOtherColumnsLeave)
+{
+    AddFiles({"annual-report-2025-final.pdf"});
+    CCheckListCtrl& list = m_pPanel->FileList();
+    const auto fnWidths = [&list] {
+        std::vector<int> arrWidths;
+        for (int nColumn = 0; nColumn < list.GetColumnCount(); ++nColumn) {
+            arrWidths.push_back(list.columnWidth(nColumn));
+        }
+        return arrWidths;
+    };
+    const auto fnFillsTheView = [&] {
+        const std::vector<int> arrWidths = fnWidths();
+        return std::accumulate(arrWidths.begin(), arrWidths.end(), 0) == list.viewport()->width() &&
+               !list.horizontalScrollBar()->isVisible();
+    };
+    const auto fnShowsWhole = [&list](int nColumn) {
+        return list.columnWidth(nColumn) >= list.sizeHintForIndex(list.model()->index(0, nColumn)).width();
+    };
+    m_pPanel->resize(900, 400);
+    QApplication::processEvents();
+    EXPECT_TRUE(fnFillsTheView());
+    m_pPanel->OnStartConvert();
+    SFileReport report;
+    report.strInput = m_dir.filePath("annual-report-2025-final.pdf").toStdString();
+    report.nPages = 12;
+    m_pPanel->Host().OnFileReported(0, report);
+    ASSERT_EQ(list.CellText(0, 4), "Converted, 12 pages");
+    QApplication::processEvents();
+    EXPECT_TRUE(fnFillsTheView());
+    for (int nColumn = 1; nColumn <= 4; ++nColumn) {
+        EXPECT_TRUE(fnShowsWhole(nColumn)) << list.CellText(0, nColumn).toStdString();
+    }
+
+    // Every change of the list's width goes to File Name.
+    const std::vector<int> arrAt900 = fnWidths();
+    for (const int nPanelWidth : {1270, 700, 900}) {
+        m_pPanel->resize(nPanelWidth, 400);
+        QApplication::processEvents();
+        std::vector<int> arrExpected = arrAt900;
+        arrExpected[1] += nPanelWidth - 900;
+        EXPECT_EQ(fnWidths(), arrExpected) << nPanelWidth;
+        EXPECT_TRUE(fnFillsTheView()) << nPanelWidth;
+    }
+    // A border the user drags stays where it is put; the next width change fills the view again.
+    list.horizontalHeader()->resizeSection(4, arrAt900[4] + 40);
+    EXPECT_EQ(list.columnWidth(1), arrAt900[1]);
+    m_pPanel->resize(1000, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(list.columnWidth(4), arrAt900[4] + 40);
+    EXPECT_TRUE(fnFillsTheView());
 }
 
 TEST_F(ConvertPanelTest, CtrlAInTheSummarySelectsItsTextOnly)

@@ -11,15 +11,13 @@ TEST_F(ConvertPanelTest, ColumnsAndCellsOfAddedFiles)
     const CCheckListCtrl& list = m_pPanel->FileList();
     ASSERT_EQ(list.GetColumnCount(), 4);
     const char* arrHeaders[] = {"", "File Name", "File Size", "Creation Date"};
-    // W is the width inside the frame: 5/64, 20/64, 20/64 and the rest less 2.
-    const int nWidth = list.viewport()->width();
-    ASSERT_EQ(nWidth, 480 - 2 * list.frameWidth());
-    const int arrWidths[] = {5 * nWidth / 64, 20 * nWidth / 64, 20 * nWidth / 64,
-                             nWidth - 5 * nWidth / 64 - 2 * (20 * nWidth / 64) - 2};
+    // File Name takes the width inside the frame that the others leave.
+    int nTotal = 0;
     for (int nColumn = 0; nColumn < 4; ++nColumn) {
         EXPECT_EQ(list.model()->headerData(nColumn, Qt::Horizontal).toString(), arrHeaders[nColumn]);
-        EXPECT_EQ(list.columnWidth(nColumn), arrWidths[nColumn]) << nColumn;
+        nTotal += list.columnWidth(nColumn);
     }
+    EXPECT_EQ(nTotal, 480 - 2 * list.frameWidth());
     m_dialogs.m_arrOpenFiles = QStringList{MakeFile("small.pdf", 1023), MakeFile("big.pdf", 1048576)};
     m_pPanel->FileCommands().OnOpenFile();
     ASSERT_EQ(RowNames(), (QStringList{"small.pdf", "big.pdf"}));
