@@ -20,14 +20,14 @@ struct SEntry {
 };
 
 // Read whole before descending so that only one folder is open at a time, however deep the tree.
-std::vector<SEntry> ReadEntries(const std::string& folder)
+std::vector<SEntry> ReadEntries(const std::string& folder, const std::atomic<bool>& bStop)
 {
     std::vector<SEntry> arrEntries;
     DIR* pDir = opendir(folder.c_str());
     if (pDir == nullptr) {
         return arrEntries;
     }
-    while (const dirent* pEntry = readdir(pDir)) {
+    while (const dirent* pEntry = bStop ? nullptr : readdir(pDir)) {
         const std::string_view name = pEntry->d_name;
         if (name != "." && name != "..") {
             arrEntries.push_back({std::string(name), pEntry->d_type});
@@ -69,10 +69,20 @@ bool LeadsToFile(const std::string& path, unsigned char nType)
 
 void WalkPdfFiles(const std::string& folder, const std::function<void(const std::string&)>& onCandidate)
 {
+    const std::atomic<bool> bNever{false};
+    WalkPdfFiles(folder, onCandidate, bNever);
+}
+
+void WalkPdfFiles(const std::string& folder, const std::function<void(const std::string&)>& onCandidate,
+                  const std::atomic<bool>& bStop)
+{
     const std::string strPrefix = (!folder.empty() && folder.back() == '/') ? folder : folder + "/";
     std::vector<std::string> arrFiles;
     std::vector<std::string> arrFolders;
-    for (const SEntry& entry : ReadEntries(folder)) {
+    for (const SEntry& entry : ReadEntries(folder, bStop)) {
+        if (bStop) {
+            return;
+        }
         const std::string strPath = strPrefix + entry.strName;
         if (IsRealFolder(strPath, entry.nType)) {
             arrFolders.push_back(entry.strName);
@@ -84,10 +94,16 @@ void WalkPdfFiles(const std::string& folder, const std::function<void(const std:
     std::sort(arrFiles.begin(), arrFiles.end(), NaturalLess);
     std::sort(arrFolders.begin(), arrFolders.end(), NaturalLess);
     for (const std::string& name : arrFiles) {
+        if (bStop) {
+            return;
+        }
         onCandidate(strPrefix + name);
     }
     for (const std::string& name : arrFolders) {
-        WalkPdfFiles(strPrefix + name, onCandidate);
+        if (bStop) {
+            return;
+        }
+        WalkPdfFiles(strPrefix + name, onCandidate, bStop);
     }
 }
 

@@ -1,6 +1,7 @@
 // Depth-first search of a folder tree for PDF files, as Import Directory and quillon-cli do it.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -14,5 +15,9 @@ namespace quillon {
 // folders are not followed, so a link cycle cannot loop; unreadable folders are
 // passed over.
 void WalkPdfFiles(const std::string& folder, const std::function<void(const std::string&)>& onCandidate);
+// The same walk, ending early once bStop is set: it is read before each directory entry, so a
+// walk of another thread stops within one entry's work, also inside a folder of millions.
+void WalkPdfFiles(const std::string& folder, const std::function<void(const std::string&)>& onCandidate,
+                  const std::atomic<bool>& bStop);
 
 } // namespace quillon

@@ -1,5 +1,6 @@
-// Times filling the file list: Import Directory over a folder tree, and files added one by
-// one (as separate drops) at growing counts, which should grow linearly. Runs on Qt's
+// Times filling the file list: Import Directory over a folder tree, with the GUI thread's
+// longest stall meanwhile (the longest gap between the ticks of a 1 ms timer), and files added
+// one by one (as separate drops) at growing counts, which should grow linearly. Runs on Qt's
 // offscreen platform; prints one line per measurement.
 #include "engine/protocol/HelperConverter.h"
 #include "platform/FileSystem.h"
@@ -9,7 +10,9 @@
 #include "ui/panel/PanelDialogs.h"
 
 #include <QApplication>
+#include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -22,6 +25,28 @@ double SecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
+
+// The longest time the GUI thread went without serving its timer while it lived.
+class CStallMeter {
+public:
+    CStallMeter()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
+        m_timer.start(1);
+    }
+    void Tick()
+    {
+        const Clock::time_point now = Clock::now();
+        m_dLongest = std::max(m_dLongest, std::chrono::duration<double>(now - m_last).count());
+        m_last = now;
+    }
+    double Longest() const { return m_dLongest; }
+
+private:
+    QTimer m_timer;
+    Clock::time_point m_last = Clock::now();
+    double m_dLongest = 0;
+};
 
 } // namespace
 
@@ -48,9 +73,12 @@ int main(int argc, char** argv)
         panel.show();
         QApplication::processEvents();
         const Clock::time_point start = Clock::now();
+        CStallMeter stalls;
         panel.FileCommands().ImportFolder(folder);
         QApplication::processEvents(); // the rows are shown
-        std::printf("import-directory files=%zu seconds=%.3f\n", panel.Files().size(), SecondsSince(start));
+        stalls.Tick();
+        std::printf("import-directory files=%zu seconds=%.3f longest-gui-stall=%.3f\n", panel.Files().size(),
+                    SecondsSince(start), stalls.Longest());
     }
 
     // The same files dropped one at a time, at growing counts.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -183,6 +184,30 @@ TEST(FolderWalkTest, PassesOverUnreadableFolders)
     ASSERT_EQ(chmod(dir.File("locked").c_str(), 0), 0);
     const std::vector<std::string> arrExpected = {dir.File("c.pdf"), dir.File("open/a.pdf")};
     EXPECT_EQ(Sorted(Walk(dir.Path())), arrExpected);
+}
+
+// Import Directory's walk runs on a thread of its own and is stopped by Cancel: no file is
+// reported once the flag is set, in the folder or below it.
+TEST(FolderWalkTest, StopsOnceTheFlagIsSet)
+{
+    CTempDir dir;
+    std::filesystem::create_directories(dir.File("sub"));
+    for (const char* szName : {"a.pdf", "b.pdf", "c.pdf", "sub/d.pdf"}) {
+        WriteWholeFile(dir.File(szName), "x");
+    }
+    for (const std::size_t nStopAfter : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+        SCOPED_TRACE(nStopAfter);
+        std::atomic<bool> bStop{nStopAfter == 0};
+        std::vector<std::string> arrFound;
+        WalkPdfFiles(
+            dir.Path(),
+            [&](const std::string& path) {
+                arrFound.push_back(path);
+                bStop = arrFound.size() >= nStopAfter;
+            },
+            bStop);
+        EXPECT_EQ(arrFound.size(), nStopAfter);
+    }
 }
 
 } // namespace

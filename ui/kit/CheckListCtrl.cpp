@@ -131,6 +131,7 @@ CCheckListCtrl::CCheckListCtrl(QWidget* pParent)
     setTabKeyNavigation(false);
 
     m_pHeader->setSectionsClickable(true);
+    m_pHeader->setSortIndicator(-1, Qt::AscendingOrder);
     m_pHeader->setHighlightSections(false);
     m_pHeader->setStretchLastSection(false);
     // The style's minimum would widen a narrow check-box column beyond the width asked for.
@@ -178,6 +179,30 @@ void CCheckListCtrl::DeleteAllRows()
 {
     m_pModel->RemoveAll();
     viewport()->update(); // the empty-list hint returns, even if no row was shown yet
+}
+
+void CCheckListCtrl::AppendRows(std::vector<CCheckListModel::SRow> arrRows)
+{
+    const bool bWasEmpty = GetRowCount() == 0;
+    m_pModel->AppendRows(std::move(arrRows));
+    if (bWasEmpty && GetRowCount() > 0) {
+        viewport()->update(); // the empty-list hint goes
+    }
+    UpdateHeaderImage();
+}
+
+void CCheckListCtrl::ReorderRows(const std::vector<int>& arrOrder)
+{
+    m_pModel->Reorder(arrOrder);
+}
+
+void CCheckListCtrl::ClearSortIndicator()
+{
+    m_nSortColumn = -1;
+    m_eSortOrder = Qt::AscendingOrder;
+    // Shown, the indicator widens every section's size hint.
+    m_pHeader->setSortIndicatorShown(false);
+    m_pHeader->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
 int CCheckListCtrl::GetRowCount() const
@@ -299,8 +324,16 @@ void CCheckListCtrl::UpdateHeaderImage()
 void CCheckListCtrl::OnHeaderClicked(int nSection)
 {
     if (nSection != 0) {
+        const bool bFlip = nSection == m_nSortColumn && m_eSortOrder == Qt::AscendingOrder;
+        m_nSortColumn = nSection;
+        m_eSortOrder = bFlip ? Qt::DescendingOrder : Qt::AscendingOrder;
+        m_pHeader->setSortIndicatorShown(true);
+        m_pHeader->setSortIndicator(m_nSortColumn, m_eSortOrder);
+        emit sortRequested(m_nSortColumn, m_eSortOrder);
         return;
     }
+    // The header turns its own indicator on any click; the check box's column sorts nothing.
+    m_pHeader->setSortIndicator(m_nSortColumn, m_eSortOrder);
     const bool bCheck = m_pHeader->CheckImage() != kHeaderImageTicked;
     m_pModel->SetAllChecks(bCheck);
     m_pHeader->SetCheckImage(bCheck ? kHeaderImageTicked : kHeaderImageClear);

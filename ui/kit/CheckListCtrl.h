@@ -1,7 +1,9 @@
 // CCheckListCtrl: the file list of the batch converter. A report view of up to five
 // columns with whole-row, multiple highlighting; column 0 holds a check box for every row
-// and column 0's header a check box image that ticks or clears every row at once. Rows
-// stay in insertion order, never sorted. Tab leaves the list for the next control rather
+// and column 0's header a check box image that ticks or clears every row at once. A click on
+// another column's header asks the owner to sort by it (sortRequested), ascending first and
+// then in turn, and shows that in the header's sort indicator; the rows move only when the
+// owner reorders them. Tab leaves the list for the next control rather
 // than walking its cells, and Ctrl+A changes no highlight: the owner gives it its own
 // meaning. GUI thread only.
 #pragma once
@@ -14,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace quillon {
 
@@ -55,6 +58,12 @@ public:
     void DeleteRow(int nRow);
     // The header image is left as it is.
     void DeleteAllRows();
+    // Appends the rows in one insertion, however many; then the header image follows the
+    // check marks as SetRowCheck says.
+    void AppendRows(std::vector<CCheckListModel::SRow> arrRows);
+    // Puts row arrOrder[i] at row i, with its cells, check mark and highlight; the current
+    // cell moves with its row. arrOrder must hold every row once.
+    void ReorderRows(const std::vector<int>& arrOrder);
     // Every row, also those added while drawing is locked.
     int GetRowCount() const;
 
@@ -82,6 +91,13 @@ public:
     // kHeaderImageClear or kHeaderImageTicked. An empty list keeps the image it shows.
     int HeaderCheckImage() const;
 
+    // The column the header shows sorted, or -1, and in which order.
+    int SortColumn() const { return m_nSortColumn; }
+    Qt::SortOrder SortOrder() const { return m_eSortOrder; }
+    // The rows are no longer in a column's order (rows added at the end): no indicator, and
+    // the next click on any header sorts ascending.
+    void ClearSortIndicator();
+
     // The text painted in the empty list.
     void SetEmptyHint(const QString& strHint);
 
@@ -102,6 +118,9 @@ signals:
     void listClicked();
     // A click in column 0 toggled nRow's check mark (sent before listClicked).
     void rowCheckClicked(int nRow);
+    // A click on nColumn's header (not column 0's) asks for the rows in that column's order;
+    // the header shows eOrder already.
+    void sortRequested(int nColumn, Qt::SortOrder eOrder);
 
 protected:
     void keyPressEvent(QKeyEvent* pEvent) override;
@@ -124,6 +143,8 @@ private:
     CHeader* m_pHeader = nullptr;        // owned through Qt's parent
     QString m_strEmptyHint;
     int m_nLockCount = 0;
+    int m_nSortColumn = -1;
+    Qt::SortOrder m_eSortOrder = Qt::AscendingOrder;
     std::array<std::function<QString(int nRow)>, kMaxColumns> m_arrTooltipSources;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/kit/CheckListModel.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quillon {
 
@@ -108,6 +109,45 @@ void CCheckListModel::PublishPending()
     beginInsertRows({}, m_nPublished, AllRowCount() - 1);
     m_nPublished = AllRowCount();
     endInsertRows();
+}
+
+void CCheckListModel::AppendRows(std::vector<SRow> arrRows)
+{
+    if (arrRows.empty()) {
+        PublishPending();
+        return;
+    }
+    beginInsertRows({}, m_nPublished, AllRowCount() + static_cast<int>(arrRows.size()) - 1);
+    m_arrRows.reserve(m_arrRows.size() + arrRows.size());
+    for (SRow& row : arrRows) {
+        m_nChecked += row.bChecked ? 1 : 0;
+        m_arrRows.push_back(std::move(row));
+    }
+    m_nPublished = AllRowCount();
+    endInsertRows();
+}
+
+void CCheckListModel::Reorder(const std::vector<int>& arrOrder)
+{
+    PublishPending();
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<SRow> arrRows;
+    arrRows.reserve(m_arrRows.size());
+    std::vector<int> arrNewRow(m_arrRows.size());
+    for (std::size_t nNew = 0; nNew < arrOrder.size(); ++nNew) {
+        const auto nOld = static_cast<std::size_t>(arrOrder[nNew]);
+        arrRows.push_back(std::move(m_arrRows[nOld]));
+        arrNewRow[nOld] = static_cast<int>(nNew);
+    }
+    m_arrRows = std::move(arrRows);
+    const QModelIndexList arrFrom = persistentIndexList();
+    QModelIndexList arrTo;
+    arrTo.reserve(arrFrom.size());
+    for (const QModelIndex& from : arrFrom) {
+        arrTo.push_back(index(arrNewRow[static_cast<std::size_t>(from.row())], from.column()));
+    }
+    changePersistentIndexList(arrFrom, arrTo);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void CCheckListModel::SetText(int nRow, int nColumn, const QString& strText)

@@ -1,6 +1,7 @@
 // CCheckListModel: the rows of CCheckListCtrl, up to kMaxColumns columns of text and
 // tooltips and a check mark per row. The view is told only about the first rows: rows added
-// behind those while drawing is locked wait there and are announced together. GUI thread only.
+// behind those while drawing is locked wait there and are announced together. Rows may be
+// made on any thread; the model is the GUI thread's.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -14,6 +15,12 @@ namespace quillon {
 class CCheckListModel : public QAbstractTableModel {
 public:
     static constexpr int kMaxColumns = 5;
+
+    struct SRow {
+        std::array<QString, kMaxColumns> arrText;
+        std::array<QString, kMaxColumns> arrTooltip;
+        bool bChecked = false;
+    };
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -37,6 +44,11 @@ public:
     void RemoveAll();
     // Announces the rows that wait.
     void PublishPending();
+    // Appends the rows behind every other, announcing them and those that wait in one insertion.
+    void AppendRows(std::vector<SRow> arrRows);
+    // Puts row arrOrder[i] at row i; arrOrder holds every row once. The view's persistent
+    // indexes, and so its highlight and current cell, move with their rows.
+    void Reorder(const std::vector<int>& arrOrder);
 
     void SetText(int nRow, int nColumn, const QString& strText);
     // The view asks the list for tooltips, so nothing is announced.
@@ -49,12 +61,6 @@ private:
         QString strHeader;
         Qt::Alignment nAlign;
     };
-    struct SRow {
-        std::array<QString, kMaxColumns> arrText;
-        std::array<QString, kMaxColumns> arrTooltip;
-        bool bChecked = false;
-    };
-
     std::vector<SColumn> m_arrColumns;
     std::vector<SRow> m_arrRows;
     int m_nPublished = 0;

@@ -13,6 +13,15 @@ std::string FormatSizeKb(std::uint64_t nBytes)
     return GroupThousands(nBytes / 1024) + " KB";
 }
 
+std::int64_t CalendarNumber(const std::optional<std::tm>& time)
+{
+    if (!time) {
+        return -1;
+    }
+    const std::int64_t nDate = (time->tm_year + 1900LL) * 10000 + (time->tm_mon + 1) * 100 + time->tm_mday;
+    return (nDate * 100 + time->tm_hour) * 10000 + time->tm_min * 100 + time->tm_sec;
+}
+
 std::string ResultTooltip(const SFileReport& report)
 {
     const std::string& detail = report.strOutput.empty() ? report.strMessage : report.strOutput;

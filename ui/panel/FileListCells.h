@@ -5,12 +5,18 @@
 #include "engine/run/FileReport.h"
 
 #include <cstdint>
+#include <ctime>
+#include <optional>
 #include <string>
 
 namespace quillon {
 
 // Kilobytes, truncated, with a comma between groups of three digits: 1048576 -> "1,024 KB".
 std::string FormatSizeKb(std::uint64_t nBytes);
+
+// The calendar time as the number YYYYMMDDhhmmss, which compares as the time does: the creation
+// date's sort key. -1 when unknown.
+std::int64_t CalendarNumber(const std::optional<std::tm>& time);
 
 // The result cell's tooltip: the cell's text, which the column may cut, and on a line of its own
 // the output written or else the message, when there is one.

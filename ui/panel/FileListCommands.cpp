@@ -12,11 +12,14 @@
 #include "ui/kit/ShellService.h"
 #include "ui/panel/ColorLabel.h"
 #include "ui/panel/FileListCells.h"
+#include "ui/panel/FileListOrder.h"
 #include "ui/panel/ListedFiles.h"
 #include "ui/panel/SummaryEdit.h"
-#include "util/DisplayText.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
+#include <utility>
 
 namespace quillon {
 
@@ -25,19 +28,23 @@ namespace {
 // The duplicates one message names; it counts the rest.
 constexpr std::size_t kNamedDuplicates = 10;
 
-// Keeps the list from repainting while a batch of rows goes in.
-class CDrawingLock {
-public:
-    explicit CDrawingLock(CCheckListCtrl& list) : m_list(list) { m_list.LockDrawing(); }
-    ~CDrawingLock() { m_list.UnlockDrawing(); }
-    CDrawingLock(const CDrawingLock&) = delete;
-    CDrawingLock& operator=(const CDrawingLock&) = delete;
+// What a click on each column's header sorts by; the check box's column sorts nothing.
+constexpr std::optional<EListOrder> kColumnOrders[] = {std::nullopt, EListOrder::Name, EListOrder::Size,
+                                                       EListOrder::Created, EListOrder::Result};
 
-private:
-    CCheckListCtrl& m_list;
-};
+void WalkTree(const std::string& folder, const std::function<void(const std::string&)>& onCandidate,
+              const std::atomic<bool>& bStop)
+{
+    WalkPdfFiles(folder, onCandidate, bStop);
+}
 
 } // namespace
+
+CFileListCommands::CFileListCommands(const SFileListParts& parts) : m_parts(parts), m_fnWalk(WalkTree)
+{
+    QObject::connect(&m_parts.list, &CCheckListCtrl::sortRequested, &m_parts.owner,
+                     [this](int nColumn, Qt::SortOrder eOrder) { SortRows(nColumn, eOrder); });
+}
 
 void CFileListCommands::BindCommands(CCommandHandlers& handlers)
 {
@@ -54,14 +61,25 @@ void CFileListCommands::BindCommands(CCommandHandlers& handlers)
     handlers.Bind(ID_EDIT_TICK_FAILED, [this] { OnTickFailedItems(); });
 }
 
-void CFileListCommands::AddCandidate(const std::string& path, std::vector<std::string>& arrDuplicates)
+void CFileListCommands::AddNewFiles(std::vector<SNewFile> arrFiles)
 {
-    if (m_parts.files.Contains(path)) {
-        arrDuplicates.push_back(path);
-        return;
+    std::vector<std::string> arrDuplicates;
+    std::vector<CCheckListModel::SRow> arrRows;
+    arrRows.reserve(arrFiles.size());
+    m_parts.files.Reserve(arrFiles.size());
+    for (SNewFile& file : arrFiles) {
+        if (m_parts.files.Add(file.strPath, file.facts)) {
+            arrRows.push_back(std::move(file.row));
+        } else {
+            arrDuplicates.push_back(std::move(file.strPath));
+        }
     }
-    m_parts.files.Add(path);
-    AddFileToList(path);
+    if (!arrRows.empty()) {
+        // New rows go at the end, where the user looks for what was just added.
+        m_parts.list.AppendRows(std::move(arrRows));
+        m_parts.list.ClearSortIndicator();
+    }
+    ReportDuplicates(arrDuplicates);
 }
 
 void CFileListCommands::ReportDuplicates(const std::vector<std::string>& arrDuplicates)
@@ -87,23 +105,6 @@ void CFileListCommands::ReportDuplicates(const std::vector<std::string>& arrDupl
     m_parts.messages.Show(strText, EMessageButtons::Ok, EMessageIcon::Warning);
 }
 
-void CFileListCommands::AddFileToList(const std::string& path)
-{
-    const CFilePathInfo info(path);
-    const QString arrCells[] = {
-        FromNativePath(info.GetFileName()),
-        QString::fromStdString(FormatSizeKb(info.GetSize())),
-        QString::fromStdString(FormatFileTime(info.GetTime(CFilePathInfo::TimeCreation))),
-    };
-    const CDrawingLock lock(m_parts.list);
-    const int nRow = m_parts.list.InsertRow(m_parts.list.GetRowCount());
-    m_parts.list.SetRowCheck(nRow, 1);
-    for (int nColumn = 1; nColumn <= 3; ++nColumn) {
-        m_parts.list.SetCellText(nRow, nColumn, arrCells[nColumn - 1]);
-        m_parts.list.SetCellTooltip(nRow, nColumn, arrCells[nColumn - 1]);
-    }
-}
-
 void CFileListCommands::OnOpenFile()
 {
     const std::optional<QStringList> arrChosen = m_parts.dialogs.GetOpenPdfFiles(&m_parts.owner);
@@ -111,17 +112,14 @@ void CFileListCommands::OnOpenFile()
         return;
     }
     m_parts.status.setText(QString::fromLatin1(kStatusWaiting));
-    std::vector<std::string> arrDuplicates;
-    {
-        const CDrawingLock lock(m_parts.list);
-        for (const QString& strPath : *arrChosen) {
-            const std::string path = ToNativePath(strPath);
-            if (IsOpenFileCandidate(path)) {
-                AddCandidate(path, arrDuplicates);
-            }
+    std::vector<SNewFile> arrFiles;
+    for (const QString& strPath : *arrChosen) {
+        const std::string path = ToNativePath(strPath);
+        if (IsOpenFileCandidate(path)) {
+            arrFiles.push_back(ReadNewFile(path));
         }
     }
-    ReportDuplicates(arrDuplicates);
+    AddNewFiles(std::move(arrFiles));
 }
 
 void CFileListCommands::OnImportDirectory()
@@ -136,27 +134,21 @@ void CFileListCommands::OnImportDirectory()
 
 void CFileListCommands::ImportFolder(const std::string& folder)
 {
-    std::vector<std::string> arrDuplicates;
-    {
-        const CDrawingLock lock(m_parts.list);
-        WalkPdfFiles(folder, [&](const std::string& path) { AddCandidate(path, arrDuplicates); });
+    if (std::optional<std::vector<SNewFile>> arrFound = WalkFolderLive(m_parts.owner, folder, m_fnWalk)) {
+        AddNewFiles(std::move(*arrFound));
     }
-    ReportDuplicates(arrDuplicates);
 }
 
 void CFileListCommands::OnDropFiles(const QStringList& arrPaths)
 {
-    std::vector<std::string> arrDuplicates;
-    {
-        const CDrawingLock lock(m_parts.list);
-        for (const QString& strPath : arrPaths) {
-            const std::string path = ToNativePath(strPath);
-            if (!IsDirectory(path) && IsDropCandidate(path)) {
-                AddCandidate(path, arrDuplicates);
-            }
+    std::vector<SNewFile> arrFiles;
+    for (const QString& strPath : arrPaths) {
+        const std::string path = ToNativePath(strPath);
+        if (!IsDirectory(path) && IsDropCandidate(path)) {
+            arrFiles.push_back(ReadNewFile(path));
         }
     }
-    ReportDuplicates(arrDuplicates);
+    AddNewFiles(std::move(arrFiles));
 }
 
 void CFileListCommands::OnRemoveSelected()
@@ -231,6 +223,18 @@ void CFileListCommands::OnOpenWithApp()
     if (nRow >= 0) {
         m_parts.shell.Open(FromNativePath(m_parts.files.At(static_cast<std::size_t>(nRow))));
     }
+}
+
+void CFileListCommands::SortRows(int nColumn, Qt::SortOrder eOrder)
+{
+    if (nColumn < 0 || static_cast<std::size_t>(nColumn) >= std::size(kColumnOrders) ||
+        !kColumnOrders[nColumn]) {
+        return;
+    }
+    const std::vector<std::size_t> arrOrder =
+        SortedRows(m_parts.files, *kColumnOrders[nColumn], eOrder == Qt::DescendingOrder);
+    m_parts.files.Reorder(arrOrder);
+    m_parts.list.ReorderRows(std::vector<int>(arrOrder.begin(), arrOrder.end()));
 }
 
 void CFileListCommands::CollectCheckedFiles()

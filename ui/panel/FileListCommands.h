@@ -1,7 +1,10 @@
 // CFileListCommands: the file list's commands of the conversion panel. Adds files (chosen,
-// imported from a folder tree or dropped), removes and ticks rows, and opens a row's file or
-// folder. It works on the panel's list and listed files, which must outlive it. GUI thread only.
+// imported from a folder tree or dropped), removes and ticks rows, sorts them when a column's
+// header is clicked, and opens a row's file or folder. It works on the panel's list and listed
+// files, which must outlive it. GUI thread only.
 #pragma once
+
+#include "ui/panel/FolderImport.h"
 
 #include <QStringList>
 
@@ -35,7 +38,8 @@ struct SFileListParts {
 
 class CFileListCommands {
 public:
-    explicit CFileListCommands(const SFileListParts& parts) : m_parts(parts) {}
+    // Sorts the list's rows when its header asks for it.
+    explicit CFileListCommands(const SFileListParts& parts);
 
     // Binds the file list's commands of the command table to the methods below.
     void BindCommands(CCommandHandlers& handlers);
@@ -53,21 +57,30 @@ public:
     // Ticks exactly the rows whose last result is a skip, so that a run retries them.
     void OnTickFailedItems();
 
-    // Adds the files of a folder tree, depth first.
+    // Adds the files of a folder tree, a folder's files before its subfolders, in one step once
+    // the walk has ended; nothing when it was cancelled. The walk runs off the GUI thread, and
+    // this returns when it has ended (WalkFolderLive).
     void ImportFolder(const std::string& folder);
+    // The walk Import Directory makes; WalkPdfFiles unless a test puts its own.
+    void SetFolderWalk(FolderWalkFn fnWalk) { m_fnWalk = std::move(fnWalk); }
     // The dropped paths, in the drop's order: folders are passed over.
     void OnDropFiles(const QStringList& arrPaths);
     // The ticked rows' files become the run list.
     void CollectCheckedFiles();
+    // Puts the rows, with their data, check marks and highlight, in the order of nColumn (File
+    // Name, File Size, Creation Date or Result). Also during a run, whose results still reach
+    // their rows; the run keeps its own order.
+    void SortRows(int nColumn, Qt::SortOrder eOrder);
 
 private:
-    // Adds the path unless it is listed already; then it goes to arrDuplicates.
-    void AddCandidate(const std::string& path, std::vector<std::string>& arrDuplicates);
+    // Appends the files not listed yet as rows, in one step and in their order, and reports the
+    // others in one message. The list is no longer sorted by a column then.
+    void AddNewFiles(std::vector<SNewFile> arrFiles);
     // One message for the paths an import found listed already, none for none.
     void ReportDuplicates(const std::vector<std::string>& arrDuplicates);
-    void AddFileToList(const std::string& path);
 
     SFileListParts m_parts;
+    FolderWalkFn m_fnWalk;
 };
 
 } // namespace quillon

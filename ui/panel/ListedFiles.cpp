@@ -7,21 +7,49 @@
 
 namespace quillon {
 
-bool CListedFiles::Add(const std::string& path)
+namespace {
+
+// Puts arr[arrOrder[i]] at i.
+template <typename T>
+void Permute(std::vector<T>& arr, const std::vector<std::size_t>& arrOrder)
+{
+    std::vector<T> arrMoved;
+    arrMoved.reserve(arr.size());
+    for (const std::size_t nOld : arrOrder) {
+        arrMoved.push_back(std::move(arr[nOld]));
+    }
+    arr = std::move(arrMoved);
+}
+
+} // namespace
+
+bool CListedFiles::Add(const std::string& path, const SFileFacts& facts)
 {
     if (!m_setFiles.insert(path).second) {
         return false;
     }
     m_arrFiles.push_back(path);
+    m_arrFacts.push_back(facts);
     m_arrResults.emplace_back();
     m_arrRowEntries.push_back(kNoEntry);
     return true;
+}
+
+void CListedFiles::Reserve(std::size_t nMore)
+{
+    const std::size_t nRows = m_arrFiles.size() + nMore;
+    m_arrFiles.reserve(nRows);
+    m_setFiles.reserve(nRows);
+    m_arrFacts.reserve(nRows);
+    m_arrResults.reserve(nRows);
+    m_arrRowEntries.reserve(nRows);
 }
 
 void CListedFiles::RemoveAt(std::size_t nRow)
 {
     m_setFiles.erase(m_arrFiles.at(nRow));
     m_arrFiles.erase(m_arrFiles.begin() + static_cast<std::ptrdiff_t>(nRow));
+    m_arrFacts.erase(m_arrFacts.begin() + static_cast<std::ptrdiff_t>(nRow));
     m_arrResults.erase(m_arrResults.begin() + static_cast<std::ptrdiff_t>(nRow));
     m_arrRowEntries.erase(m_arrRowEntries.begin() + static_cast<std::ptrdiff_t>(nRow));
 }
@@ -30,8 +58,27 @@ void CListedFiles::Clear()
 {
     m_arrFiles.clear();
     m_setFiles.clear();
+    m_arrFacts.clear();
     m_arrResults.clear();
     m_arrRowEntries.clear();
+}
+
+void CListedFiles::Reorder(const std::vector<std::size_t>& arrOrder)
+{
+    Permute(m_arrFiles, arrOrder);
+    Permute(m_arrFacts, arrOrder);
+    Permute(m_arrResults, arrOrder);
+    Permute(m_arrRowEntries, arrOrder);
+    std::vector<std::size_t> arrNewRow(arrOrder.size());
+    for (std::size_t nNew = 0; nNew < arrOrder.size(); ++nNew) {
+        arrNewRow[arrOrder[nNew]] = nNew;
+    }
+    // A row removed since the run started stays out of reach: RunRow finds another path there.
+    for (std::size_t& nRow : m_arrRunRows) {
+        if (nRow < arrNewRow.size()) {
+            nRow = arrNewRow[nRow];
+        }
+    }
 }
 
 void CListedFiles::CollectRunFiles(const std::function<bool(std::size_t nRow)>& fnIsTicked)

@@ -26,7 +26,7 @@ TEST_F(CheckListCtrl, RowsKeepInsertionOrderAndInsertRowReturnsTheClampedIndex)
     EXPECT_EQ(Names(), strExpected);
     EXPECT_EQ(ShownNames(), strExpected);
 
-    // The header never sorts.
+    // The header never sorts by itself: its owner moves the rows (CheckListCtrlSortTests.cpp).
     ClickHeader(1);
     ClickHeader(2);
     EXPECT_EQ(ShownNames(), strExpected);

@@ -117,6 +117,36 @@ TEST(ListedFilesTest, TheRunsAccountGoesToTheRowsOfItsEntries)
     EXPECT_EQ(ClosingLine(files.RunTotals()), "Converted 0, up to date 0, skipped 0, in 0.0 s");
 }
 
+// Sorting moves each row's facts and results, those of the run list and those kept from an
+// earlier one, and the run list finds its rows where they went.
+TEST(ListedFilesTest, ReorderedRowsTakeTheirFactsAndResults)
+{
+    CListedFiles files;
+    for (const char* szPath : {"/a.pdf", "/b.pdf", "/c.pdf", "/d.pdf"}) {
+        files.Add(szPath, {files.Files().size() * 100, 0});
+    }
+    files.CollectRunFiles([](std::size_t) { return true; });
+    files.SetResult(0, Told("/a.pdf", EReportOutcome::NotPdf));
+    files.CollectRunFiles([](std::size_t nRow) { return nRow != 0; }); // a keeps its result
+    files.SetResult(0, Told("/b.pdf", EReportOutcome::NoPages));
+
+    files.Reorder({3, 0, 2, 1}); // d, a, c, b
+    EXPECT_EQ(files.Files(), (Paths{"/d.pdf", "/a.pdf", "/c.pdf", "/b.pdf"}));
+    EXPECT_EQ(files.FactsAt(0).nBytes, 300u);
+    EXPECT_EQ(files.FactsAt(3).nBytes, 100u);
+    EXPECT_TRUE(files.Contains("/b.pdf"));
+    ASSERT_NE(files.ResultAt(1), nullptr);
+    EXPECT_EQ(files.ResultAt(1)->eOutcome, EReportOutcome::NotPdf);
+    ASSERT_NE(files.ResultAt(3), nullptr);
+    EXPECT_EQ(files.ResultAt(3)->eOutcome, EReportOutcome::NoPages);
+    EXPECT_EQ(files.ResultAt(0), nullptr);
+    EXPECT_EQ(files.FailedRows(), (std::vector<std::size_t>{1, 3}));
+    // The run list keeps its order; its entries name their new rows.
+    EXPECT_EQ(files.RunFiles(), (Paths{"/b.pdf", "/c.pdf", "/d.pdf"}));
+    EXPECT_EQ(files.RunRow(1, "/c.pdf"), 2u);
+    EXPECT_EQ(files.SetResult(2, Told("/d.pdf", EReportOutcome::Converted)), 0u);
+}
+
 // The window never shows the PDF engine's own texts, dozens for a damaged file: a list of
 // thousands of files would carry them all, twice, to the end of the run.
 TEST(ListedFilesTest, TheAccountKeepsNoEngineTexts)
