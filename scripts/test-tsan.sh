@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the programs and the tests with ThreadSanitizer, without the benchmarks, in a folder
 # of its own (build-tsan/, or the folder in QUILLON_TSAN_BUILD), and runs the tests of a run's
-# threads: the run with several lanes and helpers, Stop, closing the window during a run, and
-# the command line's runs. Arguments go to ctest instead of the default selection, e.g.
-# -R ConvertRunStop. A race report ends its program and fails its test; a report of a helper
-# process, whose end a test may well expect, fails the whole run through the log it leaves.
+# threads: the run with several lanes and helpers, Stop, closing the window during a run, the
+# folder import's walk, and the command line's runs. Arguments go to ctest instead of the
+# default selection, e.g. -R ConvertRunStop. A race report ends its program and fails its test;
+# a report of a helper process, whose end a test may well expect, fails the whole run through
+# the log it leaves.
 set -euo pipefail
 QUILLON_BUILD=${QUILLON_TSAN_BUILD:-$(cd "$(dirname "$0")/.." && pwd)/build-tsan}
 source "$(dirname "$0")/setup.sh"
@@ -14,7 +15,9 @@ quillon_build -DQUILLON_TSAN=ON -DQUILLON_BUILD_TESTS=ON -DQUILLON_BUILD_BENCHMA
 RUN_TESTS='^(ConvertRunLanesTest|ConvertRunStop|ConvertRunTest|EngineHelperTest|SplitJoin|CliRunTest)\.'
 RUN_TESTS+='|^ConvertPanelTest\.(RunStartedAndStoppedFromThePanel|ClosingDuringARunEndsTheFileAndShowsNothingMore'
 RUN_TESTS+='|ClosingWhileAStartWaitsConvertsAndWritesNoMoreFiles|TheResultColumnShowsEachOutcomeAndTheFileInWork'
-RUN_TESTS+='|FinishedRunConvertsTheTickedRowsAndOpensTheFolder|ARunsMessageKeepsItsTextAndShowsTheFileUnderIt)$'
+RUN_TESTS+='|FinishedRunConvertsTheTickedRowsAndOpensTheFolder|ARunsMessageKeepsItsTextAndShowsTheFileUnderIt'
+RUN_TESTS+='|TheBarCountsPagesThroughADocumentSplitIntoRanges|TheListFollowsTheFileInWorkUntilTheUserScrollsIt)$'
+RUN_TESTS+='|^FolderImportTest\.'
 RUN_TESTS+='|^MainFrameTest\.(ClosingStopsTheRunAndEndsItsFile|AcceleratorsFollowTheRulesAndRestDuringARun)$'
 RUN_TESTS+='|^ConverterAppTest\.StartsOnceShowsASummaryAndSavesItsOptions$'
 RUN_TESTS+='|^QtMessageBox\.FromAWorkerRunsOnTheGuiThreadWhileTheWorkerWaits$'

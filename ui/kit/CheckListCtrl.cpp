@@ -161,11 +161,7 @@ int CCheckListCtrl::GetColumnCount() const
 
 int CCheckListCtrl::InsertRow(int nRow)
 {
-    const int nIndex = m_pModel->InsertRow(nRow, m_nLockCount > 0);
-    if (GetRowCount() == 1) {
-        viewport()->update(); // the empty-list hint goes, even while the row waits to be shown
-    }
-    return nIndex;
+    return m_pModel->InsertRow(nRow);
 }
 
 void CCheckListCtrl::DeleteRow(int nRow)
@@ -207,7 +203,7 @@ void CCheckListCtrl::ClearSortIndicator()
 
 int CCheckListCtrl::GetRowCount() const
 {
-    return m_pModel->AllRowCount();
+    return m_pModel->rowCount();
 }
 
 bool CCheckListCtrl::IsCell(int nRow, int nColumn) const
@@ -288,18 +284,6 @@ void CCheckListCtrl::SetEmptyHint(const QString& strHint)
 {
     m_strEmptyHint = strHint;
     viewport()->update();
-}
-
-void CCheckListCtrl::LockDrawing()
-{
-    ++m_nLockCount;
-}
-
-void CCheckListCtrl::UnlockDrawing()
-{
-    if (m_nLockCount > 0 && --m_nLockCount == 0) {
-        m_pModel->PublishPending();
-    }
 }
 
 QString CCheckListCtrl::TooltipToShow(const QPoint& ptViewport) const

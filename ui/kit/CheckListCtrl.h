@@ -101,13 +101,6 @@ public:
     // The text painted in the empty list.
     void SetEmptyHint(const QString& strHint);
 
-    // Nestable. While locked, added rows are kept but not yet shown, so adding costs no
-    // repaint or relayout per row; the last UnlockDrawing shows them all at once. The
-    // accessors of this class see every row throughout; the model, and with it rowAt,
-    // selectRow and the like, know only the shown rows.
-    void LockDrawing();
-    void UnlockDrawing();
-
     // The tooltip a pointer resting at ptViewport shows: the cell's tooltip, cut to
     // kCellTooltipMaxLength characters unless its column has a tooltip source; empty in
     // column 0 and away from the cells.
@@ -142,7 +135,6 @@ private:
     CCheckListModel* m_pModel = nullptr; // owned through Qt's parent
     CHeader* m_pHeader = nullptr;        // owned through Qt's parent
     QString m_strEmptyHint;
-    int m_nLockCount = 0;
     int m_nSortColumn = -1;
     Qt::SortOrder m_eSortOrder = Qt::AscendingOrder;
     std::array<std::function<QString(int nRow)>, kMaxColumns> m_arrTooltipSources;

@@ -7,7 +7,7 @@ namespace quillon {
 
 int CCheckListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_nPublished;
+    return parent.isValid() ? 0 : static_cast<int>(m_arrRows.size());
 }
 
 int CCheckListModel::columnCount(const QModelIndex& parent) const
@@ -57,79 +57,51 @@ void CCheckListModel::AddColumn(const QString& strHeader, Qt::Alignment nAlign)
     endInsertColumns();
 }
 
-int CCheckListModel::InsertRow(int nRow, bool bDefer)
+int CCheckListModel::InsertRow(int nRow)
 {
-    nRow = std::clamp(nRow, 0, AllRowCount());
-    // A row among those the view knows shifts them, so it cannot wait.
-    const bool bAnnounce = !bDefer || nRow < m_nPublished;
-    if (bAnnounce) {
-        beginInsertRows({}, nRow, nRow);
-    }
+    nRow = std::clamp(nRow, 0, rowCount());
+    beginInsertRows({}, nRow, nRow);
     m_arrRows.insert(m_arrRows.begin() + nRow, SRow{});
-    if (bAnnounce) {
-        ++m_nPublished;
-        endInsertRows();
-    }
+    endInsertRows();
     return nRow;
 }
 
 void CCheckListModel::RemoveRow(int nRow)
 {
-    const bool bAnnounce = nRow < m_nPublished;
-    if (bAnnounce) {
-        beginRemoveRows({}, nRow, nRow);
-    }
+    beginRemoveRows({}, nRow, nRow);
     m_nChecked -= m_arrRows[nRow].bChecked ? 1 : 0;
     m_arrRows.erase(m_arrRows.begin() + nRow);
-    if (bAnnounce) {
-        --m_nPublished;
-        endRemoveRows();
-    }
+    endRemoveRows();
 }
 
 void CCheckListModel::RemoveAll()
 {
     // Removing rather than resetting leaves the columns and their widths alone.
-    if (m_nPublished > 0) {
-        beginRemoveRows({}, 0, m_nPublished - 1);
-    }
-    m_arrRows.clear();
-    m_nChecked = 0;
-    if (m_nPublished > 0) {
-        m_nPublished = 0;
-        endRemoveRows();
-    }
-}
-
-void CCheckListModel::PublishPending()
-{
-    if (m_nPublished == AllRowCount()) {
+    if (m_arrRows.empty()) {
         return;
     }
-    beginInsertRows({}, m_nPublished, AllRowCount() - 1);
-    m_nPublished = AllRowCount();
-    endInsertRows();
+    beginRemoveRows({}, 0, rowCount() - 1);
+    m_arrRows.clear();
+    m_nChecked = 0;
+    endRemoveRows();
 }
 
 void CCheckListModel::AppendRows(std::vector<SRow> arrRows)
 {
     if (arrRows.empty()) {
-        PublishPending();
         return;
     }
-    beginInsertRows({}, m_nPublished, AllRowCount() + static_cast<int>(arrRows.size()) - 1);
+    beginInsertRows({}, rowCount(), rowCount() + static_cast<int>(arrRows.size()) - 1);
     m_arrRows.reserve(m_arrRows.size() + arrRows.size());
     for (SRow& row : arrRows) {
         m_nChecked += row.bChecked ? 1 : 0;
         m_arrRows.push_back(std::move(row));
     }
-    m_nPublished = AllRowCount();
     endInsertRows();
 }
 
 void CCheckListModel::Reorder(const std::vector<int>& arrOrder)
 {
-    PublishPending();
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<SRow> arrRows;
     arrRows.reserve(m_arrRows.size());
@@ -153,10 +125,8 @@ void CCheckListModel::Reorder(const std::vector<int>& arrOrder)
 void CCheckListModel::SetText(int nRow, int nColumn, const QString& strText)
 {
     m_arrRows[nRow].arrText[nColumn] = strText;
-    if (nRow < m_nPublished) {
-        const QModelIndex idxCell = index(nRow, nColumn);
-        emit dataChanged(idxCell, idxCell, {Qt::DisplayRole});
-    }
+    const QModelIndex idxCell = index(nRow, nColumn);
+    emit dataChanged(idxCell, idxCell, {Qt::DisplayRole});
 }
 
 void CCheckListModel::SetTooltip(int nRow, int nColumn, const QString& strText)
@@ -172,10 +142,8 @@ void CCheckListModel::SetCheck(int nRow, bool bChecked)
     }
     row.bChecked = bChecked;
     m_nChecked += bChecked ? 1 : -1;
-    if (nRow < m_nPublished) {
-        const QModelIndex idxCell = index(nRow, 0);
-        emit dataChanged(idxCell, idxCell, {Qt::CheckStateRole});
-    }
+    const QModelIndex idxCell = index(nRow, 0);
+    emit dataChanged(idxCell, idxCell, {Qt::CheckStateRole});
 }
 
 void CCheckListModel::SetAllChecks(bool bChecked)
@@ -183,9 +151,9 @@ void CCheckListModel::SetAllChecks(bool bChecked)
     for (SRow& row : m_arrRows) {
         row.bChecked = bChecked;
     }
-    m_nChecked = bChecked ? AllRowCount() : 0;
-    if (m_nPublished > 0) {
-        emit dataChanged(index(0, 0), index(m_nPublished - 1, 0), {Qt::CheckStateRole});
+    m_nChecked = bChecked ? rowCount() : 0;
+    if (!m_arrRows.empty()) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
     }
 }
 

@@ -58,7 +58,7 @@ CConvertPanel::CConvertPanel(const SUiServices& services, ConversionOptions& opt
                              const SRunEngine& engine, QWidget* pParent)
     : QWidget(pParent), m_messages(services.messages), m_dialogs(services.dialogs), m_options(options),
       m_fnReadFacts(engine.fnReadFacts),
-      m_fileCommands({*this, m_wndFileList, m_files, Status(), m_wndSummary, services.messages,
+      m_fileCommands({*this, m_wndFileList, m_files, m_wndStatusArea, m_wndSummary, services.messages,
                       services.shell, services.dialogs}),
       m_host(*this, services.messages, services.shell), m_run(m_host, engine.lanes)
 {
@@ -307,7 +307,7 @@ void CConvertPanel::dropEvent(QDropEvent* pEvent)
 
 void CConvertPanel::SetStatusText(const QString& strText)
 {
-    Status().setText(strText);
+    m_wndStatusArea.SetText(strText);
 }
 
 void CConvertPanel::EnableLockedButtons(bool bEnable)

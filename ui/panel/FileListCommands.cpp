@@ -111,7 +111,7 @@ void CFileListCommands::OnOpenFile()
     if (!arrChosen) {
         return;
     }
-    m_parts.status.setText(QString::fromLatin1(kStatusWaiting));
+    m_parts.status.SetText(QString::fromLatin1(kStatusWaiting));
     std::vector<SNewFile> arrFiles;
     for (const QString& strPath : *arrChosen) {
         const std::string path = ToNativePath(strPath);
@@ -128,7 +128,7 @@ void CFileListCommands::OnImportDirectory()
     if (!strFolder) {
         return;
     }
-    m_parts.status.setText(QString::fromLatin1(kStatusWaiting));
+    m_parts.status.SetText(QString::fromLatin1(kStatusWaiting));
     ImportFolder(ToNativePath(*strFolder));
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/panel/FolderImport.h"
+#include "ui/panel/StatusArea.h"
 
 #include <QStringList>
 
@@ -29,7 +30,7 @@ struct SFileListParts {
     QWidget& owner; // the dialogs' parent
     CCheckListCtrl& list;
     CListedFiles& files;
-    CColorLabel& status;   // shows "waiting" again once files are chosen
+    CStatusArea& status;   // shows "waiting" again once files are chosen
     CSummaryEdit& summary; // emptied when rows go
     IMessageBoxService& messages;
     IShellService& shell;

@@ -43,6 +43,12 @@ CStatusArea::CStatusArea(QWidget* pParent) : QWidget(pParent)
     m_wndTotals.hide();
 }
 
+void CStatusArea::SetText(const QString& strText)
+{
+    m_wndText.setText(strText);
+    m_wndTotals.hide();
+}
+
 void CStatusArea::StartRun(std::size_t nFiles)
 {
     m_progress.Start(nFiles);

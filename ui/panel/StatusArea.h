@@ -21,6 +21,8 @@ public:
 
     // The run's status text.
     CColorLabel& Label() { return m_wndText; }
+    // A new status text; the last run's counts go with the words they stood beside.
+    void SetText(const QString& strText);
     QProgressBar& ProgressBar() { return m_wndProgress; }
     // Its text is the closing line, cut with an ellipsis where it has no room; its tooltip is whole.
     CColorLabel& Totals() { return m_wndTotals; }

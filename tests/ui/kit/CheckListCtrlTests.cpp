@@ -206,50 +206,6 @@ TEST_F(CheckListCtrl, HintIsPaintedOnlyWhileTheListIsEmpty)
     EXPECT_LT(rcWrapped.right(), imgNarrow.width());
 }
 
-TEST_F(CheckListCtrl, RowsAddedWhileLockedAreShownTogetherAtTheLastUnlock)
-{
-    AddRows({"a", "b"});
-    QAbstractItemModelTester tester(m_list.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-    QSignalSpy spyInserted(m_list.model(), &QAbstractItemModel::rowsInserted);
-
-    m_list.LockDrawing();
-    m_list.LockDrawing();
-    for (int i = 0; i < 5; ++i) {
-        const int nRow = m_list.InsertRow(m_list.GetRowCount());
-        m_list.SetCellText(nRow, 1, QString("p%1").arg(i));
-        m_list.SetRowCheck(nRow, 1);
-    }
-    // A row among the shown ones is shown at once; deleting works on either kind.
-    m_list.SetCellText(m_list.InsertRow(0), 1, "z");
-    m_list.DeleteRow(4); // p1, not yet shown
-    m_list.DeleteRow(1); // a, shown
-
-    const std::string strAll = "z,b,p0,p2,p3,p4";
-    EXPECT_EQ(Names(), strAll);
-    EXPECT_EQ(m_list.GetRowCount(), 6);
-    EXPECT_EQ(m_list.GetRowCheck(5), 1);
-    EXPECT_EQ(ShownNames(), "z,b");
-    EXPECT_EQ(spyInserted.count(), 1);
-
-    m_list.UnlockDrawing();
-    EXPECT_EQ(ShownNames(), "z,b");
-
-    m_list.UnlockDrawing();
-    EXPECT_EQ(ShownNames(), strAll);
-    ASSERT_EQ(spyInserted.count(), 2);
-    EXPECT_EQ(spyInserted[1][1].toInt(), 2);
-    EXPECT_EQ(spyInserted[1][2].toInt(), 5);
-    for (int nRow = 0; nRow < m_list.GetRowCount(); ++nRow) {
-        const bool bChecked = m_list.model()->index(nRow, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
-        EXPECT_EQ(bChecked, m_list.GetRowCheck(nRow) == 1) << nRow;
-    }
-
-    // A surplus unlock does not leave the list locked.
-    m_list.UnlockDrawing();
-    AddRows({"q"});
-    EXPECT_EQ(m_list.model()->rowCount(), 7);
-}
-
 TEST_F(CheckListCtrl, ColumnsKeepTheWidthsTheyWereGiven)
 {
     AddRows({"a"});

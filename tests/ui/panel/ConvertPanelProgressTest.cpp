@@ -70,6 +70,11 @@ TEST_F(ConvertPanelTest, TheBarShowsDuringARunAndTheClosingCountsAfterIt)
     m_pPanel->resize(900, 400);
     EXPECT_TRUE(kClosingLine.match(totals.text()).hasMatch()) << totals.text().toStdString();
 
+    // Files added after the run make the status wait again; the counts go with "Convert Finished".
+    AddFiles({"d.pdf"});
+    EXPECT_EQ(m_pPanel->Status().text(), "Waiting for Converting");
+    EXPECT_FALSE(totals.isVisible());
+
     // A run with nothing ticked has no bar and no counts to show.
     m_pPanel->FileCommands().OnClearAllSelected();
     m_pPanel->OnStartConvert();
