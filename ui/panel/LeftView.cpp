@@ -1,6 +1,6 @@
 #include "ui/panel/LeftView.h"
 
-#include <QResizeEvent>
+#include <QVBoxLayout>
 
 namespace quillon {
 
@@ -8,12 +8,9 @@ CLeftView::CLeftView(const SUiServices& services, ConversionOptions& options, co
                      QWidget* pParent)
     : QWidget(pParent), m_panel(services, options, engine, this)
 {
-}
-
-void CLeftView::resizeEvent(QResizeEvent* pEvent)
-{
-    QWidget::resizeEvent(pEvent);
-    m_panel.setGeometry(rect());
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->addWidget(&m_panel);
 }
 
 } // namespace quillon

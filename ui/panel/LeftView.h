@@ -16,9 +16,6 @@ public:
 
     CConvertPanel& Panel() { return m_panel; }
 
-protected:
-    void resizeEvent(QResizeEvent* pEvent) override;
-
 private:
     CConvertPanel m_panel;
 };
