@@ -72,6 +72,8 @@ void WaitUnderDialog(QWidget& owner, QEventLoop& loop, const CWalkThread& walk)
     dlg.setRange(0, 0); // no end is known: a busy bar
     dlg.setLabelText(FoundFilesText(walk.FoundCount()));
     QObject::connect(&dlg, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    // Escape rejects the dialog, which does not always tell canceled.
+    QObject::connect(&dlg, &QDialog::rejected, &loop, &QEventLoop::quit);
     QTimer refresh;
     QObject::connect(&refresh, &QTimer::timeout, &dlg,
                      [&dlg, &walk] { dlg.setLabelText(FoundFilesText(walk.FoundCount())); });
