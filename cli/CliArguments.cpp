@@ -2,8 +2,7 @@
 
 #include "engine/run/OptionTable.h"
 #include "util/AsciiCase.h"
-
-#include <charconv>
+#include "util/DecimalNumber.h"
 
 namespace quillon {
 namespace {
@@ -83,25 +82,14 @@ const SOptionRow* ValueFlagRow(const std::string& name)
     return nullptr;
 }
 
-// The whole of text as a decimal number, or none.
-std::optional<int> ParseNumber(std::string_view text)
-{
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::optional<Change> ParsePages(const std::string& text)
 {
     const std::size_t dash = text.find('-');
     if (dash == std::string::npos) {
         return std::nullopt;
     }
-    const auto first = ParseNumber(std::string_view(text).substr(0, dash));
-    const auto last = ParseNumber(std::string_view(text).substr(dash + 1));
+    const auto first = ParseDecimal(std::string_view(text).substr(0, dash));
+    const auto last = ParseDecimal(std::string_view(text).substr(dash + 1));
     // The first number has no sign (the text splits at the first '-'), so a negative last one is out of order
     // too.
     if (!first || !last || *first > *last) {
@@ -128,7 +116,7 @@ std::optional<Change> ParseFlagValue(const SOptionRow& row, const std::string& v
     case EFlagKind::PageSpan:
         return ParsePages(value);
     case EFlagKind::Number:
-        if (const std::optional<int> number = ParseNumber(value);
+        if (const std::optional<int> number = ParseDecimal(value);
             number && *number >= row.nMin && *number <= row.nMax) {
             return SetField(row.pnField, *number);
         }

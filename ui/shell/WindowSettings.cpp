@@ -1,6 +1,7 @@
 #include "ui/shell/WindowSettings.h"
 
-#include <charconv>
+#include "util/DecimalNumber.h"
+
 #include <string>
 
 namespace quillon {
@@ -17,12 +18,9 @@ constexpr int kMaxOptionsWidth = 16384;
 std::optional<int> LoadOptionsWidth(const CIniFile& settings)
 {
     const std::string text = settings.GetText(kSection, kOptionsWidthKey, "");
-    int nWidth = -1;
-    const char* pEnd = text.data() + text.size();
     // Digits only: no sign, unit or fraction.
-    const auto [pStop, ec] = std::from_chars(text.data(), pEnd, nWidth);
-    if (text.empty() || text.front() == '-' || ec != std::errc() || pStop != pEnd ||
-        nWidth > kMaxOptionsWidth) {
+    const std::optional<int> nWidth = text.starts_with('-') ? std::nullopt : ParseDecimal(text);
+    if (!nWidth || *nWidth > kMaxOptionsWidth) {
         return std::nullopt;
     }
     return nWidth;
