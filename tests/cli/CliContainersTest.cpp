@@ -7,21 +7,28 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace quillon::test {
 namespace {
 
-// The command that starts a program as process 1 of a new PID namespace; empty where none can
-// be made (no privileges, user namespaces off, no unshare).
+// The command that starts a program as process 1 of a new PID namespace, which a kill of the
+// command ends with all its processes; empty where none can be made (no privileges, user
+// namespaces off, no unshare).
 std::vector<std::string> NewPidNamespace()
 {
     const std::vector<std::vector<std::string>> prefixes = {
-        {"unshare", "--pid", "--fork", "--mount-proc"},
-        {"unshare", "--user", "--map-root-user", "--pid", "--fork", "--mount-proc"},
+        {"unshare", "--pid", "--fork", "--kill-child", "--mount-proc"},
+        {"unshare", "--user", "--map-root-user", "--pid", "--fork", "--kill-child", "--mount-proc"},
     };
     for (const std::vector<std::string>& prefix : prefixes) {
         std::vector<std::string> argv = prefix;
@@ -87,6 +94,76 @@ TEST(CliContainersTest, TwoRunsAsProcessOneOfTheirContainersKeepTheirOwnPartFile
     // The slow run renamed its own complete output last.
     ASSERT_EQ(RunProcess({QUILLON_CLI_PATH, "--output-dir", dir.File("alone"), slowDoc}).nExitCode, 0);
     EXPECT_EQ(ReadWholeFile(dir.File("out/doc.txt")), ReadWholeFile(dir.File("alone/doc.txt")));
+    EXPECT_EQ(PartFilesIn(out), std::vector<std::string>());
+}
+
+// Neither run can see the other's process ids, as on two machines: only the lock tells the
+// clean-up of a third which part file is still written.
+TEST(CliContainersTest, ACleanUpRemovesTheKilledRunsPartFileAndKeepsTheLiveRuns)
+{
+    const std::vector<std::string> container = NewPidNamespace();
+    if (container.empty()) {
+        GTEST_SKIP() << "no PID namespace can be made here (unshare failed)";
+    }
+    CTempDir dir;
+    for (const char* folder : {"live", "dead", "clean", "out", "alone"}) {
+        std::filesystem::create_directory(dir.File(folder));
+    }
+    // Each run holds its second file, converted ahead, in a part file while its first waits on a pipe.
+    const std::string liveHang = dir.File("live/hang.pdf");
+    const std::string deadHang = dir.File("dead/hang.pdf");
+    ASSERT_EQ(mkfifo(liveHang.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(deadHang.c_str(), 0600), 0);
+    const std::string liveDoc = WritePdf(dir.File("live/live.pdf"), SimpleDoc(2));
+    const std::string deadDoc = WritePdf(dir.File("dead/dead.pdf"), SimpleDoc(1));
+    const std::string cleanDoc = WritePdf(dir.File("clean/clean.pdf"), SimpleDoc(1));
+    const std::string settings = WriteWholeFile(dir.File("Settings.ini"), "[Engine]\nFile Timeout=60\n");
+    const std::string out = dir.File("out");
+    const auto cli = [&](const std::vector<std::string>& args,
+                         const std::function<void(pid_t)>& whileRunning = {}) {
+        std::vector<std::string> argv = container;
+        argv.insert(argv.end(),
+                    {QUILLON_CLI_PATH, "--settings", settings, "--jobs", "2", "--output-dir", out});
+        argv.insert(argv.end(), args.begin(), args.end());
+        return RunProcess(argv, {}, whileRunning);
+    };
+
+    SProcessResult live;
+    std::thread liveRun([&] { live = cli({"--report", dir.File("live.jsonl"), liveHang, liveDoc}); });
+    const bool bLiveHolds = !WaitForPartFile(dir.File("out/live.txt")).empty();
+    const std::vector<std::string> liveParts = PartFilesIn(out);
+    std::atomic<pid_t> deadPid = 0;
+    std::thread deadRun([&] { cli({deadHang, deadDoc}, [&](pid_t pid) { deadPid = pid; }); });
+    const bool bDeadHolds = !WaitForPartFile(dir.File("out/dead.txt")).empty();
+    if (deadPid != 0) {
+        kill(deadPid, SIGKILL);
+    }
+    deadRun.join();
+    std::vector<std::string> deadParts;
+    // All are old enough to be taken for leftovers: only the lock keeps the live ones.
+    for (const std::string& part : PartFilesIn(out)) {
+        SetFileAge(part, 60);
+        if (std::find(liveParts.begin(), liveParts.end(), part) == liveParts.end()) {
+            deadParts.push_back(part);
+        }
+    }
+    const SProcessResult clean = cli({cleanDoc});
+    std::vector<std::string> partsAfterCleanUp = PartFilesIn(out);
+    // The live run's first file reads an empty document and fails; its second one then goes on.
+    close(open(liveHang.c_str(), O_WRONLY | O_CLOEXEC));
+    liveRun.join();
+
+    ASSERT_TRUE(bLiveHolds);
+    ASSERT_TRUE(bDeadHolds);
+    EXPECT_EQ(deadParts.size(), 2u);
+    std::sort(partsAfterCleanUp.begin(), partsAfterCleanUp.end());
+    std::vector<std::string> sortedLiveParts = liveParts;
+    std::sort(sortedLiveParts.begin(), sortedLiveParts.end());
+    EXPECT_EQ(partsAfterCleanUp, sortedLiveParts);
+    EXPECT_EQ(clean.nExitCode, 0) << clean.strErr;
+    EXPECT_EQ(OutcomeOf(ReadWholeFile(dir.File("live.jsonl")), liveDoc), "converted") << live.strErr;
+    ASSERT_EQ(RunProcess({QUILLON_CLI_PATH, "--output-dir", dir.File("alone"), liveDoc}).nExitCode, 0);
+    EXPECT_EQ(ReadWholeFile(dir.File("out/live.txt")), ReadWholeFile(dir.File("alone/live.txt")));
     EXPECT_EQ(PartFilesIn(out), std::vector<std::string>());
 }
 
