@@ -232,6 +232,7 @@ one_seconds=$(seconds_since "$start")
 status=0
 "$CLI" --report-summary "$WORK/one/report.jsonl" 2>&1 | sort >"$WORK/one/summary" || status=$?
 echo "status $status" >>"$WORK/one/summary"
+[ "$status" -le 1 ] || { cat "$WORK/one/summary" >&2; setup_error "--report-summary failed on the whole run's report"; }
 
 # --- the array ---------------------------------------------------------------------------
 OUT=$WORK/array/out
@@ -293,8 +294,11 @@ printf '%-44s %10s\n' "files (corpus and 4 same-name copies)" "$files" \
   "retry of index $RETRY, seconds" "$retry_seconds" \
   "GNU parallel, $SHARDS shards over ':', seconds" "$parallel_seconds"
 if [ "$failures" != 0 ]; then
-  echo "$failures checks failed; differences of the last output check:"
-  head -n 20 "$WORK/diff"
+  echo "$failures checks failed"
+  if [ -s "$WORK/diff" ]; then
+    echo "differences of the last output check:"
+    head -n 20 "$WORK/diff"
+  fi
   exit 1
 fi
 echo "all checks passed"
