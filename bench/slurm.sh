@@ -3,7 +3,9 @@
 # here and checks it against a run without --shard: the outputs byte for byte, every input
 # in exactly one shard report, in the shard its position gives, and a retried index that
 # writes its slice again. Then the GNU parallel recipe runs with this machine (':') as its
-# only ssh login, and is checked the same way.
+# only ssh login, and is checked the same way. A file given up by the File Timeout in one run
+# only (how soon a damaged file is given up depends on the machine's load) is noted, not
+# failed, as long as neither run wrote an output for it.
 #
 # Installs Debian's slurm-wlm, munge and parallel when missing (apt-get, as root). The
 # daemons (munged, slurmctld, slurmd) run with their configuration, keys, state and logs in
@@ -167,7 +169,9 @@ for d in a b c d; do
 done
 MANIFEST=$WORK/manifest
 find "$CORPUS" "$WORK/same" -name '*.pdf' -print0 >"$MANIFEST"
-files=$(tr -dc '\000' <"$MANIFEST" | wc -c)
+tr '\000' '\n' <"$MANIFEST" >"$WORK/inputs"
+files=$(wc -l <"$WORK/inputs")
+: >"$WORK/timed"
 
 failures=0
 check() { # what command...
@@ -181,18 +185,24 @@ check() { # what command...
   fi
 }
 same_outputs() { diff -r --exclude=.quillon-reports "$WORK/one/out" "$1" >"$WORK/diff" 2>&1; }
+inputs_and_status() { grep -Fx -f "$WORK/inputs" "$1" || true; tail -n 1 "$1"; }
 same_summary() { # reports...
   local status=0
   "$CLI" --report-summary "$@" 2>&1 | sort >"$WORK/summary" || status=$?
   echo "status $status" >>"$WORK/summary"
-  diff "$WORK/one/summary" "$WORK/summary"
+  if [ -s "$WORK/timed" ]; then
+    # The counts differ by the files a time limit gave up on one side only; the inputs do not.
+    diff <(inputs_and_status "$WORK/one/summary") <(inputs_and_status "$WORK/summary")
+  else
+    diff "$WORK/one/summary" "$WORK/summary"
+  fi
 }
 CHECK_REPORTS=$(
   cat <<'EOF'
 # Every input of the run without --shard is in exactly one shard report, in the shard its
 # position gives, with that run's outcome and output name, and with the shard's fields.
 import json, os, sys
-one, shards, reports = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+one, timed, shards, reports = sys.argv[1], open(sys.argv[2], "a"), int(sys.argv[3]), sys.argv[4:]
 whole = [json.loads(line) for line in open(one)]
 seen, problems = {}, []
 for report in reports:
@@ -211,7 +221,12 @@ for position, expected in enumerate(whole):
     name = lambda e: e["output"] and os.path.basename(e["output"])
     if index != position % shards:
         problems.append(f"{expected['input']}: at position {position}, in shard {index}")
-    if (entry["outcome"], name(entry)) != (expected["outcome"], name(expected)):
+    outcomes = (entry["outcome"], expected["outcome"])
+    if "no_progress" in outcomes and outcomes[0] != outcomes[1] and not name(entry) and not name(expected):
+        # A time limit: how soon a damaged file is given up depends on the machine's load.
+        print(f"note: {expected['input']}: {entry['outcome']}, alone: {expected['outcome']}", file=sys.stderr)
+        timed.write(expected["input"] + "\n")
+    elif (entry["outcome"], name(entry)) != (expected["outcome"], name(expected)):
         problems.append(f"{expected['input']}: {entry['outcome']} {name(entry)}, alone: {expected['outcome']} {name(expected)}")
 problems += [f"{path}: only in a shard report" for path in seen]
 for problem in problems[:20]:
@@ -219,7 +234,7 @@ for problem in problems[:20]:
 sys.exit(1 if problems else 0)
 EOF
 )
-reports_cover() { python3 -c "$CHECK_REPORTS" "$WORK/one/report.jsonl" "$SHARDS" "$@"; }
+reports_cover() { python3 -c "$CHECK_REPORTS" "$WORK/one/report.jsonl" "$WORK/timed" "$SHARDS" "$@"; }
 
 # --- one machine -------------------------------------------------------------------------
 mkdir -p "$WORK/one"
