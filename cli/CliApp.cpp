@@ -200,8 +200,8 @@ std::optional<SRunList> ListRunFiles(const std::vector<std::string>& paths, cons
     list = TakeShard(std::move(list), *command.shard, options);
     // More shards than files: a job array's spare task has nothing to do, which is no failure.
     if (list.arrFiles.empty() && !command.bQuiet) {
-        err << "quillon-cli: --shard " << ShardText(*command.shard) << ": no file falls into this shard of the "
-            << nListed << " listed\n";
+        err << "quillon-cli: --shard " << ShardText(*command.shard)
+            << ": no file falls into this shard of the " << nListed << " listed\n";
     }
     return list;
 }
@@ -219,8 +219,9 @@ int OpenReport(const std::string& path)
 }
 
 // Converts the run files of paths in the lanes; the exit status. An interrupt ends the run's files at once.
-int Convert(const SCliCommand& command, const std::vector<std::string>& paths, const ConversionOptions& options,
-            CConverterLanes& lanes, std::ostream& out, std::ostream& err, CInterruptWatch& interrupts)
+int Convert(const SCliCommand& command, const std::vector<std::string>& paths,
+            const ConversionOptions& options, CConverterLanes& lanes, std::ostream& out, std::ostream& err,
+            CInterruptWatch& interrupts)
 {
     std::optional<SRunList> list = ListRunFiles(paths, command, options, err);
     if (!list) {

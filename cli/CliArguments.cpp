@@ -174,9 +174,9 @@ std::string ApplyCommandValue(SCliCommand& command, const std::string& name, con
             return "--shard: given twice";
         }
         command.shard = ParseShard(value);
-        return command.shard ? ""
-                             : "--shard: '" + value + "' is not I/N with 0 <= I < N <= " +
-                                   std::to_string(kMaxShards);
+        return command.shard
+                   ? ""
+                   : "--shard: '" + value + "' is not I/N with 0 <= I < N <= " + std::to_string(kMaxShards);
     }
     if (name == "--files-from" && command.strFilesFrom) {
         return "--files-from: given twice";

@@ -67,9 +67,16 @@ TEST_F(CliRunTest, ReportLinesNameTheHostTheTimeFinishedAndOnlyInAShardTheShard)
             for (const auto& item : object.items()) {
                 keys.push_back(item.key());
             }
-            std::vector<std::string> expected = {"input",   "output", "outcome",  "message",
-                                                 "pages",   "pages_without_text", "dropped_characters",
-                                                 "seconds", "host",   "finished"};
+            std::vector<std::string> expected = {"input",
+                                                 "output",
+                                                 "outcome",
+                                                 "message",
+                                                 "pages",
+                                                 "pages_without_text",
+                                                 "dropped_characters",
+                                                 "seconds",
+                                                 "host",
+                                                 "finished"};
             if (!shard.empty()) {
                 expected.push_back("shard");
             }
@@ -115,7 +122,8 @@ TEST_F(CliRunTest, ReportSummaryTakesEachInputsLastLineAcrossShardsAndRetries)
     WritePdf(fixed, SimpleDoc(1));
     EXPECT_EQ(shard("0/2", m_dir.File("0-retry.jsonl")), 1);
     for (const std::vector<std::string>& reports :
-         {std::vector<std::string>{"0.jsonl", "1.jsonl", "0-retry.jsonl"}, {"0-retry.jsonl", "1.jsonl", "0.jsonl"}}) {
+         {std::vector<std::string>{"0.jsonl", "1.jsonl", "0-retry.jsonl"},
+          {"0-retry.jsonl", "1.jsonl", "0.jsonl"}}) {
         std::vector<std::string> args = {"--report-summary"};
         for (const std::string& report : reports) {
             args.push_back(m_dir.File(report));
@@ -128,8 +136,8 @@ TEST_F(CliRunTest, ReportSummaryTakesEachInputsLastLineAcrossShardsAndRetries)
 
     WritePdf(broken, SimpleDoc(1));
     EXPECT_EQ(shard("0/2", m_dir.File("0-again.jsonl")), 0);
-    const SProcessResult done = Cli({"--report-summary", m_dir.File("0-again.jsonl"), m_dir.File("0.jsonl"),
-                                     m_dir.File("1.jsonl")});
+    const SProcessResult done =
+        Cli({"--report-summary", m_dir.File("0-again.jsonl"), m_dir.File("0.jsonl"), m_dir.File("1.jsonl")});
     EXPECT_EQ(done.nExitCode, 0) << done.strErr;
     EXPECT_EQ(done.strOut, CountLines({{"converted", 3}}));
 }
@@ -140,16 +148,22 @@ TEST_F(CliRunTest, ReportSummaryOrdersLinesWithoutATimeAsReadAndKeepsNamesApartB
 {
     const std::string old = WriteWholeFile(
         m_dir.File("old.jsonl"),
-        R"({"input":"/a.pdf","output":null,"outcome":"stopped","message":null,"pages":0})" "\n"
-        R"({"input":"/a.pdf","output":"/a.txt","outcome":"converted","message":null,"pages":1})" "\n"
-        R"({"input":"/b.pdf","output":null,"outcome":"converted","message":null,"pages":1})" "\n"
+        R"({"input":"/a.pdf","output":null,"outcome":"stopped","message":null,"pages":0})"
+        "\n"
+        R"({"input":"/a.pdf","output":"/a.txt","outcome":"converted","message":null,"pages":1})"
+        "\n"
+        R"({"input":"/b.pdf","output":null,"outcome":"converted","message":null,"pages":1})"
+        "\n"
         // /caf\xe9.pdf and /caf\xe8.pdf
-        R"({"input":"/caf\ufffd.pdf","outcome":"converted","input_bytes":"L2NhZukucGRm"})" "\n"
+        R"({"input":"/caf\ufffd.pdf","outcome":"converted","input_bytes":"L2NhZukucGRm"})"
+        "\n"
         R"({"input":"/caf\ufffd.pdf","outcome":"engine_failed","input_bytes":"L2NhZugucGRm"})");
-    const std::string timed = WriteWholeFile(
-        m_dir.File("timed.jsonl"),
-        R"({"input":"/b.pdf","outcome":"cannot_read","finished":"2026-12-16T07:40:12.345Z"})" "\n"
-        R"({"input":"/b.pdf","outcome":"up_to_date","finished":"2026-12-16T07:40:12.344Z"})" "\n");
+    const std::string timed =
+        WriteWholeFile(m_dir.File("timed.jsonl"),
+                       R"({"input":"/b.pdf","outcome":"cannot_read","finished":"2026-12-16T07:40:12.345Z"})"
+                       "\n"
+                       R"({"input":"/b.pdf","outcome":"up_to_date","finished":"2026-12-16T07:40:12.344Z"})"
+                       "\n");
     const SProcessResult result = Cli({"--report-summary", timed, old});
     EXPECT_EQ(result.nExitCode, 1);
     EXPECT_EQ(result.strOut, CountLines({{"converted", 2}, {"cannot_read", 1}, {"engine_failed", 1}}) +
@@ -158,7 +172,8 @@ TEST_F(CliRunTest, ReportSummaryOrdersLinesWithoutATimeAsReadAndKeepsNamesApartB
 
 TEST_F(CliRunTest, ReportSummaryRefusesWhatIsNotAReport)
 {
-    const std::string good = R"({"input":"/a.pdf","outcome":"converted"})" "\n";
+    const std::string good = R"({"input":"/a.pdf","outcome":"converted"})"
+                             "\n";
     const struct {
         std::string text;
         int nLine;
@@ -180,8 +195,8 @@ TEST_F(CliRunTest, ReportSummaryRefusesWhatIsNotAReport)
         const SProcessResult result = Cli({"--report-summary", report});
         EXPECT_EQ(result.nExitCode, 2);
         EXPECT_EQ(result.strOut, "");
-        EXPECT_EQ(result.strErr, "quillon-cli: " + report + ": line " + std::to_string(c.nLine) +
-                                     ": not a report line\n");
+        EXPECT_EQ(result.strErr,
+                  "quillon-cli: " + report + ": line " + std::to_string(c.nLine) + ": not a report line\n");
     }
     const SProcessResult missing = Cli({"--report-summary", m_dir.File("none.jsonl")});
     EXPECT_EQ(missing.nExitCode, 2);

@@ -66,7 +66,8 @@ protected:
     std::vector<nlohmann::json> RunInto(const std::string& out, const std::string& report,
                                         std::vector<std::string> args)
     {
-        args.insert(args.begin(), {"--quiet", "--mkdir", "--output-dir", m_dir.File(out), "--report", report});
+        args.insert(args.begin(),
+                    {"--quiet", "--mkdir", "--output-dir", m_dir.File(out), "--report", report});
         const SProcessResult result = Cli(args);
         EXPECT_EQ(result.nExitCode, 0) << result.strErr;
         return ReportObjects(report);
@@ -104,7 +105,8 @@ protected:
 
 TEST_F(CliShardTest, ShardsOfArgumentsAndFoldersTogetherWriteWhatTheWholeRunWrites)
 {
-    const std::vector<std::string> args = {m_dir.File("loose.pdf"), m_dir.File("in"), m_dir.File("in/a/z.pdf")};
+    const std::vector<std::string> args = {m_dir.File("loose.pdf"), m_dir.File("in"),
+                                           m_dir.File("in/a/z.pdf")};
     for (const int nShards : {1, 2, 3, 4}) {
         ExpectShardsMakeTheWhole(args, args, nShards);
     }
@@ -114,13 +116,13 @@ TEST_F(CliShardTest, ShardsOfArgumentsAndFoldersTogetherWriteWhatTheWholeRunWrit
 // path listed twice, or also given as an argument, is still converted once.
 TEST_F(CliShardTest, ShardsOfAListTakeItsPathsAfterTheArguments)
 {
-    const std::string list = WriteWholeFile(m_dir.File("list.txt"), m_dir.File("in/b") + "\r\n\n" +
-                                                                          m_dir.File("loose.pdf") + "\n" +
-                                                                          m_dir.File("in") + "\n");
-    const std::vector<std::string> whole = {m_dir.File("in/c/doc.pdf"), m_dir.File("loose.pdf"), m_dir.File("in/b"),
-                                            m_dir.File("in")};
-    ExpectShardsMakeTheWhole(whole, {"--files-from", list, m_dir.File("in/c/doc.pdf"), m_dir.File("loose.pdf")},
-                             3);
+    const std::string list =
+        WriteWholeFile(m_dir.File("list.txt"), m_dir.File("in/b") + "\r\n\n" + m_dir.File("loose.pdf") +
+                                                   "\n" + m_dir.File("in") + "\n");
+    const std::vector<std::string> whole = {m_dir.File("in/c/doc.pdf"), m_dir.File("loose.pdf"),
+                                            m_dir.File("in/b"), m_dir.File("in")};
+    ExpectShardsMakeTheWhole(whole,
+                             {"--files-from", list, m_dir.File("in/c/doc.pdf"), m_dir.File("loose.pdf")}, 3);
 }
 
 // With --null only NUL bytes end a path: a name may hold a line end.
@@ -128,8 +130,8 @@ TEST_F(CliShardTest, ShardsOfANulSeparatedListFromStandardInput)
 {
     const std::string odd = m_dir.File("in/a/two\nlines.pdf");
     fs::rename(m_dir.File("in/a/z.pdf"), odd);
-    const std::string list = WriteWholeFile(m_dir.File("list.bin"), odd + '\0' + m_dir.File("in") + '\0' +
-                                                                        m_dir.File("loose.pdf"));
+    const std::string list = WriteWholeFile(m_dir.File("list.bin"),
+                                            odd + '\0' + m_dir.File("in") + '\0' + m_dir.File("loose.pdf"));
     const std::string cli = QUILLON_CLI_PATH;
     // Standard input comes from the list through a shell that runs the program in its place.
     const auto fromStdin = [&](std::vector<std::string> args) {
@@ -139,8 +141,8 @@ TEST_F(CliShardTest, ShardsOfANulSeparatedListFromStandardInput)
     std::map<std::string, std::string> joined;
     std::vector<std::string> inputs;
     for (const char* szShard : {"1/2", "0/2"}) {
-        const SProcessResult result = fromStdin({"--shard", szShard, "--files-from", "-", "--null", "--report", "-",
-                                                 "--quiet", "--output-dir", m_dir.Path()});
+        const SProcessResult result = fromStdin({"--shard", szShard, "--files-from", "-", "--null",
+                                                 "--report", "-", "--quiet", "--output-dir", m_dir.Path()});
         EXPECT_EQ(result.nExitCode, 0) << result.strErr;
         for (const std::string& line : Lines(result.strOut)) {
             inputs.push_back(nlohmann::json::parse(line).at("input").get<std::string>());
@@ -148,8 +150,8 @@ TEST_F(CliShardTest, ShardsOfANulSeparatedListFromStandardInput)
     }
     // The whole list: odd, a/doc, b/doc, b/sub/deep, c/doc, loose.
     const std::vector<std::string> expected = {m_dir.File("in/a/doc.pdf"), m_dir.File("in/b/sub/deep.pdf"),
-                                               m_dir.File("loose.pdf"), odd, m_dir.File("in/b/doc.pdf"),
-                                               m_dir.File("in/c/doc.pdf")};
+                                               m_dir.File("loose.pdf"),    odd,
+                                               m_dir.File("in/b/doc.pdf"), m_dir.File("in/c/doc.pdf")};
     EXPECT_EQ(inputs, expected) << "shard 1/2's files, then shard 0/2's, each in list order";
     EXPECT_NE(ReadWholeFile(m_dir.File("two\nlines.txt")).find("Page 1 line one"), std::string::npos);
     EXPECT_NE(ReadWholeFile(m_dir.File("doc (3).txt")).find("Page 3 line one"), std::string::npos);
@@ -188,11 +190,12 @@ TEST_F(CliShardTest, CollidingNamesAreNumberedAsInTheWholeRunAndARerunRedoesItsS
 TEST_F(CliShardTest, AShardWithNoFileSaysSoAndEndsWithZero)
 {
     const std::string report = m_dir.File("spare.jsonl");
-    const SProcessResult result = Cli({"--shard", "6/7", "--mkdir", "--output-dir", m_dir.File("out"), "--report",
-                                       report, m_dir.File("in")});
+    const SProcessResult result = Cli({"--shard", "6/7", "--mkdir", "--output-dir", m_dir.File("out"),
+                                       "--report", report, m_dir.File("in")});
     EXPECT_EQ(result.nExitCode, 0) << result.strErr;
     EXPECT_EQ(Lines(result.strErr, "quillon-cli:"),
-              (std::vector<std::string>{"quillon-cli: --shard 6/7: no file falls into this shard of the 5 listed"}));
+              (std::vector<std::string>{
+                  "quillon-cli: --shard 6/7: no file falls into this shard of the 5 listed"}));
     EXPECT_EQ(ClosingCounts(result.strErr), "Converted 0, up to date 0, skipped 0");
     EXPECT_TRUE(fs::exists(report));
     EXPECT_EQ(ReadWholeFile(report), "");

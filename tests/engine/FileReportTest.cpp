@@ -109,8 +109,8 @@ TEST(FileReport, ReportLinesAreJsonWithNullsForWhatIsMissing)
     counted.nDroppedCharacters = 412;
     EXPECT_EQ(ReportLine(counted),
               R"({"input":"/a.pdf","output":"/a.txt","outcome":"converted","message":null,)"
-              R"("pages":40,"pages_without_text":12,"dropped_characters":412,"seconds":2.0)" + HostAndNoTime() +
-                  "}");
+              R"("pages":40,"pages_without_text":12,"dropped_characters":412,"seconds":2.0)" +
+                  HostAndNoTime() + "}");
 }
 
 // The time a turn ended, in UTC to the millisecond and always as wide, so that the texts sort as the
