@@ -103,13 +103,15 @@ PY
 )
   "$CLI" --report-summary "$dir/whole.jsonl" >"$dir/whole.summary" || true
   "$CLI" --report-summary "$dir"/shard-*.jsonl >"$dir/shards.summary" || true
-  cmp -s "$dir/whole.summary" "$dir/shards.summary" && same_summary=yes
+  # The inputs not done come in the order first read, which differs: the same lines, in any order.
+  cmp -s <(sort "$dir/whole.summary") <(sort "$dir/shards.summary") && same_summary=yes
   echo
   echo "Shards: $n_files files ($((n_files / 2)) documents under two paths) into one folder, once whole and"
   echo "once in $SHARDS shards (--shard I/$SHARDS, the last first, --files-from - --null)"
   echo "  outputs: $n_whole of the whole run, $n_sharded of the shards; differing or missing: $n_diff"
   echo "  reports: $placed"
-  echo "  --report-summary of the shards' reports the same as of the whole run's: $same_summary"
+  echo "  --report-summary of the shards' reports the same as of the whole run's (counts and inputs"
+  echo "  not done, $(($(wc -l <"$dir/whole.summary") - 13)) of them): $same_summary"
   echo "  outcomes of the whole run: $(head -n 13 "$dir/whole.summary" | grep -v ' 0$' | tr '\n' ' ')"
   [ "$n_whole" -eq "$n_sharded" ] && [ "$n_diff" -eq 0 ] && [ "$same_summary" = yes ] &&
     [[ $placed == *" 0 misplaced"* ]]
