@@ -3,8 +3,14 @@
 # options (pdftotext_options in common.sh) for every corpus PDF, under several
 # option sets, byte for byte.
 #
-# Usage: bench/compare-corpus.sh [quillon-cli options...]   (e.g. --jobs 1 or --encoding utf-8;
+# Usage: bench/compare-corpus.sh [--shards N] [quillon-cli options...]   (e.g. --jobs 1 or --encoding utf-8;
 #        they go to every run, and pdftotext gets what they change of the text, -enc UTF-8 for the latter)
+#   --shards N          also convert the whole corpus, each document under two paths (so that every
+#                       output name collides), into one folder once whole and once in N shards
+#                       (--shard I/N, the last first, the list from --files-from - --null), and check
+#                       that the shards' outputs are the whole run's byte for byte, that each input is
+#                       in the report of the shard of its position with the whole run's output, and
+#                       that --report-summary of the shards' reports is the whole run's
 #   QUILLON_CLI         the program (default build/bin/quillon-cli of this repository)
 #   QUILLON_CORPUS_DIR  the corpus (default ../shared/corpus beside the repository; only read)
 #   KEEP_OUTPUT=1       keep the temporary folder with both outputs of every run
@@ -17,7 +23,17 @@
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-CLI_ARGS=("$@")
+SHARDS=0
+CLI_ARGS=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --shards) SHARDS=${2:-}; shift ;;
+    --shards=*) SHARDS=${1#--shards=} ;;
+    *) CLI_ARGS+=("$1") ;;
+  esac
+  shift
+done
+[[ $SHARDS =~ ^[0-9]+$ ]] || { echo "--shards takes a number of shards" >&2; exit 2; }
 TIMEOUT=60
 # Each tool gets at most this much address space, so a runaway file cannot take the machine down.
 MEMORY_KB=$((4 * 1024 * 1024))
@@ -42,6 +58,64 @@ WORK=$(mktemp -d)
 cleanup() { if [ "${KEEP_OUTPUT:-0}" = 1 ]; then echo "Outputs kept in $WORK"; else rm -rf "$WORK"; fi; }
 trap cleanup EXIT
 
+
+# Prints how the whole corpus converted in $SHARDS shards compares with one run of it; fails on any
+# difference.
+check_shards() {
+  local dir=$WORK/shards file i
+  mkdir -p "$dir"
+  # The same documents under a second path: each output name is taken twice, and numbered.
+  ln -s "$(cd "$CORPUS" && pwd)" "$dir/again"
+  : >"$dir/list"
+  while IFS=$'\t' read -r file _; do
+    [ "$file" = "file" ] && continue
+    is_hanging "$file" && continue
+    printf '%s\0%s\0' "$CORPUS/$file" "$dir/again/$file" >>"$dir/list"
+  done <"$CORPUS/MANIFEST.tsv"
+  local run=(env -u QUILLON_OWNER_PASSWORD -u QUILLON_USER_PASSWORD "$CLI" "${CLI_ARGS[@]}" --quiet --mkdir)
+  "${run[@]}" --files-from "$dir/list" --null --output-dir "$dir/whole" --report "$dir/whole.jsonl" \
+    2>"$dir/whole.err" || true
+  for ((i = SHARDS - 1; i >= 0; i--)); do
+    "${run[@]}" --shard "$i/$SHARDS" --files-from - --null --output-dir "$dir/sharded" \
+      --report "$dir/shard-$i.jsonl" <"$dir/list" 2>>"$dir/shards.err" || true
+  done
+  local n_files n_whole n_sharded n_diff placed same_summary=no
+  n_files=$(tr -cd '\0' <"$dir/list" | wc -c)
+  n_whole=$(find "$dir/whole" -type f | wc -l)
+  n_sharded=$(find "$dir/sharded" -type f | wc -l)
+  n_diff=$(diff -rq "$dir/whole" "$dir/sharded" | wc -l || true)
+  placed=$(python3 - "$dir" "$SHARDS" <<'PY'
+import json, sys
+folder, n = sys.argv[1], int(sys.argv[2])
+def lines(path):
+    with open(path, encoding="utf-8") as f:
+        return [json.loads(line) for line in f]
+def name(out):
+    return out and out.rsplit("/", 1)[1]
+whole = lines(folder + "/whole.jsonl")
+bad = 0
+for i in range(n):
+    got = [(l["input"], name(l["output"]), l.get("shard")) for l in lines(f"{folder}/shard-{i}.jsonl")]
+    want = [(l["input"], name(l["output"]), f"{i}/{n}") for l in whole[i::n]]
+    bad += sum(1 for g, w in zip(got, want) if g != w) + abs(len(got) - len(want))
+print(f"{len(whole)} inputs in the whole report, {bad} misplaced or different in the shards' reports")
+PY
+)
+  "$CLI" --report-summary "$dir/whole.jsonl" >"$dir/whole.summary" || true
+  "$CLI" --report-summary "$dir"/shard-*.jsonl >"$dir/shards.summary" || true
+  # The inputs not done come in the order first read, which differs: the same lines, in any order.
+  cmp -s <(sort "$dir/whole.summary") <(sort "$dir/shards.summary") && same_summary=yes
+  echo
+  echo "Shards: $n_files files ($((n_files / 2)) documents under two paths) into one folder, once whole and"
+  echo "once in $SHARDS shards (--shard I/$SHARDS, the last first, --files-from - --null)"
+  echo "  outputs: $n_whole of the whole run, $n_sharded of the shards; differing or missing: $n_diff"
+  echo "  reports: $placed"
+  echo "  --report-summary of the shards' reports the same as of the whole run's (counts and inputs"
+  echo "  not done, $(($(wc -l <"$dir/whole.summary") - 13)) of them): $same_summary"
+  echo "  outcomes of the whole run: $(head -n 13 "$dir/whole.summary" | grep -v ' 0$' | tr '\n' ' ')"
+  [ "$n_whole" -eq "$n_sharded" ] && [ "$n_diff" -eq 0 ] && [ "$same_summary" = yes ] &&
+    [[ $placed == *" 0 misplaced"* ]]
+}
 
 declare -A count=()   # "set|category" -> number of documents
 declare -A where=()   # "category|file" -> the option sets it happened in
@@ -164,4 +238,8 @@ for cat in "${CATEGORIES[@]:1}"; do
     echo "      ${detail[$key]}"
   done
 done
-[ $n_bad -eq 0 ]
+shards_ok=0
+if [ "$SHARDS" -gt 0 ]; then
+  check_shards || shards_ok=1
+fi
+[ $n_bad -eq 0 ] && [ $shards_ok -eq 0 ]

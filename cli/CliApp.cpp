@@ -4,7 +4,10 @@
 #include "cli/ConsoleHost.h"
 #include "cli/InProcessEngine.h"
 #include "cli/InterruptWatch.h"
+#include "cli/PathList.h"
+#include "cli/ReportSummary.h"
 #include "cli/RunReport.h"
+#include "cli/RunShard.h"
 #include "cli/StatusLines.h"
 #include "cli/SummaryPrinter.h"
 #include "engine/protocol/HelperConverter.h"
@@ -161,19 +164,46 @@ std::string BuildOptions(const SCliCommand& command, ConversionOptions& options)
     return ReadPasswords(command, options);
 }
 
-// Says that the paths hold no PDF file when runFiles is empty; true then.
-bool TellNoFiles(const std::vector<std::string>& runFiles, const std::vector<std::string>& paths,
-                 std::ostream& err)
+// Says that the paths hold no PDF file when runFiles is empty; true then. The paths of a list
+// go by the list's name.
+bool TellNoFiles(const std::vector<std::string>& runFiles, const SCliCommand& command, std::ostream& err)
 {
     if (!runFiles.empty()) {
         return false;
     }
+    std::vector<std::string> given = command.arrPaths;
+    if (command.strFilesFrom) {
+        given.push_back(*command.strFilesFrom == "-" ? "the list on standard input" : *command.strFilesFrom);
+    }
     err << "quillon-cli: no PDF files found in ";
-    for (std::size_t index = 0; index < paths.size(); ++index) {
-        err << (index == 0 ? "" : ", ") << paths[index];
+    for (std::size_t index = 0; index < given.size(); ++index) {
+        err << (index == 0 ? "" : ", ") << given[index];
     }
     err << "\n";
     return true;
+}
+
+// The run's files of paths, the shard's slice when the run is one; none, having said so, when
+// the paths hold no PDF file.
+std::optional<SRunList> ListRunFiles(const std::vector<std::string>& paths, const SCliCommand& command,
+                                     const ConversionOptions& options, std::ostream& err)
+{
+    SRunList list;
+    list.arrFiles = CollectRunFiles(paths, &list.arrSourceNames);
+    if (TellNoFiles(list.arrFiles, command, err)) {
+        return std::nullopt;
+    }
+    if (!command.shard) {
+        return list;
+    }
+    const std::size_t nListed = list.arrFiles.size();
+    list = TakeShard(std::move(list), *command.shard, options);
+    // More shards than files: a job array's spare task has nothing to do, which is no failure.
+    if (list.arrFiles.empty() && !command.bQuiet) {
+        err << "quillon-cli: --shard " << ShardText(*command.shard)
+            << ": no file falls into this shard of the " << nListed << " listed\n";
+    }
+    return list;
 }
 
 int UsageError(std::ostream& err, const std::string& error)
@@ -188,15 +218,16 @@ int OpenReport(const std::string& path)
     return path == "-" ? STDOUT_FILENO : open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
 }
 
-// Converts the run files in the lanes; the exit status. An interrupt ends the run's files at once.
-int Convert(const SCliCommand& command, const ConversionOptions& options, CConverterLanes& lanes,
-            std::ostream& out, std::ostream& err, CInterruptWatch& interrupts)
+// Converts the run files of paths in the lanes; the exit status. An interrupt ends the run's files at once.
+int Convert(const SCliCommand& command, const std::vector<std::string>& paths,
+            const ConversionOptions& options, CConverterLanes& lanes, std::ostream& out, std::ostream& err,
+            CInterruptWatch& interrupts)
 {
-    std::vector<std::string> sourceNames;
-    const std::vector<std::string> runFiles = CollectRunFiles(command.arrPaths, &sourceNames);
-    if (TellNoFiles(runFiles, command.arrPaths, err)) {
+    std::optional<SRunList> list = ListRunFiles(paths, command, options, err);
+    if (!list) {
         return kExitSkipped;
     }
+    const std::vector<std::string>& runFiles = list->arrFiles;
     const bool bReportToOut = command.strReportPath == "-";
     const int reportFd = command.strReportPath ? OpenReport(*command.strReportPath) : -1;
     if (command.strReportPath && reportFd < 0) {
@@ -205,7 +236,7 @@ int Convert(const SCliCommand& command, const ConversionOptions& options, CConve
     }
     std::optional<CRunReport> report;
     if (command.strReportPath) {
-        report.emplace(reportFd, runFiles);
+        report.emplace(reportFd, runFiles, command.shard ? ShardText(*command.shard) : "");
     }
     CStatusLines status(bReportToOut ? err : out, err, command.bQuiet);
     CConsoleHost host(status, err, report ? &*report : nullptr, command.bOpenResult, command.bVerbose);
@@ -223,7 +254,8 @@ int Convert(const SCliCommand& command, const ConversionOptions& options, CConve
                                   report->StopInWork();
                               }
                           });
-    const SRunSummary summary = run.OnStartConvert(runFiles, options, std::move(sourceNames));
+    const SRunSummary summary = run.OnStartConvert(runFiles, options, std::move(list->arrSourceNames),
+                                                   std::move(list->arrOutputPaths));
     host.EndProgressLine();
     host.ShowRunHints(ReadsScannedPages(options));
     interrupts.SetCleanUp({}, {});
@@ -239,8 +271,9 @@ int Convert(const SCliCommand& command, const ConversionOptions& options, CConve
     return bAllDone && reportError == 0 ? kExitConverted : kExitSkipped;
 }
 
-int ConvertInProcess(const SCliCommand& command, const ConversionOptions& options, std::ostream& out,
-                     std::ostream& err, CInterruptWatch& interrupts)
+int ConvertInProcess(const SCliCommand& command, const std::vector<std::string>& paths,
+                     const ConversionOptions& options, std::ostream& out, std::ostream& err,
+                     CInterruptWatch& interrupts)
 {
     std::string error;
     const std::unique_ptr<IFileConverter> pConverter = LoadInProcessConverter(error);
@@ -249,11 +282,12 @@ int ConvertInProcess(const SCliCommand& command, const ConversionOptions& option
         return kExitSkipped; // nothing was converted
     }
     CConverterLanes lanes(*pConverter); // one engine environment serves one file at a time
-    return Convert(command, options, lanes, out, err, interrupts);
+    return Convert(command, paths, options, lanes, out, err, interrupts);
 }
 
-int ConvertInHelper(const SCliCommand& command, const ConversionOptions& options, std::ostream& out,
-                    std::ostream& err, CInterruptWatch& interrupts)
+int ConvertInHelper(const SCliCommand& command, const std::vector<std::string>& paths,
+                    const ConversionOptions& options, std::ostream& out, std::ostream& err,
+                    CInterruptWatch& interrupts)
 {
     std::string problem;
     const SEngineLimits limits = command.strSettingsPath
@@ -265,14 +299,14 @@ int ConvertInHelper(const SCliCommand& command, const ConversionOptions& options
     const std::string enginePath = GetExecutableDir() + "quillon-engine";
     CConverterLanes lanes([&] { return std::make_unique<CHelperConverter>(enginePath, limits); },
                           kMaxParallelConversions);
-    return Convert(command, options, lanes, out, err, interrupts);
+    return Convert(command, paths, options, lanes, out, err, interrupts);
 }
 
 // The facts come from the helper under its default limits, as the window's summary has them.
 int Summarize(const SCliCommand& command, std::ostream& out, std::ostream& err)
 {
     const std::vector<std::string> files = CollectRunFiles(command.arrPaths);
-    if (TellNoFiles(files, command.arrPaths, err)) {
+    if (TellNoFiles(files, command, err)) {
         return kExitSkipped;
     }
     CHelperFacts facts(GetExecutableDir() + "quillon-engine", SEngineLimits());
@@ -327,8 +361,19 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return UsageError(err, command.strError);
     case SCliCommand::PrintSummary:
         return Summarize(command, out, err);
+    case SCliCommand::SummarizeReports:
+        return SummarizeReports(command.arrPaths, out, err);
     case SCliCommand::Convert:
         break;
+    }
+    // The list is read before anything is made: a list that cannot be read changes nothing.
+    std::vector<std::string> paths = command.arrPaths;
+    if (command.strFilesFrom) {
+        if (const std::string error = ReadPathList(*command.strFilesFrom, command.bNullSeparated, paths);
+            !error.empty()) {
+            err << "quillon-cli: " << error << "\n";
+            return kExitUsage;
+        }
     }
     ConversionOptions options;
     if (const std::string error = BuildOptions(command, options); !error.empty()) {
@@ -338,8 +383,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << "quillon-cli: " << error << "\n";
         return kExitSkipped; // nothing was converted
     }
-    return command.bInProcess ? ConvertInProcess(command, options, out, err, interrupts)
-                              : ConvertInHelper(command, options, out, err, interrupts);
+    return command.bInProcess ? ConvertInProcess(command, paths, options, out, err, interrupts)
+                              : ConvertInHelper(command, paths, options, out, err, interrupts);
 }
 
 } // namespace quillon

@@ -4,6 +4,8 @@
 #include "util/AsciiCase.h"
 #include "util/DecimalNumber.h"
 
+#include <algorithm>
+
 namespace quillon {
 namespace {
 
@@ -151,7 +153,36 @@ std::optional<std::string>* CommandValue(SCliCommand& command, const std::string
     if (name == "--report") {
         return &command.strReportPath;
     }
+    if (name == "--files-from") {
+        return &command.strFilesFrom;
+    }
     return nullptr;
+}
+
+// Whether name is an option of the command line's own that takes a value.
+bool IsCommandValue(const std::string& name)
+{
+    SCliCommand command;
+    return name == "--shard" || CommandValue(command, name) != nullptr;
+}
+
+// Sets an option of the command line's own to value; an error text when it is refused.
+std::string ApplyCommandValue(SCliCommand& command, const std::string& name, const std::string& value)
+{
+    if (name == "--shard") {
+        if (command.shard) {
+            return "--shard: given twice";
+        }
+        command.shard = ParseShard(value);
+        return command.shard
+                   ? ""
+                   : "--shard: '" + value + "' is not I/N with 0 <= I < N <= " + std::to_string(kMaxShards);
+    }
+    if (name == "--files-from" && command.strFilesFrom) {
+        return "--files-from: given twice";
+    }
+    *CommandValue(command, name) = value;
+    return {};
 }
 
 // The command line's own switches; false when name is not one.
@@ -163,6 +194,10 @@ bool ApplyCommandSwitch(SCliCommand& command, const std::string& name)
         command.bInProcess = true;
     } else if (name == "--summary") {
         command.eAction = SCliCommand::PrintSummary;
+    } else if (name == "--report-summary") {
+        command.eAction = SCliCommand::SummarizeReports;
+    } else if (name == "--null") {
+        command.bNullSeparated = true;
     } else if (name == "--verbose") {
         command.bVerbose = true;
     } else if (name == "--quiet") {
@@ -175,15 +210,10 @@ bool ApplyCommandSwitch(SCliCommand& command, const std::string& name)
     return true;
 }
 
-// Applies an option that takes a value; false when the value is not valid.
-bool ApplyValueOption(SCliCommand& command, const SOptionRow* pRow, const std::string& name,
-                      const std::string& value)
+// Applies a value of the option table's row; false when the value is not valid.
+bool ApplyRowValue(SCliCommand& command, const SOptionRow& row, const std::string& value)
 {
-    if (pRow == nullptr) {
-        *CommandValue(command, name) = value;
-        return true;
-    }
-    const std::optional<Change> change = ParseFlagValue(*pRow, value);
+    const std::optional<Change> change = ParseFlagValue(row, value);
     if (change) {
         command.arrChanges.push_back(*change);
     }
@@ -229,17 +259,17 @@ std::string ParseOption(SCliCommand& command, const std::vector<std::string>& ar
         }
     }
     const SOptionRow* pRow = ValueFlagRow(name);
-    if (pRow == nullptr && CommandValue(command, name) == nullptr) {
+    if (pRow == nullptr && !IsCommandValue(name)) {
         return "unknown option " + args[index];
     }
     if (!value && index + 1 >= args.size()) {
         return name + " needs a value";
     }
     const std::string& given = value ? *value : args[++index];
-    if (!ApplyValueOption(command, pRow, name, given)) {
-        return ValueError(*pRow, given); // only a row's value can be refused
+    if (pRow == nullptr) {
+        return ApplyCommandValue(command, name, given);
     }
-    return {};
+    return ApplyRowValue(command, *pRow, given) ? "" : ValueError(*pRow, given);
 }
 
 // Whether the command line holds an option that only a conversion uses.
@@ -247,7 +277,33 @@ bool HasConversionOptions(const SCliCommand& command)
 {
     return !command.arrChanges.empty() || command.strSettingsPath || command.strOwnerPasswordFile ||
            command.strUserPasswordFile || command.bOpenResult || command.bInProcess || command.bQuiet ||
-           command.strReportPath || command.bMakeOutputDir;
+           command.strReportPath || command.bMakeOutputDir || command.shard || command.strFilesFrom ||
+           command.bNullSeparated;
+}
+
+// Why the command line's parts do not go together, or empty.
+std::string CombinationError(const SCliCommand& command)
+{
+    if (command.eAction == SCliCommand::SummarizeReports) {
+        if (HasConversionOptions(command) || command.bVerbose) {
+            return "--report-summary takes no other option";
+        }
+        return command.arrPaths.empty() ? "--report-summary: no report file given" : "";
+    }
+    if (command.arrPaths.empty() && !command.strFilesFrom) {
+        return "no PDF file or folder given";
+    }
+    if (command.eAction == SCliCommand::PrintSummary && HasConversionOptions(command)) {
+        return "--summary takes no conversion options";
+    }
+    if (command.bNullSeparated && !command.strFilesFrom) {
+        return "--null needs --files-from";
+    }
+    if (command.strFilesFrom == "-" &&
+        std::find(command.arrPaths.begin(), command.arrPaths.end(), "-") != command.arrPaths.end()) {
+        return "--files-from - and the PATH - cannot both read standard input";
+    }
+    return {};
 }
 
 // The flags of a row as --help shows them: "--text | --html", "--eol dos|unix|mac", "--output-dir DIR".
@@ -281,6 +337,7 @@ std::string OptionTableHelp()
 SCliCommand ParseCliArguments(const std::vector<std::string>& args)
 {
     SCliCommand command;
+    SCliCommand::EAction eAction = SCliCommand::Convert; // as the options before the current one left it
     bool bOptionsEnded = false;
     for (std::size_t index = 0; index < args.size(); ++index) {
         const std::string& arg = args[index];
@@ -296,13 +353,13 @@ SCliCommand ParseCliArguments(const std::vector<std::string>& args)
             return command;
         } else if (std::string error = ParseOption(command, args, index); !error.empty()) {
             return Failure(error);
+        } else if (eAction != SCliCommand::Convert && command.eAction != eAction) {
+            return Failure("--summary and --report-summary exclude each other");
         }
+        eAction = command.eAction;
     }
-    if (command.arrPaths.empty()) {
-        return Failure("no PDF file or folder given");
-    }
-    if (command.eAction == SCliCommand::PrintSummary && HasConversionOptions(command)) {
-        return Failure("--summary takes no conversion options");
+    if (std::string error = CombinationError(command); !error.empty()) {
+        return Failure(error);
     }
     return command;
 }
@@ -310,7 +367,9 @@ SCliCommand ParseCliArguments(const std::vector<std::string>& args)
 std::string CliUsage()
 {
     return "Usage: quillon-cli [OPTIONS] PATH...\n"
+           "       quillon-cli [OPTIONS] --files-from LIST [--null] [PATH...]\n"
            "       quillon-cli --summary [--verbose] PATH...\n"
+           "       quillon-cli --report-summary REPORT...\n"
            "Converts PDF files, and the PDF files of folder trees, into text or simple HTML files,\n"
            "or prints the document summary of each file.\n"
            "\n"
@@ -327,18 +386,33 @@ std::string CliUsage()
            "                             time and memory limits (for measuring and debugging)\n"
            "  --verbose                  also print the PDF engine's own messages about each file\n"
            "  --report FILE              append one JSON line per file to FILE as its turn ends\n"
-           "                             (input, output, outcome, message, pages, seconds);\n"
+           "                             (input, output, outcome, message, pages, seconds,\n"
+           "                             host, finished);\n"
            "                             - writes them to standard output; never a PDF file\n"
+           "  --files-from LIST          also convert the paths in LIST, after the PATHs:\n"
+           "                             one per line (a CR before the line end left\n"
+           "                             out); - reads standard input; folders searched\n"
+           "  --null                     the paths of LIST end in NUL bytes (find -print0)\n"
+           "  --shard I/N                list the files as without it, name their outputs as\n"
+           "                             the whole list would, and convert only the files at\n"
+           "                             positions p (from 0) with p mod N = I; 0 <= I < N,\n"
+           "                             N at most 100000; the report's lines name I/N\n"
            "  --quiet                    no status lines and no closing line; messages still\n"
            "  --summary                  print each file's document summary instead of converting;\n"
            "                             takes no other option than --verbose\n"
+           "  --report-summary           read --report files; print \"OUTCOME COUNT\" per\n"
+           "                             outcome, then the inputs neither converted nor up\n"
+           "                             to date; of an input's lines, the last finished\n"
+           "                             counts\n"
            "  --help, --version\n"
            "\n"
            "Status lines go to standard output (to standard error with --report -), messages to\n"
            "standard error, and at the end the closing line \"Converted C, up to date U, skipped S,\n"
            "in T s\" to standard error.\n"
            "Exit status: 0 all files converted or up to date (or summarised), 1 a file skipped, the\n"
-           "run ended early or the report not written (or a file not summarised), 2 usage error;\n"
+           "run ended early or the report not written (or a file not summarised), 2 usage error\n"
+           "(or LIST not read); a shard without files converts nothing and ends with 0;\n"
+           "--report-summary: 0 every input done, 1 some not, 2 a file that is not a report;\n"
            "ended by a signal, 128 + its number: 129 a hang-up, 130 Ctrl+C, 141 standard output or\n"
            "the report closed, 143 SIGTERM.\n";
 }

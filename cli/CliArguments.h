@@ -1,6 +1,7 @@
 // The command line of quillon-cli.
 #pragma once
 
+#include "cli/RunShard.h"
 #include "engine/run/ConversionOptions.h"
 
 #include <functional>
@@ -11,7 +12,7 @@
 namespace quillon {
 
 struct SCliCommand {
-    enum EAction { Convert, PrintSummary, ShowHelp, ShowVersion, UsageError };
+    enum EAction { Convert, PrintSummary, SummarizeReports, ShowHelp, ShowVersion, UsageError };
 
     EAction eAction = Convert;
     std::string strError; // for UsageError
@@ -27,6 +28,12 @@ struct SCliCommand {
     std::optional<std::string> strReportPath;
     // Option changes in the order given, applied over the loaded settings.
     std::vector<std::function<void(ConversionOptions&)>> arrChanges;
+    // --shard I/N: of the whole list, only the files at positions p with p % N == I.
+    std::optional<SShard> shard;
+    // --files-from: a list of more paths, taken after arrPaths; "-" for standard input.
+    std::optional<std::string> strFilesFrom;
+    bool bNullSeparated = false; // --null: the list's paths end in NUL bytes, not in line ends
+    // The PDF files and folders; for SummarizeReports, the report files.
     std::vector<std::string> arrPaths;
 };
 

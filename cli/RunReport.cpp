@@ -39,8 +39,8 @@ int WriteWholeLine(int fd, const std::string& line)
 
 } // namespace
 
-CRunReport::CRunReport(int fd, std::vector<std::string> runFiles)
-    : m_fd(fd), m_arrRunFiles(std::move(runFiles))
+CRunReport::CRunReport(int fd, std::vector<std::string> runFiles, std::string shard)
+    : m_fd(fd), m_arrRunFiles(std::move(runFiles)), m_strShard(std::move(shard))
 {
 }
 
@@ -59,6 +59,7 @@ void CRunReport::StopInWork()
         SFileReport report;
         report.strInput = m_arrRunFiles[m_nReported];
         report.eOutcome = EReportOutcome::Stopped;
+        report.finished = std::chrono::system_clock::now();
         WriteLine(report);
     }
     m_bClosed = true;
@@ -73,7 +74,7 @@ int CRunReport::Error()
 void CRunReport::WriteLine(const SFileReport& report)
 {
     ++m_nReported;
-    m_nError = WriteWholeLine(m_fd, ReportLine(report) + '\n');
+    m_nError = WriteWholeLine(m_fd, ReportLine(report, m_strShard) + '\n');
     if (m_nError != 0) {
         m_bClosed = true;
     }

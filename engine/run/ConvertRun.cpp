@@ -86,7 +86,8 @@ CConvertRun::~CConvertRun()
 }
 
 SRunSummary CConvertRun::OnStartConvert(std::vector<std::string> runFiles, const ConversionOptions& options,
-                                        std::vector<std::string> sourceNames)
+                                        std::vector<std::string> sourceNames,
+                                        std::vector<std::string> outputPaths)
 {
     if (IsStartWaiting()) {
         return {};
@@ -105,8 +106,9 @@ SRunSummary CConvertRun::OnStartConvert(std::vector<std::string> runFiles, const
         // Even a short list takes every lane: a long document may be split among them.
         const int nLanes = std::min(ParallelConversions(options), m_lanes.MaxLanes());
         m_lanes.EndLanesFrom(nLanes); // no run is under way: the last one's lanes have ended
-        pWorker->pScheduler = std::make_unique<CLaneScheduler>(m_lanes, nLanes, pWorker->arrRunFiles,
-                                                               pWorker->options, std::move(sourceNames));
+        pWorker->pScheduler =
+            std::make_unique<CLaneScheduler>(m_lanes, nLanes, pWorker->arrRunFiles, pWorker->options,
+                                             std::move(sourceNames), std::move(outputPaths));
         SetWorker(pWorker); // an abort reaches the run from its first file on
         pWorker->thread = std::thread([this, pWorker] { ConvertThreadProc(*pWorker); });
     } catch (const std::system_error&) {
@@ -253,7 +255,8 @@ bool CConvertRun::ReportOne(SWorker& worker, int index, SConvertedFile file)
     if (file.outcome.eResult == EFileResult::Converted && file.record) {
         WriteOutputRecord(file.job.strOutputPath, *file.record);
     }
-    const SFileReport report = ReportOf(file, worker.options);
+    SFileReport report = ReportOf(file, worker.options);
+    report.finished = std::chrono::system_clock::now();
     m_host.OnFileReported(index, report);
     AddToSummary(worker.summary, report.eOutcome);
     if (!IsSkip(report.eOutcome)) {
@@ -279,6 +282,7 @@ void CConvertRun::ReportStopped(SWorker& worker, int index)
         SFileReport report;
         report.strInput = worker.arrRunFiles[static_cast<std::size_t>(index)];
         report.eOutcome = EReportOutcome::Stopped;
+        report.finished = std::chrono::system_clock::now();
         m_host.OnFileReported(index, report);
         AddToSummary(worker.summary, report.eOutcome);
     }

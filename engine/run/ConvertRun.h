@@ -46,9 +46,12 @@ public:
     // start at most waits so; a start made meanwhile returns at once and does nothing,
     // and a start cancelled by OnStopConvert returns once the worker has ended, having
     // converted nothing. sourceNames holds each file's path below the argument it came from,
-    // which its output's record keeps; empty, each file goes by its own name. Front end's thread only.
+    // which its output's record keeps; empty, each file goes by its own name. outputPaths holds each
+    // file's output as planned over a longer list (the run's shard); empty, the run plans them over its
+    // files (MakeRunOutputPaths). Front end's thread only.
     SRunSummary OnStartConvert(std::vector<std::string> runFiles, const ConversionOptions& options,
-                               std::vector<std::string> sourceNames = {});
+                               std::vector<std::string> sourceNames = {},
+                               std::vector<std::string> outputPaths = {});
 
     // Asks the worker to stop before its next file, discards the files converted ahead
     // and cancels a waiting start; front end's thread only.

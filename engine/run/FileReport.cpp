@@ -1,11 +1,15 @@
 #include "engine/run/FileReport.h"
 
+#include "platform/HostName.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <ctime>
 #include <string_view>
 #include <utility>
 
@@ -59,6 +63,23 @@ std::string Base64(std::string_view bytes)
     return text;
 }
 
+// "2026-12-16T07:40:12.345Z"; null for the epoch, which stands for a time not known.
+nlohmann::ordered_json UtcTimeText(std::chrono::system_clock::time_point time)
+{
+    if (time == std::chrono::system_clock::time_point()) {
+        return nullptr;
+    }
+    const auto milliseconds = std::chrono::floor<std::chrono::milliseconds>(time.time_since_epoch()).count();
+    const std::time_t seconds = static_cast<std::time_t>(milliseconds / 1000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[96]; // room for any int the fields could hold
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                  static_cast<int>(milliseconds % 1000));
+    return text;
+}
+
 } // namespace
 
 std::string ResultText(const SFileReport& report)
@@ -84,7 +105,7 @@ const char* OutcomeKey(EReportOutcome eOutcome)
     return OutcomeRow(eOutcome).szKey;
 }
 
-std::string ReportLine(const SFileReport& report)
+std::string ReportLine(const SFileReport& report, std::string_view shard)
 {
     const auto textOrNull = [](const std::string& text) {
         return text.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(text);
@@ -99,7 +120,12 @@ std::string ReportLine(const SFileReport& report)
         {"dropped_characters", report.nDroppedCharacters},
         // Three decimals, as a number.
         {"seconds", std::round(report.dSeconds * 1000) / 1000},
+        {"host", HostName()},
+        {"finished", UtcTimeText(report.finished)},
     };
+    if (!shard.empty()) {
+        line["shard"] = shard;
+    }
     // Two names that differ only in bytes that are not UTF-8 read alike with U+FFFD: their bytes tell them
     // apart.
     const std::pair<const char*, const std::string*> names[] = {{"input_bytes", &report.strInput},

@@ -4,7 +4,9 @@
 
 #include "engine/run/OutcomeTable.h"
 
+#include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillon {
@@ -20,6 +22,7 @@ struct SFileReport {
     std::vector<std::string> arrDiagnostics = {}; // the PDF engine's own texts; not in the report
     int nPagesWithoutText = 0;  // of the pages converted, those whose text is only white space
     int nDroppedCharacters = 0; // characters the text encoding could not write
+    std::chrono::system_clock::time_point finished = {}; // when its turn ended; the epoch when not known
 };
 
 // The Result column's words: "Converted, 12 pages", "Converted, 40 pages, 12 without text, 412
@@ -32,10 +35,13 @@ bool IsSkip(EReportOutcome eOutcome);
 // The report's name of the outcome: "converted", "up_to_date", ...
 const char* OutcomeKey(EReportOutcome eOutcome);
 
-// The file's line of the run report: one JSON object, without a line end. Bytes of the paths
-// and the message that are not UTF-8 become U+FFFD; a path that is not UTF-8 also has its bytes,
-// in base64, under "input_bytes" or "output_bytes", after the other keys.
-std::string ReportLine(const SFileReport& report);
+// The file's line of the run report: one JSON object, without a line end. After the file's own
+// keys come "host", this machine's name, "finished", the time its turn ended in UTC to the
+// millisecond ("2026-12-16T07:40:12.345Z", a fixed width, so that the texts sort as the times do;
+// null when not known), and "shard" when shard is not empty ("I/N" of a run of one shard). Bytes of
+// the paths and the message that are not UTF-8 become U+FFFD; a path that is not UTF-8 also has its
+// bytes, in base64, under "input_bytes" or "output_bytes", after the other keys.
+std::string ReportLine(const SFileReport& report, std::string_view shard = {});
 
 // What a run did, in the words of its closing line.
 struct SRunTotals {

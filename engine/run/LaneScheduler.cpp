@@ -71,9 +71,12 @@ std::vector<std::string> SourceNames(std::vector<std::string> names, const std::
 } // namespace
 
 CLaneScheduler::CLaneScheduler(CConverterLanes& lanes, int nLanes, std::vector<std::string> runFiles,
-                               const ConversionOptions& options, std::vector<std::string> sourceNames)
+                               const ConversionOptions& options, std::vector<std::string> sourceNames,
+                               std::vector<std::string> outputPaths)
     : m_lanes(lanes), m_arrRunFiles(std::move(runFiles)),
-      m_arrOutputPaths(MakeRunOutputPaths(m_arrRunFiles, options)),
+      m_arrOutputPaths(outputPaths.size() == m_arrRunFiles.size()
+                           ? std::move(outputPaths)
+                           : MakeRunOutputPaths(m_arrRunFiles, options)),
       m_arrSourceNames(SourceNames(std::move(sourceNames), m_arrRunFiles)), m_options(options),
       m_nOptionsHash(OutputOptionsHash(options)), m_nAhead(2 * std::max(nLanes, 1)),
       m_arrEntries(m_arrRunFiles.size()), m_arrLaneEntry(static_cast<std::size_t>(std::max(nLanes, 1)), -1),

@@ -37,10 +37,12 @@ class CLaneScheduler {
 public:
     // Starts nLanes lanes (at least one) on the run files; they start files at most
     // 2 × nLanes ahead of the file awaited. sourceNames holds each file's path below the argument
-    // it came from, for its output's record; without one name per file, each goes by its own. Throws
-    // std::system_error when no lane can start.
+    // it came from, for its output's record; without one name per file, each goes by its own.
+    // outputPaths holds each file's output; without one per file, MakeRunOutputPaths plans them.
+    // Throws std::system_error when no lane can start.
     CLaneScheduler(CConverterLanes& lanes, int nLanes, std::vector<std::string> runFiles,
-                   const ConversionOptions& options, std::vector<std::string> sourceNames = {});
+                   const ConversionOptions& options, std::vector<std::string> sourceNames = {},
+                   std::vector<std::string> outputPaths = {});
     ~CLaneScheduler();
     CLaneScheduler(const CLaneScheduler&) = delete;
     CLaneScheduler& operator=(const CLaneScheduler&) = delete;

@@ -1,10 +1,12 @@
 // The words of a file's result, its line of the run report, and the run's closing line.
 #include "engine/run/FileReport.h"
+#include "platform/HostName.h"
 #include "support/NumericLocale.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <utility>
 
@@ -81,25 +83,61 @@ TEST(FileReport, EachConverterResultStandsForItsOutcome)
     EXPECT_FALSE(IsFileResult(static_cast<std::int32_t>(std::size(cases))));
 }
 
+// The keys every line ends with: this machine and, for a report made without a time, a null one.
+std::string HostAndNoTime()
+{
+    return R"(,"host":")" + HostName() + R"(","finished":null)";
+}
+
 TEST(FileReport, ReportLinesAreJsonWithNullsForWhatIsMissing)
 {
     SFileReport converted{"/docs/a \"b\".pdf", "/out/a \"b\".txt", EReportOutcome::Converted, {}, 3, 1.23456};
     EXPECT_EQ(ReportLine(converted),
               R"({"input":"/docs/a \"b\".pdf","output":"/out/a \"b\".txt","outcome":"converted",)"
-              R"("message":null,"pages":3,"pages_without_text":0,"dropped_characters":0,"seconds":1.235})");
+              R"("message":null,"pages":3,"pages_without_text":0,"dropped_characters":0,"seconds":1.235)" +
+                  HostAndNoTime() + "}");
     // A path is bytes: what is not UTF-8 becomes U+FFFD, so that every line stays JSON.
     SFileReport skipped{"/docs/caf\xe9\n.pdf",   {}, EReportOutcome::NotPdf,
                         "Not a valid pdf file!", 0,  0.0004};
     EXPECT_EQ(ReportLine(skipped),
               "{\"input\":\"/docs/caf\xef\xbf\xbd\\n.pdf\",\"output\":null,\"outcome\":\"not_pdf\","
               "\"message\":\"Not a valid pdf file!\",\"pages\":0,\"pages_without_text\":0,"
-              "\"dropped_characters\":0,\"seconds\":0.0,\"input_bytes\":\"L2RvY3MvY2Fm6QoucGRm\"}");
+              "\"dropped_characters\":0,\"seconds\":0.0" +
+                  HostAndNoTime() + ",\"input_bytes\":\"L2RvY3MvY2Fm6QoucGRm\"}");
     SFileReport counted{"/a.pdf", "/a.txt", EReportOutcome::Converted, {}, 40, 2};
     counted.nPagesWithoutText = 12;
     counted.nDroppedCharacters = 412;
     EXPECT_EQ(ReportLine(counted),
               R"({"input":"/a.pdf","output":"/a.txt","outcome":"converted","message":null,)"
-              R"("pages":40,"pages_without_text":12,"dropped_characters":412,"seconds":2.0})");
+              R"("pages":40,"pages_without_text":12,"dropped_characters":412,"seconds":2.0)" +
+                  HostAndNoTime() + "}");
+}
+
+// The time a turn ended, in UTC to the millisecond and always as wide, so that the texts sort as the
+// times do; a shard's line names its shard last, before the bytes of a name that is not UTF-8.
+TEST(FileReport, ReportLinesTellWhenTheTurnEndedAndTheShard)
+{
+    const struct {
+        long long nMilliseconds;
+        const char* szShard;
+        const char* szEnd;
+    } cases[] = {
+        {1797406812345, "", R"("finished":"2026-12-16T07:40:12.345Z"})"},
+        {1797406812005, "3/64", R"("finished":"2026-12-16T07:40:12.005Z","shard":"3/64"})"},
+        {1000, "0/1", R"("finished":"1970-01-01T00:00:01.000Z","shard":"0/1"})"},
+        {4102444799999, "", R"("finished":"2099-12-31T23:59:59.999Z"})"},
+    };
+    for (const auto& c : cases) {
+        SFileReport report{"/a.pdf", "/a.txt", EReportOutcome::Converted, {}, 1, 0.5};
+        report.finished = std::chrono::system_clock::time_point(std::chrono::milliseconds(c.nMilliseconds));
+        const std::string line = ReportLine(report, c.szShard);
+        EXPECT_TRUE(line.ends_with(c.szEnd)) << line;
+        EXPECT_NE(line.find(R"("seconds":0.5,"host":")" + HostName() + R"(","finished")"), std::string::npos)
+            << line;
+    }
+    SFileReport odd{"/caf\xe9.pdf", {}, EReportOutcome::NotPdf, {}, 0, 0};
+    EXPECT_TRUE(ReportLine(odd, "1/2").ends_with(R"(,"shard":"1/2","input_bytes":"L2NhZukucGRm"})"))
+        << ReportLine(odd, "1/2");
 }
 
 // Two names that differ only in bytes that are not UTF-8 read alike as text; their bytes, in base64

@@ -235,6 +235,10 @@ TEST_F(ConvertPanelTest, AfterAMixedRunTheSummaryTickFailedItemsAndTheSavedRepor
         const QJsonObject line = QJsonDocument::fromJson(arrLines[nLine]).object();
         EXPECT_EQ(line["input"].toString(), m_dir.filePath(arrExpected[nLine][0])) << nLine;
         EXPECT_EQ(line["outcome"].toString(), arrExpected[nLine][1]) << nLine;
+        // The window's lines tell when each turn ended, as quillon-cli's do; a window runs no shard.
+        EXPECT_EQ(line["finished"].toString().size(), 24) << nLine;
+        EXPECT_TRUE(line["host"].isString()) << nLine;
+        EXPECT_FALSE(line.contains("shard")) << nLine;
     }
     EXPECT_EQ(QJsonDocument::fromJson(arrLines[0]).object()["output"].toString(), m_dir.filePath("a.txt"));
 }
