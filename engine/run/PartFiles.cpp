@@ -1,6 +1,7 @@
 #include "engine/run/PartFiles.h"
 
 #include "platform/FilePathInfo.h"
+#include "platform/HostName.h"
 #include "util/Fnv1a.h"
 
 #include <cctype>
@@ -36,8 +37,7 @@ bool IsLink(const std::string& path)
 const std::string& HostField()
 {
     static const std::string host = [] {
-        char name[kHostMax + 1] = {};
-        std::string field = gethostname(name, kHostMax) == 0 ? name : "";
+        std::string field = HostName().substr(0, kHostMax);
         for (char& c : field) {
             if (std::isalnum(static_cast<unsigned char>(c)) == 0 && c != '-') {
                 c = '_';
