@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace quillon {
@@ -39,44 +41,64 @@ STextSettings TextSettingsFrom(const ConversionOptions& options)
     return settings;
 }
 
-std::string MakeOutputPath(const std::string& pdfPath, const ConversionOptions& options)
+namespace {
+
+// The output folder the options name, ending in '/', when it is set and exists; empty otherwise.
+std::string ChosenOutputFolder(const ConversionOptions& options)
+{
+    std::string folder = options.m_strOutputDir;
+    if (folder.empty() || !PathExists(folder)) {
+        return {};
+    }
+    if (folder.back() != '/') {
+        folder += '/';
+    }
+    return folder;
+}
+
+// The output file of pdfPath in outputFolder, or beside the PDF file when that is empty.
+std::string OutputPathIn(const std::string& outputFolder, const std::string& pdfPath,
+                         const ConversionOptions& options)
 {
     const CFilePathInfo info(pdfPath);
-    std::string folder = info.GetFolder();
-    if (!options.m_strOutputDir.empty() && PathExists(options.m_strOutputDir)) {
-        folder = options.m_strOutputDir;
-        if (folder.back() != '/') {
-            folder += '/';
-        }
-    }
-    return folder + info.GetTitle() + (WritesHtml(options) ? ".htm" : ".txt");
+    return (outputFolder.empty() ? info.GetFolder() : outputFolder) + info.GetTitle() +
+           (WritesHtml(options) ? ".htm" : ".txt");
+}
+
+} // namespace
+
+std::string MakeOutputPath(const std::string& pdfPath, const ConversionOptions& options)
+{
+    return OutputPathIn(ChosenOutputFolder(options), pdfPath, options);
 }
 
 std::vector<std::string> MakeRunOutputPaths(const std::vector<std::string>& runFiles,
                                             const ConversionOptions& options)
 {
+    const std::string outputFolder = ChosenOutputFolder(options);
     std::vector<std::string> outputs;
     outputs.reserve(runFiles.size());
     for (const std::string& pdfPath : runFiles) {
-        outputs.push_back(MakeOutputPath(pdfPath, options));
+        outputs.push_back(OutputPathIn(outputFolder, pdfPath, options));
     }
-    // Every file's own name is taken first, so a numbered name never lands on a later file's.
-    std::unordered_set<std::string> taken(outputs.begin(), outputs.end());
-    std::unordered_set<std::string> kept;
+    // Every file's own name is taken first, so a numbered name never lands on a later file's. The
+    // views stay valid: the first file of a name keeps it, and a numbered name never changes again.
+    std::unordered_set<std::string_view> taken(outputs.begin(), outputs.end());
+    // A taken name stays taken, so the numbers a name has tried need no second try.
+    std::unordered_map<std::string_view, int> nextNumbers;
     for (std::string& output : outputs) {
-        if (kept.insert(output).second) {
+        const std::string_view own = *taken.find(output);
+        if (own.data() == output.data()) {
             continue;
         }
         const std::size_t dot = output.rfind('.');
-        const std::string name = output.substr(0, dot);
-        const std::string extension = output.substr(dot);
-        for (int n = 2;; ++n) {
-            std::string numbered = name + " (" + std::to_string(n) + ")" + extension;
-            if (taken.insert(numbered).second) {
-                output = std::move(numbered);
-                break;
-            }
-        }
+        int& nNext = nextNumbers.try_emplace(own, 2).first->second;
+        std::string numbered;
+        do {
+            numbered = output.substr(0, dot) + " (" + std::to_string(nNext++) + ")" + output.substr(dot);
+        } while (taken.contains(numbered));
+        output = std::move(numbered);
+        taken.insert(output);
     }
     return outputs;
 }
