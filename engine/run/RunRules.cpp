@@ -5,10 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string_view>
+#include <numeric>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace quillon {
 
@@ -81,24 +80,40 @@ std::vector<std::string> MakeRunOutputPaths(const std::vector<std::string>& runF
     for (const std::string& pdfPath : runFiles) {
         outputs.push_back(OutputPathIn(outputFolder, pdfPath, options));
     }
-    // Every file's own name is taken first, so a numbered name never lands on a later file's. The
-    // views stay valid: the first file of a name keeps it, and a numbered name never changes again.
-    std::unordered_set<std::string_view> taken(outputs.begin(), outputs.end());
-    // A taken name stays taken, so the numbers a name has tried need no second try.
-    std::unordered_map<std::string_view, int> nextNumbers;
-    for (std::string& output : outputs) {
-        const std::string_view own = *taken.find(output);
-        if (own.data() == output.data()) {
+    // The first file of each name, sorted by name: it keeps the name, so these stay the files' own
+    // names while the later files of a name are numbered. Every own name is taken first, so a numbered
+    // name never lands on a later file's.
+    std::vector<std::size_t> firsts(outputs.size());
+    std::iota(firsts.begin(), firsts.end(), std::size_t{0});
+    std::sort(firsts.begin(), firsts.end(), [&outputs](std::size_t a, std::size_t b) {
+        const int nOrder = outputs[a].compare(outputs[b]);
+        return nOrder != 0 ? nOrder < 0 : a < b;
+    });
+    firsts.erase(std::unique(firsts.begin(), firsts.end(),
+                             [&outputs](std::size_t a, std::size_t b) { return outputs[a] == outputs[b]; }),
+                 firsts.end());
+    const auto findOwn = [&outputs, &firsts](const std::string& name) {
+        const auto found = std::lower_bound(
+            firsts.begin(), firsts.end(), name,
+            [&outputs](std::size_t index, const std::string& sought) { return outputs[index] < sought; });
+        return found != firsts.end() && outputs[*found] == name ? found : firsts.end();
+    };
+    // "NAME (n).EXT" comes from NAME.EXT alone, and a number it tried stays taken: each name counts
+    // on from its last number, and only the own names can be in the way.
+    std::unordered_map<std::size_t, int> nextNumbers; // by the place of the name in firsts
+    for (std::size_t index = 0; index < outputs.size(); ++index) {
+        std::string& output = outputs[index];
+        const auto own = findOwn(output);
+        if (*own == index) {
             continue;
         }
+        int& nNext = nextNumbers.try_emplace(static_cast<std::size_t>(own - firsts.begin()), 2).first->second;
         const std::size_t dot = output.rfind('.');
-        int& nNext = nextNumbers.try_emplace(own, 2).first->second;
         std::string numbered;
         do {
             numbered = output.substr(0, dot) + " (" + std::to_string(nNext++) + ")" + output.substr(dot);
-        } while (taken.contains(numbered));
+        } while (findOwn(numbered) != firsts.end());
         output = std::move(numbered);
-        taken.insert(output);
     }
     return outputs;
 }
