@@ -76,8 +76,7 @@ CLaneScheduler::CLaneScheduler(CConverterLanes& lanes, int nLanes, std::vector<s
       m_arrOutputPaths(MakeRunOutputPaths(m_arrRunFiles, options)),
       m_arrSourceNames(SourceNames(std::move(sourceNames), m_arrRunFiles)), m_options(options),
       m_nOptionsHash(OutputOptionsHash(options)), m_nAhead(2 * std::max(nLanes, 1)),
-      m_arrEntries(m_arrRunFiles.size()), m_arrLaneEntry(static_cast<std::size_t>(std::max(nLanes, 1)), -1),
-      m_nKeepUpTo(INT_MAX)
+      m_arrLaneEntry(static_cast<std::size_t>(std::max(nLanes, 1)), -1), m_nKeepUpTo(INT_MAX)
 {
     // The lanes wait for the lock until every thread is started, so they count each other right.
     const std::lock_guard<std::mutex> lock(m_mutex);
@@ -122,12 +121,12 @@ std::optional<SConvertedFile> CLaneScheduler::WaitFor(int index, const PageProgr
         return std::nullopt;
     }
     m_nHandedOut = index;
-    // The file is the run's now: a run of thousands keeps nothing of the files it has taken.
     SConvertedFile file{std::move(entry.arrParts.front()), std::move(entry.outcome), entry.dSeconds,
                         entry.arrPartFiles.empty() ? CPartFile() : std::move(entry.arrPartFiles.front()),
                         std::move(entry.record)};
-    entry = SEntry();
-    entry.eState = EState::Done;
+    // The file is the run's now, and the entries before it were handed out already.
+    m_entries.pop_front();
+    ++m_nFirstEntry;
     return file;
 }
 
@@ -164,8 +163,9 @@ void CLaneScheduler::DiscardAfter(int nKeepUpTo)
             m_lanes.Lane(static_cast<int>(nLane)).Abort();
         }
     }
-    for (std::size_t index = static_cast<std::size_t>(nKeepUpTo + 1); index < m_arrEntries.size(); ++index) {
-        SEntry& entry = m_arrEntries[index];
+    const auto nFirstDiscarded = static_cast<std::size_t>(std::max(nKeepUpTo + 1 - m_nFirstEntry, 0));
+    for (std::size_t nAt = nFirstDiscarded; nAt < m_entries.size(); ++nAt) {
+        SEntry& entry = m_entries[nAt];
         if (entry.eState == EState::Working) {
             // A lane that cannot end its file at once writes on into a file no longer named.
             RemovePartNames(entry.arrPartFiles);
@@ -217,7 +217,7 @@ void CLaneScheduler::LaneProc(int nLane)
 // enough; none when the lanes end.
 std::optional<CLaneScheduler::STask> CLaneScheduler::TakeTask(std::unique_lock<std::mutex>& lock)
 {
-    const int nCount = static_cast<int>(m_arrEntries.size());
+    const int nCount = EntryCount();
     for (;;) {
         while (!m_partTasks.empty()) {
             const STask task = m_partTasks.front();
@@ -306,7 +306,7 @@ bool CLaneScheduler::StartEntry(std::unique_lock<std::mutex>& lock, IFileConvert
 int CLaneScheduler::CountParts(std::unique_lock<std::mutex>& lock, IFileConverter& converter, SEntry& entry)
 {
     const SConvertJob job = entry.arrParts.front();
-    const int nRemaining = static_cast<int>(m_arrEntries.size()) - m_nNextToStart;
+    const int nRemaining = EntryCount() - m_nNextToStart;
     // A page read by OCR takes seconds, so such a run spreads every document's pages over all its
     // lanes; parts wait for a lane like files. Every option set joins to the same bytes as the
     // whole (bench/split-check.sh).
@@ -324,6 +324,15 @@ int CLaneScheduler::CountParts(std::unique_lock<std::mutex>& lock, IFileConverte
         return std::max(1, std::min(nLanes, entry.nSpanPages));
     }
     return std::max(1, std::min(FreeLanes() + 1, entry.nSpanPages / kMinPagesPerPart));
+}
+
+// Queued entries are made as they come within reach; an entry handed out is never asked for again.
+CLaneScheduler::SEntry& CLaneScheduler::Entry(int index)
+{
+    while (m_nFirstEntry + static_cast<int>(m_entries.size()) <= index) {
+        m_entries.emplace_back();
+    }
+    return m_entries[static_cast<std::size_t>(index - m_nFirstEntry)];
 }
 
 // A lane's word on the pages of its task; wakes WaitFor when the entry is the one awaited.
