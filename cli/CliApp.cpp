@@ -193,7 +193,7 @@ int Convert(const SCliCommand& command, const ConversionOptions& options, CConve
             std::ostream& out, std::ostream& err, CInterruptWatch& interrupts)
 {
     std::vector<std::string> sourceNames;
-    const std::vector<std::string> runFiles = CollectRunFiles(command.arrPaths, &sourceNames);
+    std::vector<std::string> runFiles = CollectRunFiles(command.arrPaths, &sourceNames);
     if (TellNoFiles(runFiles, command.arrPaths, err)) {
         return kExitSkipped;
     }
@@ -223,7 +223,9 @@ int Convert(const SCliCommand& command, const ConversionOptions& options, CConve
                                   report->StopInWork();
                               }
                           });
-    const SRunSummary summary = run.OnStartConvert(runFiles, options, std::move(sourceNames));
+    // The report names the files a stuck run leaves unreported; without one the run takes the only copy.
+    const SRunSummary summary =
+        run.OnStartConvert(report ? runFiles : std::move(runFiles), options, std::move(sourceNames));
     host.EndProgressLine();
     host.ShowRunHints(ReadsScannedPages(options));
     interrupts.SetCleanUp({}, {});
@@ -288,16 +290,18 @@ std::vector<std::string> CollectRunFiles(const std::vector<std::string>& paths,
                                          std::vector<std::string>* pSourceNames)
 {
     std::vector<std::string> runFiles;
-    std::unordered_set<std::string> seen;
+    // The files listed so far, by their place in the list: a list of millions is held once.
+    const auto hashAt = [&runFiles](std::size_t index) { return std::hash<std::string>()(runFiles[index]); };
+    const auto equalAt = [&runFiles](std::size_t a, std::size_t b) { return runFiles[a] == runFiles[b]; };
+    std::unordered_set<std::size_t, decltype(hashAt), decltype(equalAt)> listed(0, hashAt, equalAt);
     const auto add = [&](const std::string& path, std::string sourceName) {
         // Without a working folder a relative path stays as given, so its message still names it.
         std::string absolute = MakeAbsolutePath(path);
-        absolute = absolute.empty() ? path : absolute;
-        if (seen.insert(absolute).second) {
-            runFiles.push_back(std::move(absolute));
-            if (pSourceNames != nullptr) {
-                pSourceNames->push_back(std::move(sourceName));
-            }
+        runFiles.push_back(absolute.empty() ? path : std::move(absolute));
+        if (!listed.insert(runFiles.size() - 1).second) {
+            runFiles.pop_back();
+        } else if (pSourceNames != nullptr) {
+            pSourceNames->push_back(std::move(sourceName));
         }
     };
     for (const std::string& path : paths) {

@@ -39,8 +39,7 @@ int WriteWholeLine(int fd, const std::string& line)
 
 } // namespace
 
-CRunReport::CRunReport(int fd, std::vector<std::string> runFiles)
-    : m_fd(fd), m_arrRunFiles(std::move(runFiles))
+CRunReport::CRunReport(int fd, const std::vector<std::string>& runFiles) : m_fd(fd), m_arrRunFiles(runFiles)
 {
 }
 

@@ -15,8 +15,8 @@ namespace quillon {
 class CRunReport {
 public:
     // Appends to the descriptor fd the lines of the files of runFiles, which the run reports in
-    // list order. The descriptor stays the caller's.
-    CRunReport(int fd, std::vector<std::string> runFiles);
+    // list order. The descriptor and the list stay the caller's, the list unchanged while the report lives.
+    CRunReport(int fd, const std::vector<std::string>& runFiles);
 
     // Any thread. A reader that has gone (EPIPE) ends the program as a closed output does.
     void OnFileReported(const SFileReport& report);
@@ -33,7 +33,7 @@ private:
 
     std::mutex m_mutex;
     const int m_fd;
-    const std::vector<std::string> m_arrRunFiles;
+    const std::vector<std::string>& m_arrRunFiles;
     std::size_t m_nReported = 0;
     bool m_bClosed = false;
     int m_nError = 0;
