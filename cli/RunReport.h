@@ -17,6 +17,7 @@ public:
     // Appends to the descriptor fd the lines of the files of runFiles, which the run reports in
     // list order. The descriptor and the list stay the caller's, the list unchanged while the report lives.
     CRunReport(int fd, const std::vector<std::string>& runFiles);
+    CRunReport(int fd, std::vector<std::string>&& runFiles) = delete; // it would outlive the list
 
     // Any thread. A reader that has gone (EPIPE) ends the program as a closed output does.
     void OnFileReported(const SFileReport& report);

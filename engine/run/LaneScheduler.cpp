@@ -101,8 +101,12 @@ std::optional<SConvertedFile> CLaneScheduler::WaitFor(int index, const PageProgr
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_nAwaited = index;
-    m_changed.notify_all();
     SEntry& entry = Entry(index);
+    // Lanes waiting for room ahead wake once half of it is free, so a run of files that take no time
+    // (outputs up to date) wakes them every few files; an entry not done may wait for its turn.
+    if (entry.eState != EState::Done || m_nNextToStart - index <= m_nAhead / 2) {
+        m_changed.notify_all();
+    }
     for (;;) {
         m_changed.wait(lock,
                        [&] { return entry.eState == EState::Done || IsDiscarded(index) || entry.bNewPages; });
@@ -267,7 +271,10 @@ bool CLaneScheduler::StartEntry(std::unique_lock<std::mutex>& lock, IFileConvert
         --m_nStarting;
         entry.outcome = {EFileResult::UpToDate};
         entry.eState = IsDiscarded(index) ? EState::Discarded : EState::Done;
-        m_changed.notify_all();
+        // Only the awaited entry is waited for, and lanes wait for the last start to end.
+        if (index == m_nAwaited || m_nStarting == 0) {
+            m_changed.notify_all();
+        }
         return false;
     }
     if (job.WritesInPlace()) {
