@@ -227,7 +227,7 @@ int Convert(const SCliCommand& command, const std::vector<std::string>& paths,
     if (!list) {
         return kExitSkipped;
     }
-    const std::vector<std::string>& runFiles = list->arrFiles;
+    std::vector<std::string>& runFiles = list->arrFiles;
     const bool bReportToOut = command.strReportPath == "-";
     const int reportFd = command.strReportPath ? OpenReport(*command.strReportPath) : -1;
     if (command.strReportPath && reportFd < 0) {
@@ -254,8 +254,10 @@ int Convert(const SCliCommand& command, const std::vector<std::string>& paths,
                                   report->StopInWork();
                               }
                           });
-    const SRunSummary summary = run.OnStartConvert(runFiles, options, std::move(list->arrSourceNames),
-                                                   std::move(list->arrOutputPaths));
+    // The report names the files a stuck run leaves unreported; without one the run takes the only copy.
+    const SRunSummary summary =
+        run.OnStartConvert(report ? runFiles : std::move(runFiles), options, std::move(list->arrSourceNames),
+                           std::move(list->arrOutputPaths));
     host.EndProgressLine();
     host.ShowRunHints(ReadsScannedPages(options));
     interrupts.SetCleanUp({}, {});
@@ -322,25 +324,34 @@ std::vector<std::string> CollectRunFiles(const std::vector<std::string>& paths,
                                          std::vector<std::string>* pSourceNames)
 {
     std::vector<std::string> runFiles;
-    std::unordered_set<std::string> seen;
-    const auto add = [&](const std::string& path, std::string sourceName) {
-        // Without a working folder a relative path stays as given, so its message still names it.
-        std::string absolute = MakeAbsolutePath(path);
-        absolute = absolute.empty() ? path : absolute;
-        if (seen.insert(absolute).second) {
-            runFiles.push_back(std::move(absolute));
-            if (pSourceNames != nullptr) {
-                pSourceNames->push_back(std::move(sourceName));
-            }
+    // The files listed so far, by their place in the list: a list of millions is held once.
+    const auto hashAt = [&runFiles](std::size_t index) { return std::hash<std::string>()(runFiles[index]); };
+    const auto equalAt = [&runFiles](std::size_t a, std::size_t b) { return runFiles[a] == runFiles[b]; };
+    std::unordered_set<std::size_t, decltype(hashAt), decltype(equalAt)> listed(0, hashAt, equalAt);
+    const auto add = [&](std::string runFile, std::string sourceName) {
+        runFiles.push_back(std::move(runFile));
+        if (!listed.insert(runFiles.size() - 1).second) {
+            runFiles.pop_back();
+        } else if (pSourceNames != nullptr) {
+            pSourceNames->push_back(std::move(sourceName));
         }
     };
+    const auto asFolder = [](std::string folder) { return folder.ends_with('/') ? folder : folder + '/'; };
     for (const std::string& path : paths) {
+        // Without a working folder a relative path stays as given, so its message still names it.
+        const std::string absolute = MakeAbsolutePath(path);
         if (IsDirectory(path)) {
+            // The walk names a file by the folder, a '/' and its path below; that folder is made
+            // absolute once for all of them.
+            const std::size_t nBelow = asFolder(path).size();
+            const std::string prefix = asFolder(absolute.empty() ? path : absolute);
             WalkPdfFiles(path, [&](const std::string& file) {
-                add(file, std::filesystem::path(file).lexically_relative(path).string());
+                std::string below = file.substr(nBelow);
+                std::string runFile = prefix + below;
+                add(std::move(runFile), std::move(below));
             });
         } else {
-            add(path, OwnSourceName(path));
+            add(absolute.empty() ? path : absolute, OwnSourceName(path));
         }
     }
     return runFiles;

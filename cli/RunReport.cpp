@@ -39,8 +39,8 @@ int WriteWholeLine(int fd, const std::string& line)
 
 } // namespace
 
-CRunReport::CRunReport(int fd, std::vector<std::string> runFiles, std::string shard)
-    : m_fd(fd), m_arrRunFiles(std::move(runFiles)), m_strShard(std::move(shard))
+CRunReport::CRunReport(int fd, const std::vector<std::string>& runFiles, std::string shard)
+    : m_fd(fd), m_arrRunFiles(runFiles), m_strShard(std::move(shard))
 {
 }
 

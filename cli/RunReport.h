@@ -15,8 +15,11 @@ namespace quillon {
 class CRunReport {
 public:
     // Appends to the descriptor fd the lines of the files of runFiles, which the run reports in
-    // list order; shard, when not empty, is the run's "I/N". The descriptor stays the caller's.
-    CRunReport(int fd, std::vector<std::string> runFiles, std::string shard = {});
+    // list order; shard, when not empty, is the run's "I/N". The descriptor and the list stay the
+    // caller's, the list unchanged while the report lives.
+    CRunReport(int fd, const std::vector<std::string>& runFiles, std::string shard = {});
+    CRunReport(int fd, std::vector<std::string>&& runFiles,
+               std::string shard = {}) = delete; // it would outlive the list
 
     // Any thread. A reader that has gone (EPIPE) ends the program as a closed output does.
     void OnFileReported(const SFileReport& report);
@@ -33,7 +36,7 @@ private:
 
     std::mutex m_mutex;
     const int m_fd;
-    const std::vector<std::string> m_arrRunFiles;
+    const std::vector<std::string>& m_arrRunFiles;
     const std::string m_strShard;
     std::size_t m_nReported = 0;
     bool m_bClosed = false;

@@ -8,7 +8,8 @@
 namespace quillon {
 
 // Calls onCandidate with the full path of every file below folder whose name ends
-// in ".pdf" in any letter case (text from its last dot). A folder's files come
+// in ".pdf" in any letter case (text from its last dot): folder, a '/' unless it ends
+// in one, and the file's path below it. A folder's files come
 // before its subfolders, each group in natural order of the names (NaturalLess:
 // "file2" before "file10"), so one tree gives one list on every machine, whatever
 // order the file system keeps. Hidden entries are included; symbolic links to

@@ -56,10 +56,9 @@ void AddToSummary(SRunSummary& summary, EReportOutcome eOutcome)
 
 } // namespace
 
-// Everything one run's worker owns; the run list and the options copy are
-// written before the thread starts and only read afterwards.
+// Everything one run's worker owns; the options copy is written before the thread
+// starts and only read afterwards. The scheduler holds the run list.
 struct CConvertRun::SWorker {
-    std::vector<std::string> arrRunFiles;
     ConversionOptions options;
     std::unique_ptr<CLaneScheduler> pScheduler;
     std::thread thread;
@@ -98,16 +97,15 @@ SRunSummary CConvertRun::OnStartConvert(std::vector<std::string> runFiles, const
     }
 
     auto pWorker = std::make_shared<SWorker>();
-    pWorker->arrRunFiles = std::move(runFiles);
     pWorker->options = options;
-    pWorker->summary.nFiles = static_cast<int>(pWorker->arrRunFiles.size());
+    pWorker->summary.nFiles = static_cast<int>(runFiles.size());
     const auto started = std::chrono::steady_clock::now();
     try {
         // Even a short list takes every lane: a long document may be split among them.
         const int nLanes = std::min(ParallelConversions(options), m_lanes.MaxLanes());
         m_lanes.EndLanesFrom(nLanes); // no run is under way: the last one's lanes have ended
         pWorker->pScheduler =
-            std::make_unique<CLaneScheduler>(m_lanes, nLanes, pWorker->arrRunFiles, pWorker->options,
+            std::make_unique<CLaneScheduler>(m_lanes, nLanes, std::move(runFiles), pWorker->options,
                                              std::move(sourceNames), std::move(outputPaths));
         SetWorker(pWorker); // an abort reaches the run from its first file on
         pWorker->thread = std::thread([this, pWorker] { ConvertThreadProc(*pWorker); });
@@ -280,7 +278,7 @@ void CConvertRun::ReportStopped(SWorker& worker, int index)
 {
     for (; index < worker.summary.nFiles; ++index) {
         SFileReport report;
-        report.strInput = worker.arrRunFiles[static_cast<std::size_t>(index)];
+        report.strInput = worker.pScheduler->RunFile(index);
         report.eOutcome = EReportOutcome::Stopped;
         report.finished = std::chrono::system_clock::now();
         m_host.OnFileReported(index, report);
@@ -304,12 +302,14 @@ void CConvertRun::OpenResult(const SWorker& worker)
     }
     if (worker.summary.nFiles == 1) {
         if (worker.summary.nConverted == 1) {
-            m_host.OpenOnDesktop(MakeOutputPath(worker.arrRunFiles.front(), options), EDesktopTarget::File);
+            m_host.OpenOnDesktop(MakeOutputPath(worker.pScheduler->RunFile(0), options),
+                                 EDesktopTarget::File);
         }
     } else if (!options.m_strOutputDir.empty() && PathExists(options.m_strOutputDir)) {
         m_host.OpenOnDesktop(options.m_strOutputDir, EDesktopTarget::Folder);
     } else {
-        m_host.OpenOnDesktop(CFilePathInfo(worker.arrRunFiles.front()).GetFolder(), EDesktopTarget::Folder);
+        m_host.OpenOnDesktop(CFilePathInfo(worker.pScheduler->RunFile(0)).GetFolder(),
+                             EDesktopTarget::Folder);
     }
 }
 

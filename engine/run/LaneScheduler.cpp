@@ -79,8 +79,7 @@ CLaneScheduler::CLaneScheduler(CConverterLanes& lanes, int nLanes, std::vector<s
                            : MakeRunOutputPaths(m_arrRunFiles, options)),
       m_arrSourceNames(SourceNames(std::move(sourceNames), m_arrRunFiles)), m_options(options),
       m_nOptionsHash(OutputOptionsHash(options)), m_nAhead(2 * std::max(nLanes, 1)),
-      m_arrEntries(m_arrRunFiles.size()), m_arrLaneEntry(static_cast<std::size_t>(std::max(nLanes, 1)), -1),
-      m_nKeepUpTo(INT_MAX)
+      m_arrLaneEntry(static_cast<std::size_t>(std::max(nLanes, 1)), -1), m_nKeepUpTo(INT_MAX)
 {
     // The lanes wait for the lock until every thread is started, so they count each other right.
     const std::lock_guard<std::mutex> lock(m_mutex);
@@ -105,8 +104,12 @@ std::optional<SConvertedFile> CLaneScheduler::WaitFor(int index, const PageProgr
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_nAwaited = index;
-    m_changed.notify_all();
     SEntry& entry = Entry(index);
+    // Lanes waiting for room ahead wake once half of it is free, so a run of files that take no time
+    // (outputs up to date) wakes them every few files; an entry not done may wait for its turn.
+    if (entry.eState != EState::Done || m_nNextToStart - index <= m_nAhead / 2) {
+        m_changed.notify_all();
+    }
     for (;;) {
         m_changed.wait(lock,
                        [&] { return entry.eState == EState::Done || IsDiscarded(index) || entry.bNewPages; });
@@ -125,12 +128,12 @@ std::optional<SConvertedFile> CLaneScheduler::WaitFor(int index, const PageProgr
         return std::nullopt;
     }
     m_nHandedOut = index;
-    // The file is the run's now: a run of thousands keeps nothing of the files it has taken.
     SConvertedFile file{std::move(entry.arrParts.front()), std::move(entry.outcome), entry.dSeconds,
                         entry.arrPartFiles.empty() ? CPartFile() : std::move(entry.arrPartFiles.front()),
                         std::move(entry.record)};
-    entry = SEntry();
-    entry.eState = EState::Done;
+    // The file is the run's now, and the entries before it were handed out already.
+    m_entries.pop_front();
+    ++m_nFirstEntry;
     return file;
 }
 
@@ -167,8 +170,9 @@ void CLaneScheduler::DiscardAfter(int nKeepUpTo)
             m_lanes.Lane(static_cast<int>(nLane)).Abort();
         }
     }
-    for (std::size_t index = static_cast<std::size_t>(nKeepUpTo + 1); index < m_arrEntries.size(); ++index) {
-        SEntry& entry = m_arrEntries[index];
+    const auto nFirstDiscarded = static_cast<std::size_t>(std::max(nKeepUpTo + 1 - m_nFirstEntry, 0));
+    for (std::size_t nAt = nFirstDiscarded; nAt < m_entries.size(); ++nAt) {
+        SEntry& entry = m_entries[nAt];
         if (entry.eState == EState::Working) {
             // A lane that cannot end its file at once writes on into a file no longer named.
             RemovePartNames(entry.arrPartFiles);
@@ -220,7 +224,7 @@ void CLaneScheduler::LaneProc(int nLane)
 // enough; none when the lanes end.
 std::optional<CLaneScheduler::STask> CLaneScheduler::TakeTask(std::unique_lock<std::mutex>& lock)
 {
-    const int nCount = static_cast<int>(m_arrEntries.size());
+    const int nCount = EntryCount();
     for (;;) {
         while (!m_partTasks.empty()) {
             const STask task = m_partTasks.front();
@@ -270,7 +274,10 @@ bool CLaneScheduler::StartEntry(std::unique_lock<std::mutex>& lock, IFileConvert
         --m_nStarting;
         entry.outcome = {EFileResult::UpToDate};
         entry.eState = IsDiscarded(index) ? EState::Discarded : EState::Done;
-        m_changed.notify_all();
+        // Only the awaited entry is waited for, and lanes wait for the last start to end.
+        if (index == m_nAwaited || m_nStarting == 0) {
+            m_changed.notify_all();
+        }
         return false;
     }
     if (job.WritesInPlace()) {
@@ -309,7 +316,7 @@ bool CLaneScheduler::StartEntry(std::unique_lock<std::mutex>& lock, IFileConvert
 int CLaneScheduler::CountParts(std::unique_lock<std::mutex>& lock, IFileConverter& converter, SEntry& entry)
 {
     const SConvertJob job = entry.arrParts.front();
-    const int nRemaining = static_cast<int>(m_arrEntries.size()) - m_nNextToStart;
+    const int nRemaining = EntryCount() - m_nNextToStart;
     // A page read by OCR takes seconds, so such a run spreads every document's pages over all its
     // lanes; parts wait for a lane like files. Every option set joins to the same bytes as the
     // whole (bench/split-check.sh).
@@ -327,6 +334,15 @@ int CLaneScheduler::CountParts(std::unique_lock<std::mutex>& lock, IFileConverte
         return std::max(1, std::min(nLanes, entry.nSpanPages));
     }
     return std::max(1, std::min(FreeLanes() + 1, entry.nSpanPages / kMinPagesPerPart));
+}
+
+// Queued entries are made as they come within reach; an entry handed out is never asked for again.
+CLaneScheduler::SEntry& CLaneScheduler::Entry(int index)
+{
+    while (m_nFirstEntry + static_cast<int>(m_entries.size()) <= index) {
+        m_entries.emplace_back();
+    }
+    return m_entries[static_cast<std::size_t>(index - m_nFirstEntry)];
 }
 
 // A lane's word on the pages of its task; wakes WaitFor when the entry is the one awaited.

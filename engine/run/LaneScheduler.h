@@ -62,6 +62,9 @@ public:
     // Discards every entry WaitFor has not returned and waits for the lanes to end.
     void Finish();
 
+    // Entry index of the run list; any thread.
+    const std::string& RunFile(int index) const { return m_arrRunFiles[static_cast<std::size_t>(index)]; }
+
     // Once per run: a folder whose part files left by other runs stay, its file system taking no
     // locks. Any thread.
     std::optional<std::string> TakeNoLocksFolder() { return m_partFiles.TakeNoLocksFolder(); }
@@ -107,7 +110,8 @@ private:
     void DropEntry(SEntry& entry);
     static void EmptyUnfinishedInPlace(const SEntry& entry);
     bool IsDiscarded(int index) const { return index > m_nKeepUpTo; }
-    SEntry& Entry(int index) { return m_arrEntries[static_cast<std::size_t>(index)]; }
+    SEntry& Entry(int index);
+    int EntryCount() const { return static_cast<int>(m_arrRunFiles.size()); }
 
     CConverterLanes& m_lanes;
     const std::vector<std::string> m_arrRunFiles;
@@ -120,7 +124,10 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::vector<SEntry> m_arrEntries;
+    // The entries from m_nFirstEntry on that have been started or awaited: a run of any length holds
+    // only those within reach of the awaited one.
+    std::deque<SEntry> m_entries;
+    int m_nFirstEntry = 0;
     std::deque<STask> m_partTasks;   // page ranges of split documents, waiting for a lane
     std::vector<int> m_arrLaneEntry; // the entry each lane works on, -1 for none
     int m_nBusyLanes = 0;

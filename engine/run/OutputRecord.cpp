@@ -2,6 +2,7 @@
 
 #include "util/Fnv1a.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@ namespace {
 
 constexpr const char* kAttributeName = "user.quillon.source";
 constexpr const char* kFormatVersion = "1";
+constexpr std::size_t kRecordGuess = 256;
 
 template <typename T>
 void AppendNumber(std::string& text, T nValue)
@@ -31,20 +33,26 @@ bool IsUnsupported(int nError)
     return nError == ENOTSUP || nError == EOPNOTSUPP;
 }
 
-// The output's record as its file system keeps it.
+// The output's record as its file system keeps it. A record fits the buffer but for a very long
+// source name, so most outputs take one call.
 void ReadAttribute(const std::string& outputPath, SOutputFacts& facts)
 {
-    const ssize_t nSize = getxattr(outputPath.c_str(), kAttributeName, nullptr, 0);
-    if (nSize >= 0) {
-        facts.strRecord.resize(static_cast<std::size_t>(nSize));
-        const ssize_t nRead =
-            getxattr(outputPath.c_str(), kAttributeName, facts.strRecord.data(), facts.strRecord.size());
-        if (nRead >= 0) {
-            facts.strRecord.resize(static_cast<std::size_t>(nRead));
-            facts.eAttribute = SOutputFacts::EAttribute::Present;
-            return;
-        }
+    facts.strRecord.resize(kRecordGuess);
+    ssize_t nRead =
+        getxattr(outputPath.c_str(), kAttributeName, facts.strRecord.data(), facts.strRecord.size());
+    if (nRead < 0 && errno == ERANGE) {
+        const ssize_t nSize = getxattr(outputPath.c_str(), kAttributeName, nullptr, 0);
+        facts.strRecord.resize(static_cast<std::size_t>(std::max<ssize_t>(nSize, 0)));
+        nRead = nSize < 0 ? nSize
+                          : getxattr(outputPath.c_str(), kAttributeName, facts.strRecord.data(),
+                                     facts.strRecord.size());
     }
+    if (nRead >= 0) {
+        facts.strRecord.resize(static_cast<std::size_t>(nRead));
+        facts.eAttribute = SOutputFacts::EAttribute::Present;
+        return;
+    }
+    facts.strRecord.clear();
     facts.eAttribute =
         IsUnsupported(errno) ? SOutputFacts::EAttribute::Unsupported : SOutputFacts::EAttribute::Missing;
 }

@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
 #include <thread>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace quillon {
 
@@ -39,44 +40,80 @@ STextSettings TextSettingsFrom(const ConversionOptions& options)
     return settings;
 }
 
-std::string MakeOutputPath(const std::string& pdfPath, const ConversionOptions& options)
+namespace {
+
+// The output folder the options name, ending in '/', when it is set and exists; empty otherwise.
+std::string ChosenOutputFolder(const ConversionOptions& options)
+{
+    std::string folder = options.m_strOutputDir;
+    if (folder.empty() || !PathExists(folder)) {
+        return {};
+    }
+    if (folder.back() != '/') {
+        folder += '/';
+    }
+    return folder;
+}
+
+// The output file of pdfPath in outputFolder, or beside the PDF file when that is empty.
+std::string OutputPathIn(const std::string& outputFolder, const std::string& pdfPath,
+                         const ConversionOptions& options)
 {
     const CFilePathInfo info(pdfPath);
-    std::string folder = info.GetFolder();
-    if (!options.m_strOutputDir.empty() && PathExists(options.m_strOutputDir)) {
-        folder = options.m_strOutputDir;
-        if (folder.back() != '/') {
-            folder += '/';
-        }
-    }
-    return folder + info.GetTitle() + (WritesHtml(options) ? ".htm" : ".txt");
+    return (outputFolder.empty() ? info.GetFolder() : outputFolder) + info.GetTitle() +
+           (WritesHtml(options) ? ".htm" : ".txt");
+}
+
+} // namespace
+
+std::string MakeOutputPath(const std::string& pdfPath, const ConversionOptions& options)
+{
+    return OutputPathIn(ChosenOutputFolder(options), pdfPath, options);
 }
 
 std::vector<std::string> MakeRunOutputPaths(const std::vector<std::string>& runFiles,
                                             const ConversionOptions& options)
 {
+    const std::string outputFolder = ChosenOutputFolder(options);
     std::vector<std::string> outputs;
     outputs.reserve(runFiles.size());
     for (const std::string& pdfPath : runFiles) {
-        outputs.push_back(MakeOutputPath(pdfPath, options));
+        outputs.push_back(OutputPathIn(outputFolder, pdfPath, options));
     }
-    // Every file's own name is taken first, so a numbered name never lands on a later file's.
-    std::unordered_set<std::string> taken(outputs.begin(), outputs.end());
-    std::unordered_set<std::string> kept;
-    for (std::string& output : outputs) {
-        if (kept.insert(output).second) {
+    // The first file of each name, sorted by name: it keeps the name, so these stay the files' own
+    // names while the later files of a name are numbered. Every own name is taken first, so a numbered
+    // name never lands on a later file's.
+    std::vector<std::size_t> firsts(outputs.size());
+    std::iota(firsts.begin(), firsts.end(), std::size_t{0});
+    std::sort(firsts.begin(), firsts.end(), [&outputs](std::size_t a, std::size_t b) {
+        const int nOrder = outputs[a].compare(outputs[b]);
+        return nOrder != 0 ? nOrder < 0 : a < b;
+    });
+    firsts.erase(std::unique(firsts.begin(), firsts.end(),
+                             [&outputs](std::size_t a, std::size_t b) { return outputs[a] == outputs[b]; }),
+                 firsts.end());
+    const auto findOwn = [&outputs, &firsts](const std::string& name) {
+        const auto found = std::lower_bound(
+            firsts.begin(), firsts.end(), name,
+            [&outputs](std::size_t index, const std::string& sought) { return outputs[index] < sought; });
+        return found != firsts.end() && outputs[*found] == name ? found : firsts.end();
+    };
+    // "NAME (n).EXT" comes from NAME.EXT alone, and a number it tried stays taken: each name counts
+    // on from its last number, and only the own names can be in the way.
+    std::unordered_map<std::size_t, int> nextNumbers; // by the place of the name in firsts
+    for (std::size_t index = 0; index < outputs.size(); ++index) {
+        std::string& output = outputs[index];
+        const auto own = findOwn(output);
+        if (*own == index) {
             continue;
         }
+        int& nNext = nextNumbers.try_emplace(static_cast<std::size_t>(own - firsts.begin()), 2).first->second;
         const std::size_t dot = output.rfind('.');
-        const std::string name = output.substr(0, dot);
-        const std::string extension = output.substr(dot);
-        for (int n = 2;; ++n) {
-            std::string numbered = name + " (" + std::to_string(n) + ")" + extension;
-            if (taken.insert(numbered).second) {
-                output = std::move(numbered);
-                break;
-            }
-        }
+        std::string numbered;
+        do {
+            numbered = output.substr(0, dot) + " (" + std::to_string(nNext++) + ")" + output.substr(dot);
+        } while (findOwn(numbered) != firsts.end());
+        output = std::move(numbered);
     }
     return outputs;
 }

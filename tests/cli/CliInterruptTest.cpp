@@ -24,7 +24,13 @@ std::pair<int, std::vector<pid_t>> KillWhen(const std::vector<std::string>& args
     std::vector<std::string> argv = args;
     argv.insert(argv.begin(), QUILLON_CLI_PATH);
     const SProcessResult result = RunProcess(argv, {}, [&](pid_t cli) {
+        // A moment missed (the run went past it) fails the test instead of waiting for ever.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while ((helpers = ChildProcesses(cli)).size() != nHelpers || !ready()) {
+            if (std::chrono::steady_clock::now() > giveUp) {
+                ADD_FAILURE() << "the moment to send the signal never came";
+                break;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         kill(cli, signal);

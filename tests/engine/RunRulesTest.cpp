@@ -2,10 +2,13 @@
 // machine's processors; the outputs of a run.
 #include "engine/run/RunRules.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,12 +95,54 @@ TEST(RunRules, RunOutputPathsNumberTheLaterOfCollidingOutputs)
          0,
          {"/in/x (2).pdf", "/in/x (2).PDF", "/in/x.pdf", "/in/x.PDF"},
          {"/in/x (2).txt", "/in/x (2) (2).txt", "/in/x.txt", "/in/x (3).txt"}},
+        {"a later file named a (3) keeps its name; the repeats after it pass it by",
+         0,
+         {"/in/a.pdf", "/in/a.PDF", "/in/a (3).pdf", "/in/a.Pdf", "/in/a.pDf"},
+         {"/in/a.txt", "/in/a (2).txt", "/in/a (3).txt", "/in/a (4).txt", "/in/a (5).txt"}},
+        {"names differing in case are different names",
+         0,
+         {"/in/A.pdf", "/in/a.pdf", "/in/A.PDF", "/in/a.PDF"},
+         {"/in/A.txt", "/in/a.txt", "/in/A (2).txt", "/in/a (2).txt"}},
+        {"names with dots are numbered before the extension",
+         0,
+         {"/in/v1.2.pdf", "/in/v1.2.PDF", "/in/v1.2 (2).pdf", "/in/.pdf", "/in/.PDF"},
+         {"/in/v1.2.txt", "/in/v1.2 (3).txt", "/in/v1.2 (2).txt", "/in/.txt", "/in/ (2).txt"}},
+        {"interleaved repeats of two names",
+         0,
+         {"/in/p.pdf", "/in/q.pdf", "/in/p.PDF", "/in/q.PDF", "/in/p.Pdf", "/in/q (2).pdf"},
+         {"/in/p.txt", "/in/q.txt", "/in/p (2).txt", "/in/q (3).txt", "/in/p (3).txt", "/in/q (2).txt"}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         ConversionOptions options;
         options.m_nOutputMode = c.nOutputMode;
         EXPECT_EQ(MakeRunOutputPaths(c.files, options), c.expected);
+    }
+}
+
+// 40,000 files in 4,000 folders whose names repeat every ten folders, all into one output folder:
+// the k-th file of a name gets "NAME (k).txt".
+TEST(RunRules, RunOutputPathsNumberManyRepeatsOfFewNames)
+{
+    const CTempDir outputDir;
+    ConversionOptions options;
+    options.m_strOutputDir = outputDir.Path();
+    std::vector<std::string> files;
+    std::vector<std::string> expected;
+    std::map<std::string, int> seen;
+    for (int nFolder = 0; nFolder < 4000; ++nFolder) {
+        for (int nSlot = 0; nSlot < 10; ++nSlot) {
+            const std::string title = "doc-" + std::to_string(nFolder % 10 * 10 + nSlot);
+            files.push_back("/in/d" + std::to_string(nFolder) + "/" + title + ".pdf");
+            const int nSeen = ++seen[title];
+            expected.push_back(
+                outputDir.File(title + (nSeen == 1 ? "" : " (" + std::to_string(nSeen) + ")") + ".txt"));
+        }
+    }
+    const std::vector<std::string> outputs = MakeRunOutputPaths(files, options);
+    ASSERT_EQ(outputs.size(), expected.size());
+    for (std::size_t index = 0; index < outputs.size(); ++index) {
+        ASSERT_EQ(outputs[index], expected[index]) << files[index];
     }
 }
 
