@@ -14,6 +14,9 @@ namespace {
 
 // Each part opens the document anew, so a part is worth a lane only from this many pages on.
 constexpr int kMinPagesPerPart = 32;
+// Files found up to date that the lanes may check ahead of the awaited one beyond the usual
+// reach: the worker then takes them in bursts instead of being woken for each.
+constexpr int kUpToDateReach = 256;
 
 // Takes the names of the part files away; the files stay held until their entry lets them go.
 void RemovePartNames(const std::vector<CPartFile>& files)
@@ -105,9 +108,13 @@ std::optional<SConvertedFile> CLaneScheduler::WaitFor(int index, const PageProgr
     std::unique_lock<std::mutex> lock(m_mutex);
     m_nAwaited = index;
     SEntry& entry = Entry(index);
+    if (entry.bUpToDateAhead) {
+        entry.bUpToDateAhead = false;
+        --m_nUpToDateAhead;
+    }
     // Lanes waiting for room ahead wake once half of it is free, so a run of files that take no time
     // (outputs up to date) wakes them every few files; an entry not done may wait for its turn.
-    if (entry.eState != EState::Done || m_nNextToStart - index <= m_nAhead / 2) {
+    if (entry.eState != EState::Done || StartRoom() > m_nAhead / 2) {
         m_changed.notify_all();
     }
     for (;;) {
@@ -236,12 +243,14 @@ std::optional<CLaneScheduler::STask> CLaneScheduler::TakeTask(std::unique_lock<s
         }
         const bool bNoMoreFiles = IsDiscarded(m_nNextToStart) || m_nNextToStart >= nCount;
         if (bNoMoreFiles && m_nStarting == 0) {
+            WakeWorkerIfAwaitedDone();
             return std::nullopt;
         }
-        if (!bNoMoreFiles && m_nNextToStart <= m_nAwaited + m_nAhead) {
+        if (!bNoMoreFiles && StartRoom() > 0) {
             ++m_nStarting;
             return STask{m_nNextToStart++, 0};
         }
+        WakeWorkerIfAwaitedDone();
         m_changed.wait(lock);
     }
 }
@@ -274,13 +283,19 @@ bool CLaneScheduler::StartEntry(std::unique_lock<std::mutex>& lock, IFileConvert
         --m_nStarting;
         entry.outcome = {EFileResult::UpToDate};
         entry.eState = IsDiscarded(index) ? EState::Discarded : EState::Done;
-        // Only the awaited entry is waited for, and lanes wait for the last start to end.
-        if (index == m_nAwaited || m_nStarting == 0) {
+        if (entry.eState == EState::Done && index > m_nAwaited) {
+            entry.bUpToDateAhead = true;
+            ++m_nUpToDateAhead;
+        }
+        // The worker is woken when this lane waits or starts a conversion, not for every such
+        // file: a rerun checks thousands of them a second. Lanes wait for the last start to end.
+        if (m_nStarting == 0 && (IsDiscarded(m_nNextToStart) || m_nNextToStart >= EntryCount())) {
             m_changed.notify_all();
         }
         return false;
     }
     if (job.WritesInPlace()) {
+        WakeWorkerIfAwaitedDone();
         m_changed.wait(lock, [&] { return m_nAwaited >= index || IsDiscarded(index); });
         if (!IsDiscarded(index)) {
             lock.unlock();
@@ -334,6 +349,22 @@ int CLaneScheduler::CountParts(std::unique_lock<std::mutex>& lock, IFileConverte
         return std::max(1, std::min(nLanes, entry.nSpanPages));
     }
     return std::max(1, std::min(FreeLanes() + 1, entry.nSpanPages / kMinPagesPerPart));
+}
+
+// How many more files the lanes may start: the awaited one and up to 2 x lanes after it, not
+// counting those found up to date, which hold no part file (up to kUpToDateReach of them).
+int CLaneScheduler::StartRoom() const
+{
+    return m_nAwaited + m_nAhead + std::min(m_nUpToDateAhead, kUpToDateReach) - m_nNextToStart + 1;
+}
+
+// Before a lane waits: the worker may be waiting for an entry that a lane found up to date.
+void CLaneScheduler::WakeWorkerIfAwaitedDone()
+{
+    if (m_nAwaited >= m_nFirstEntry && m_nAwaited < m_nFirstEntry + static_cast<int>(m_entries.size()) &&
+        m_entries[static_cast<std::size_t>(m_nAwaited - m_nFirstEntry)].eState == EState::Done) {
+        m_changed.notify_all();
+    }
 }
 
 // Queued entries are made as they come within reach; an entry handed out is never asked for again.

@@ -36,7 +36,8 @@ struct SConvertedFile {
 class CLaneScheduler {
 public:
     // Starts nLanes lanes (at least one) on the run files; they start files at most
-    // 2 × nLanes ahead of the file awaited. sourceNames holds each file's path below the argument
+    // 2 × nLanes ahead of the file awaited, not counting those found up to date (at most
+    // kUpToDateReach of them). sourceNames holds each file's path below the argument
     // it came from, for its output's record; without one name per file, each goes by its own.
     // outputPaths holds each file's output; without one per file, MakeRunOutputPaths plans them.
     // Throws std::system_error when no lane can start.
@@ -84,8 +85,9 @@ private:
         std::optional<SFileStamp> inPlaceBefore; // of an output written in place, once its job begins
         std::vector<SFileOutcome> arrPartOutcomes;
         std::vector<SPartPages> arrPartPages;
-        int nSpanPages = 0;     // of a document split into page ranges, the pages of them all
-        bool bNewPages = false; // pages done that WaitFor has not told yet
+        int nSpanPages = 0;          // of a document split into page ranges, the pages of them all
+        bool bNewPages = false;      // pages done that WaitFor has not told yet
+        bool bUpToDateAhead = false; // counted in m_nUpToDateAhead
         int nPartsLeft = 0;
         SFileOutcome outcome;
         std::chrono::steady_clock::time_point started;
@@ -111,6 +113,8 @@ private:
     static void EmptyUnfinishedInPlace(const SEntry& entry);
     bool IsDiscarded(int index) const { return index > m_nKeepUpTo; }
     SEntry& Entry(int index);
+    int StartRoom() const;
+    void WakeWorkerIfAwaitedDone();
     int EntryCount() const { return static_cast<int>(m_arrRunFiles.size()); }
 
     CConverterLanes& m_lanes;
@@ -128,6 +132,7 @@ private:
     // only those within reach of the awaited one.
     std::deque<SEntry> m_entries;
     int m_nFirstEntry = 0;
+    int m_nUpToDateAhead = 0;        // entries after the awaited one found up to date, which hold nothing
     std::deque<STask> m_partTasks;   // page ranges of split documents, waiting for a lane
     std::vector<int> m_arrLaneEntry; // the entry each lane works on, -1 for none
     int m_nBusyLanes = 0;

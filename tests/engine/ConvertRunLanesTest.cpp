@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <thread>
 
 namespace quillon::test {
@@ -197,6 +198,36 @@ public:
 
 // A run of many thousand files must not keep each file's outcome, texts and paths once the
 // run has taken it: the lanes' memory stays that of the files in work.
+// A rerun with most outputs up to date: the lanes check them far ahead of the reporting, which
+// takes them in bursts, and still every file is reported once, in order, and only the changed
+// ones, here and in a row longer than the lanes' reach, are converted.
+TEST_F(ConvertRunLanesTest, ARerunConvertsOnlyTheChangedFilesAndReportsEveryOne)
+{
+    m_options.m_nSkipUpToDate = 0;
+    const std::vector<std::string> files = Files(700);
+    for (const std::string& file : files) {
+        WriteWholeFile(file, "%PDF-1.4 " + file);
+    }
+    ASSERT_EQ(Run(files).nConverted, 700);
+    std::set<std::string> changed;
+    for (const int index : {0, 299, 300, 301, 302, 303, 304, 305, 306, 699}) {
+        const std::string& file = files[static_cast<std::size_t>(index)];
+        WriteWholeFile(file, "%PDF-1.4 changed " + file);
+        changed.insert(file);
+    }
+    const std::size_t nStartedBefore = m_script.Started().size();
+    const SRunSummary summary = Run(files);
+
+    const std::vector<std::string> started = m_script.Started();
+    EXPECT_EQ(
+        std::set<std::string>(started.begin() + static_cast<std::ptrdiff_t>(nStartedBefore), started.end()),
+        changed);
+    EXPECT_EQ(summary.nConverted, 10);
+    EXPECT_EQ(summary.nUpToDate, 690);
+    EXPECT_EQ(m_host.EventsStartingWith("status:File").back(), "status:File 700 of 700, 100%");
+    EXPECT_EQ(PartFilesIn(m_dir.Path()), std::vector<std::string>());
+}
+
 TEST_F(ConvertRunLanesTest, TheLanesKeepNothingOfAFileTheRunHasTaken)
 {
     const auto heapInUse = [] { return mallinfo2().uordblks; };
