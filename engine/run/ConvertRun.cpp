@@ -302,8 +302,7 @@ void CConvertRun::OpenResult(const SWorker& worker)
     }
     if (worker.summary.nFiles == 1) {
         if (worker.summary.nConverted == 1) {
-            m_host.OpenOnDesktop(MakeOutputPath(worker.pScheduler->RunFile(0), options),
-                                 EDesktopTarget::File);
+            m_host.OpenOnDesktop(worker.pScheduler->OutputPath(0), EDesktopTarget::File);
         }
     } else if (!options.m_strOutputDir.empty() && PathExists(options.m_strOutputDir)) {
         m_host.OpenOnDesktop(options.m_strOutputDir, EDesktopTarget::Folder);

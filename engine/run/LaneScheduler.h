@@ -65,6 +65,11 @@ public:
 
     // Entry index of the run list; any thread.
     const std::string& RunFile(int index) const { return m_arrRunFiles[static_cast<std::size_t>(index)]; }
+    // Its output as planned; any thread.
+    const std::string& OutputPath(int index) const
+    {
+        return m_arrOutputPaths[static_cast<std::size_t>(index)];
+    }
 
     // Once per run: a folder whose part files left by other runs stay, its file system taking no
     // locks. Any thread.

@@ -64,6 +64,18 @@ TEST_F(ConvertRunTest, SkippedFilesCountButSetNoProgress)
     EXPECT_EQ(summary.nSkipped, 1);
 }
 
+// A run of one file of a longer list (a shard) opens the output planned over that list.
+TEST_F(ConvertRunTest, OneFileOpensTheOutputItWasGiven)
+{
+    const std::string b = Pdf("b.pdf");
+    const std::string numbered = m_dir.File("b (2).txt");
+    CConvertRun run(m_host, m_converter);
+    run.OnStartConvert({b}, m_options, {}, {numbered});
+
+    EXPECT_EQ(m_host.EventsStartingWith("open:"), (std::vector<std::string>{"open:" + numbered}));
+    EXPECT_NE(ReadWholeFile(numbered).find("Page 1 line one"), std::string::npos);
+}
+
 TEST_F(ConvertRunTest, OneFileIsOpenedAndAnExistingOutputReplaced)
 {
     const std::string b = Pdf("b.pdf");
