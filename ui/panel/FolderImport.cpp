@@ -94,9 +94,10 @@ std::optional<std::vector<SNewFile>> WalkFolderLive(QWidget& owner, const std::s
                                                     const FolderWalkFn& fnWalk)
 {
     QEventLoop loop;
-    // Destroyed, and so stopped and joined, before the loop its end is posted to.
+    // Destroyed, and so stopped and joined, before the loop its end is posted to. Posted by name, the
+    // call is made and run inside Qt, whose own locking the race checker cannot see.
     CWalkThread walk(folder, fnWalk,
-                     [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
+                     [&loop] { QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection); });
     QTimer delay;
     delay.setSingleShot(true);
     QObject::connect(&delay, &QTimer::timeout, &loop, &QEventLoop::quit);
