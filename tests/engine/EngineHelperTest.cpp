@@ -190,7 +190,9 @@ TEST_F(EngineHelperTest, CrashedHelperIsReplacedAndTheRunGoesOn)
 {
     const std::string big = WritePdf(m_dir.File("big.pdf"), SimpleDoc(3000));
     const std::string good = WritePdf(m_dir.File("good.pdf"), SimpleDoc(1));
-    CHelperConverter converter(QUILLON_ENGINE_PATH, m_limits);
+    // The crash is told by the helper's end, not its silence: the long limit leaves a sanitizer
+    // build's helper the seconds its report of the signal takes.
+    CHelperConverter converter(QUILLON_ENGINE_PATH, SEngineLimits{60, 2048});
     CConvertRun run(m_host, converter);
     pid_t crashed = 0;
     // The fault: the helper dies of a segmentation fault once it has begun the output.
