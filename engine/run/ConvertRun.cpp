@@ -143,12 +143,16 @@ void CConvertRun::OnStopConvert()
 
 void CConvertRun::AbortRun()
 {
-    m_lanes.Close();
-    const std::lock_guard<std::mutex> lock(m_workerMutex);
-    if (m_pWorker) {
-        m_pWorker->bAborted = true;
-        m_pWorker->pScheduler->DiscardAll();
+    {
+        // Before the lanes close: a file whose helper the closing ends must read as stopped, not
+        // failed, and a file converted ahead must not take its output's name.
+        const std::lock_guard<std::mutex> lock(m_workerMutex);
+        if (m_pWorker) {
+            m_pWorker->bAborted = true;
+            m_pWorker->pScheduler->DiscardAll();
+        }
     }
+    m_lanes.Close();
 }
 
 bool CConvertRun::WaitForAbortedRun(std::chrono::milliseconds limit)
