@@ -26,16 +26,16 @@ def problems_of(job):
             problems.append(text)
 
     expect(job.get("apiVersion") == "batch/v1", "apiVersion is not batch/v1")
-    spec = job.get("spec") or {}
-    completions, parallelism = spec.get("completions"), spec.get("parallelism", 1)
-    expect(spec.get("completionMode") == "Indexed", "completionMode is not Indexed")
+    job_spec = job.get("spec") or {}
+    completions, parallelism = job_spec.get("completions"), job_spec.get("parallelism", 1)
+    expect(job_spec.get("completionMode") == "Indexed", "completionMode is not Indexed")
     expect(isinstance(completions, int) and 1 <= completions <= 100000,
            "completions is not a shard count from 1 to 100000")
     expect(isinstance(parallelism, int) and 1 <= parallelism <= (completions or 0),
            "parallelism is not from 1 to completions")
-    pod = (spec.get("template") or {}).get("spec") or {}
+    pod = (job_spec.get("template") or {}).get("spec") or {}
     expect(pod.get("restartPolicy") in ("Never", "OnFailure"), "restartPolicy is not Never or OnFailure")
-    if "backoffLimitPerIndex" in spec:
+    if "backoffLimitPerIndex" in job_spec:
         expect(pod.get("restartPolicy") == "Never", "backoffLimitPerIndex needs restartPolicy Never")
     containers = pod.get("containers") or []
     expect(len(containers) == 1, "not exactly one container")

@@ -40,6 +40,30 @@ std::vector<std::string> NewPidNamespace()
     return {};
 }
 
+// Runs of quillon-cli, each in a container of its own, with one settings file, two lanes and
+// one output folder.
+class CContainerRuns {
+public:
+    CContainerRuns(const std::vector<std::string>& container, const std::string& settings,
+                   const std::string& out)
+        : m_arrPrefix(container)
+    {
+        m_arrPrefix.insert(m_arrPrefix.end(),
+                           {QUILLON_CLI_PATH, "--settings", settings, "--jobs", "2", "--output-dir", out});
+    }
+
+    SProcessResult Run(const std::vector<std::string>& args,
+                       const std::function<void(pid_t)>& whileRunning = {}) const
+    {
+        std::vector<std::string> argv = m_arrPrefix;
+        argv.insert(argv.end(), args.begin(), args.end());
+        return RunProcess(argv, {}, whileRunning);
+    }
+
+private:
+    std::vector<std::string> m_arrPrefix;
+};
+
 // The outcome the report gives input, empty when it has no line for it.
 std::string OutcomeOf(const std::string& report, const std::string& input)
 {
@@ -73,17 +97,11 @@ TEST(CliContainersTest, TwoRunsAsProcessOneOfTheirContainersKeepTheirOwnPartFile
     const std::string otherFirst = WritePdf(dir.File("b/first.pdf"), SimpleDoc(1));
     const std::string settings = WriteWholeFile(dir.File("Settings.ini"), "[Engine]\nFile Timeout=5\n");
     const std::string out = dir.File("out");
-    const auto cli = [&](const std::vector<std::string>& args) {
-        std::vector<std::string> argv = container;
-        argv.insert(argv.end(),
-                    {QUILLON_CLI_PATH, "--settings", settings, "--jobs", "2", "--output-dir", out});
-        argv.insert(argv.end(), args.begin(), args.end());
-        return RunProcess(argv);
-    };
+    const CContainerRuns cli(container, settings, out);
 
-    std::thread slow([&] { cli({"--report", dir.File("slow.jsonl"), hang, slowDoc}); });
+    std::thread slow([&] { cli.Run({"--report", dir.File("slow.jsonl"), hang, slowDoc}); });
     const bool bHeld = !WaitForPartFile(dir.File("out/doc.txt")).empty();
-    const SProcessResult other = cli({"--report", dir.File("other.jsonl"), otherFirst, otherDoc});
+    const SProcessResult other = cli.Run({"--report", dir.File("other.jsonl"), otherFirst, otherDoc});
     slow.join();
     ASSERT_TRUE(bHeld);
 
@@ -119,21 +137,14 @@ TEST(CliContainersTest, ACleanUpRemovesTheKilledRunsPartFileAndKeepsTheLiveRuns)
     const std::string cleanDoc = WritePdf(dir.File("clean/clean.pdf"), SimpleDoc(1));
     const std::string settings = WriteWholeFile(dir.File("Settings.ini"), "[Engine]\nFile Timeout=60\n");
     const std::string out = dir.File("out");
-    const auto cli = [&](const std::vector<std::string>& args,
-                         const std::function<void(pid_t)>& whileRunning = {}) {
-        std::vector<std::string> argv = container;
-        argv.insert(argv.end(),
-                    {QUILLON_CLI_PATH, "--settings", settings, "--jobs", "2", "--output-dir", out});
-        argv.insert(argv.end(), args.begin(), args.end());
-        return RunProcess(argv, {}, whileRunning);
-    };
+    const CContainerRuns cli(container, settings, out);
 
     SProcessResult live;
-    std::thread liveRun([&] { live = cli({"--report", dir.File("live.jsonl"), liveHang, liveDoc}); });
+    std::thread liveRun([&] { live = cli.Run({"--report", dir.File("live.jsonl"), liveHang, liveDoc}); });
     const bool bLiveHolds = !WaitForPartFile(dir.File("out/live.txt")).empty();
     const std::vector<std::string> liveParts = PartFilesIn(out);
     std::atomic<pid_t> deadPid = 0;
-    std::thread deadRun([&] { cli({deadHang, deadDoc}, [&](pid_t pid) { deadPid = pid; }); });
+    std::thread deadRun([&] { cli.Run({deadHang, deadDoc}, [&](pid_t pid) { deadPid = pid; }); });
     const bool bDeadHolds = !WaitForPartFile(dir.File("out/dead.txt")).empty();
     if (deadPid != 0) {
         kill(deadPid, SIGKILL);
@@ -147,7 +158,7 @@ TEST(CliContainersTest, ACleanUpRemovesTheKilledRunsPartFileAndKeepsTheLiveRuns)
             deadParts.push_back(part);
         }
     }
-    const SProcessResult clean = cli({cleanDoc});
+    const SProcessResult clean = cli.Run({cleanDoc});
     std::vector<std::string> partsAfterCleanUp = PartFilesIn(out);
     // The live run's first file reads an empty document and fails; its second one then goes on.
     close(open(liveHang.c_str(), O_WRONLY | O_CLOEXEC));
