@@ -8,6 +8,7 @@
 #include "cli/ReportSummary.h"
 #include "cli/RunReport.h"
 #include "cli/RunShard.h"
+#include "cli/SandboxCheck.h"
 #include "cli/StatusLines.h"
 #include "cli/SummaryPrinter.h"
 #include "engine/protocol/HelperConverter.h"
@@ -283,25 +284,53 @@ int ConvertInProcess(const SCliCommand& command, const std::vector<std::string>&
         err << "quillon-cli: " << error << "\n";
         return kExitSkipped; // nothing was converted
     }
+    if (command.bVerbose) {
+        err << "sandbox: off, the engine runs inside quillon-cli (--in-process)\n";
+    }
     CConverterLanes lanes(*pConverter); // one engine environment serves one file at a time
     return Convert(command, paths, options, lanes, out, err, interrupts);
 }
 
-int ConvertInHelper(const SCliCommand& command, const std::vector<std::string>& paths,
-                    const ConversionOptions& options, std::ostream& out, std::ostream& err,
-                    CInterruptWatch& interrupts)
+// The engine's limits of --settings, or the defaults; none, having said why, when a value is refused.
+std::optional<SEngineLimits> LoadLimits(const SCliCommand& command, std::ostream& err)
 {
     std::string problem;
     const SEngineLimits limits = command.strSettingsPath
                                      ? LoadEngineLimits(CIniFile(*command.strSettingsPath), &problem)
                                      : SEngineLimits();
     if (!problem.empty()) {
-        return UsageError(err, *command.strSettingsPath + ": " + problem);
+        UsageError(err, *command.strSettingsPath + ": " + problem);
+        return std::nullopt;
     }
-    const std::string enginePath = GetExecutableDir() + "quillon-engine";
-    CConverterLanes lanes([&] { return std::make_unique<CHelperConverter>(enginePath, limits); },
+    return limits;
+}
+
+std::string EnginePath()
+{
+    return GetExecutableDir() + "quillon-engine";
+}
+
+int ConvertInHelper(const SCliCommand& command, const std::vector<std::string>& paths,
+                    const ConversionOptions& options, std::ostream& out, std::ostream& err,
+                    CInterruptWatch& interrupts)
+{
+    const std::optional<SEngineLimits> limits = LoadLimits(command, err);
+    if (!limits) {
+        return kExitUsage;
+    }
+    const std::string enginePath = EnginePath();
+    if (command.bVerbose) {
+        err << SandboxLevelLine(enginePath, *limits) << "\n";
+    }
+    CConverterLanes lanes([&] { return std::make_unique<CHelperConverter>(enginePath, *limits); },
                           kMaxParallelConversions);
     return Convert(command, paths, options, lanes, out, err, interrupts);
+}
+
+int CheckSandboxOf(const SCliCommand& command, std::ostream& out, std::ostream& err)
+{
+    const std::optional<SEngineLimits> limits = LoadLimits(command, err);
+    return limits ? CheckSandbox(EnginePath(), *limits, out, err) : kExitUsage;
 }
 
 // The facts come from the helper under its default limits, as the window's summary has them.
@@ -311,7 +340,7 @@ int Summarize(const SCliCommand& command, std::ostream& out, std::ostream& err)
     if (TellNoFiles(files, command, err)) {
         return kExitSkipped;
     }
-    CHelperFacts facts(GetExecutableDir() + "quillon-engine", SEngineLimits());
+    CHelperFacts facts(EnginePath(), SEngineLimits());
     const bool bAllOpened = PrintSummaries(
         files, [&facts](const std::string& path) { return facts.ReadWithText(path); }, command.bVerbose, out,
         err);
@@ -374,6 +403,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return Summarize(command, out, err);
     case SCliCommand::SummarizeReports:
         return SummarizeReports(command.arrPaths, out, err);
+    case SCliCommand::CheckSandbox:
+        return CheckSandboxOf(command, out, err);
     case SCliCommand::Convert:
         break;
     }

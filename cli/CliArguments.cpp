@@ -196,6 +196,8 @@ bool ApplyCommandSwitch(SCliCommand& command, const std::string& name)
         command.eAction = SCliCommand::PrintSummary;
     } else if (name == "--report-summary") {
         command.eAction = SCliCommand::SummarizeReports;
+    } else if (name == "--sandbox-check") {
+        command.eAction = SCliCommand::CheckSandbox;
     } else if (name == "--null") {
         command.bNullSeparated = true;
     } else if (name == "--verbose") {
@@ -281,9 +283,35 @@ bool HasConversionOptions(const SCliCommand& command)
            command.bNullSeparated;
 }
 
+// The flag that chose an action other than converting.
+std::string ActionFlag(SCliCommand::EAction eAction)
+{
+    switch (eAction) {
+    case SCliCommand::PrintSummary:
+        return "--summary";
+    case SCliCommand::SummarizeReports:
+        return "--report-summary";
+    case SCliCommand::CheckSandbox:
+        return "--sandbox-check";
+    case SCliCommand::Convert:
+    case SCliCommand::ShowHelp:
+    case SCliCommand::ShowVersion:
+    case SCliCommand::UsageError:
+        break;
+    }
+    return {};
+}
+
 // Why the command line's parts do not go together, or empty.
 std::string CombinationError(const SCliCommand& command)
 {
+    if (command.eAction == SCliCommand::CheckSandbox) {
+        SCliCommand others = command;
+        others.strSettingsPath.reset();
+        return HasConversionOptions(others) || command.bVerbose || !command.arrPaths.empty()
+                   ? "--sandbox-check takes no other option than --settings"
+                   : "";
+    }
     if (command.eAction == SCliCommand::SummarizeReports) {
         if (HasConversionOptions(command) || command.bVerbose) {
             return "--report-summary takes no other option";
@@ -354,7 +382,7 @@ SCliCommand ParseCliArguments(const std::vector<std::string>& args)
         } else if (std::string error = ParseOption(command, args, index); !error.empty()) {
             return Failure(error);
         } else if (eAction != SCliCommand::Convert && command.eAction != eAction) {
-            return Failure("--summary and --report-summary exclude each other");
+            return Failure(ActionFlag(eAction) + " and " + ActionFlag(command.eAction) + " exclude each other");
         }
         eAction = command.eAction;
     }
@@ -370,6 +398,7 @@ std::string CliUsage()
            "       quillon-cli [OPTIONS] --files-from LIST [--null] [PATH...]\n"
            "       quillon-cli --summary [--verbose] PATH...\n"
            "       quillon-cli --report-summary REPORT...\n"
+           "       quillon-cli --sandbox-check [--settings FILE]\n"
            "Converts PDF files, and the PDF files of folder trees, into text or simple HTML files,\n"
            "or prints the document summary of each file.\n"
            "\n"
@@ -384,7 +413,8 @@ std::string CliUsage()
            "  --open                     open the result in the desktop shell at the end\n"
            "  --in-process               run the PDF engine inside this process, without its\n"
            "                             time and memory limits (for measuring and debugging)\n"
-           "  --verbose                  also print the PDF engine's own messages about each file\n"
+           "  --verbose                  also print the PDF engine's own messages about each file,\n"
+           "                             and once what the engine's sandbox confines\n"
            "  --report FILE              append one JSON line per file to FILE as its turn ends\n"
            "                             (input, output, outcome, message, pages, seconds,\n"
            "                             host, finished);\n"
@@ -404,6 +434,10 @@ std::string CliUsage()
            "                             outcome, then the inputs neither converted nor up\n"
            "                             to date; of an input's lines, the last finished\n"
            "                             counts\n"
+           "  --sandbox-check            have the PDF engine, confined as in a run, try to read\n"
+           "                             a file of the home folder, write in /tmp, list /,\n"
+           "                             connect, bind a port, run /bin/sh, signal and trace\n"
+           "                             its parent; one line per try, denied or ALLOWED\n"
            "  --help, --version\n"
            "\n"
            "Status lines go to standard output (to standard error with --report -), messages to\n"
@@ -413,6 +447,7 @@ std::string CliUsage()
            "run ended early or the report not written (or a file not summarised), 2 usage error\n"
            "(or LIST not read); a shard without files converts nothing and ends with 0;\n"
            "--report-summary: 0 every input done, 1 some not, 2 a file that is not a report;\n"
+           "--sandbox-check: 0 every try denied, 1 one allowed or no Landlock in the kernel;\n"
            "ended by a signal, 128 + its number: 129 a hang-up, 130 Ctrl+C, 141 standard output or\n"
            "the report closed, 143 SIGTERM.\n";
 }

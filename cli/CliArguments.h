@@ -12,7 +12,7 @@
 namespace quillon {
 
 struct SCliCommand {
-    enum EAction { Convert, PrintSummary, SummarizeReports, ShowHelp, ShowVersion, UsageError };
+    enum EAction { Convert, PrintSummary, SummarizeReports, CheckSandbox, ShowHelp, ShowVersion, UsageError };
 
     EAction eAction = Convert;
     std::string strError; // for UsageError

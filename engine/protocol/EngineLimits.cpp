@@ -34,6 +34,13 @@ SEngineLimits LoadEngineLimits(const CIniFile& settings, std::string* pProblem)
                         ")";
         }
     }
+    // A strange value must not turn the confinement off: GetInt would read "off" as 0.
+    const std::string sandbox = settings.GetText("Engine", "Sandbox", "1");
+    if (sandbox == "0") {
+        limits.bSandbox = false;
+    } else if (sandbox != "1" && !sandbox.empty() && pProblem != nullptr && pProblem->empty()) {
+        *pProblem = "[Engine] Sandbox must be 1 (on) or 0 (off)";
+    }
     return limits;
 }
 

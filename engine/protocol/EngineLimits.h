@@ -18,13 +18,15 @@ inline constexpr int kMaxFileTimeoutSeconds = 24 * 60 * 60;
 struct SEngineLimits {
     int nFileTimeoutSeconds = 30; // a file that finishes no page for this long is given up
     int nMemoryLimitMb = 2048;    // the helper's address space
+    bool bSandbox = true;         // the helper confines itself before it reads a request
 
     std::int64_t FileTimeoutMs() const { return std::int64_t{nFileTimeoutSeconds} * 1000; }
 };
 
-// Reads the "Engine" section of the settings file ("File Timeout", "Memory Limit"); missing,
-// empty and zero values keep the defaults. A value out of its range keeps the default too, and
-// pProblem, when given, gets a text naming the key and its range. The program never writes them.
+// Reads the "Engine" section of the settings file ("File Timeout", "Memory Limit", "Sandbox");
+// missing, empty and zero limits keep the defaults. A value out of its range keeps the default
+// too, and pProblem, when given, gets a text naming the key and its range. Only an exact 0 turns
+// the sandbox off. The program never writes them.
 SEngineLimits LoadEngineLimits(const CIniFile& settings, std::string* pProblem = nullptr);
 
 } // namespace quillon

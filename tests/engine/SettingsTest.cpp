@@ -208,20 +208,30 @@ TEST(Settings, EngineLimitsAreReadAndKeepSaneDefaults)
         const char* content;
         int nTimeout;
         int nMemory;
+        bool bSandbox;
+        const char* problem;
     };
     const SCase cases[] = {
-        {"", 30, 2048},
-        {"[Engine]\nFile Timeout=5\nMemory Limit=512\n", 5, 512},
-        {"[engine]\nfile timeout=0\nMemory Limit=-3\n", 30, 2048},
-        {"[Engine]\nMemory Limit=lots\n", 30, 2048},
+        {"", 30, 2048, true, ""},
+        {"[Engine]\nFile Timeout=5\nMemory Limit=512\nSandbox=1\n", 5, 512, true, ""},
+        {"[engine]\nfile timeout=0\nMemory Limit=-3\n", 30, 2048, true,
+         "[Engine] Memory Limit must be a number from 160 to 4194304 (MB)"},
+        {"[Engine]\nMemory Limit=lots\n", 30, 2048, true, ""},
+        {"[Engine]\nsandbox = 0 \n", 30, 2048, false, ""},
+        {"[Engine]\nSandbox=\n", 30, 2048, true, ""},
+        {"[Engine]\nSandbox=off\n", 30, 2048, true, "[Engine] Sandbox must be 1 (on) or 0 (off)"},
+        {"[Engine]\nSandbox=00\n", 30, 2048, true, "[Engine] Sandbox must be 1 (on) or 0 (off)"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.content);
         const CTempDir dir;
         const std::string path = WriteWholeFile(dir.File("Settings.ini"), c.content);
-        const SEngineLimits limits = LoadEngineLimits(CIniFile(path));
+        std::string problem;
+        const SEngineLimits limits = LoadEngineLimits(CIniFile(path), &problem);
         EXPECT_EQ(limits.nFileTimeoutSeconds, c.nTimeout);
         EXPECT_EQ(limits.nMemoryLimitMb, c.nMemory);
+        EXPECT_EQ(limits.bSandbox, c.bSandbox);
+        EXPECT_EQ(problem, c.problem);
         SaveSettings(ConversionOptions(), path);
         EXPECT_EQ(ReadWholeFile(path).find("[Engine]\n", 1),
                   std::string::npos); // never written by the program
