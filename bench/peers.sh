@@ -17,6 +17,10 @@
 #                       go to pdftotext (see pdftotext_options in common.sh)
 #   QUILLON_CORPUS_DIR  the corpus (default ../shared/corpus beside the repository; only read)
 #   COPIES=300 RUNS=3   how many copies in (a), how many runs per command
+#   SANDBOX_PAIRS=N     instead: quillon-cli with its helper confined against unconfined
+#                       ([Engine] Sandbox=0), N interleaved pairs per set, the order swapped
+#                       every pair; prints each set's median ratio with its spread and exits 1
+#                       when a median is more than 3% slower (give no --settings then)
 # Installs mupdf-tools and python3-fitz when they are missing (as root, or with sudo).
 # Run it on an otherwise idle machine; the numbers are wall-clock times.
 set -euo pipefail
@@ -75,6 +79,42 @@ done < <(awk -F'\t' 'NR > 1 && $5 ~ /^[0-9]+$/ && $7 == "no" { print $5 "\t" $1 
 
 # The commands, each given the folder of PDF files and the folder for the text files.
 run_quillon() { "$CLI" "${CLI_OPTIONS[@]}" --output-dir "$2" "$1" >/dev/null; }
+
+# The wall seconds of one command on one set, its outputs in a fresh folder.
+timed() { # tool set
+  local out=$WORK/out/$1-$2
+  rm -rf "$out" && mkdir -p "$out"
+  # bash's time reports on the shell's standard error; the command's own goes to the terminal.
+  { time "run_$1" "$WORK/in/$2" "$out" 2>&3 || echo "$1 failed on ($2)" >&3; } 3>&2 2>"$WORK/time"
+  tail -n 1 "$WORK/time"
+}
+
+if [ "${SANDBOX_PAIRS:-0}" -gt 0 ]; then
+  printf '[Engine]\nSandbox=0\n' >"$WORK/unconfined.ini"
+  run_unconfined() { "$CLI" --settings "$WORK/unconfined.ini" "${CLI_OPTIONS[@]}" --output-dir "$2" "$1" >/dev/null; }
+  echo "quillon-cli: $CLI ${CLI_OPTIONS[*]}; confined against [Engine] Sandbox=0, $SANDBOX_PAIRS pairs"
+  slower=0
+  for set in small large; do
+    ratios=()
+    for pair in $(seq 1 "$SANDBOX_PAIRS"); do
+      if [ $((pair % 2)) -eq 1 ]; then
+        confined=$(timed quillon "$set") && unconfined=$(timed unconfined "$set")
+      else
+        unconfined=$(timed unconfined "$set") && confined=$(timed quillon "$set")
+      fi
+      cmp -s <(cd "$WORK/out/quillon-$set" && cat ./*.txt) <(cd "$WORK/out/unconfined-$set" && cat ./*.txt) ||
+        { echo "pair $pair ($set): the confined text differs from the unconfined" >&2; exit 1; }
+      ratios+=("$(awk -v c="$confined" -v u="$unconfined" 'BEGIN { printf "%.4f", c / u }')")
+      echo "  $set pair $pair: confined $confined s, unconfined $unconfined s" >&2
+    done
+    sorted=$(printf '%s\n' "${ratios[@]}" | sort -n)
+    median=$(awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }' <<<"$sorted")
+    echo "$set: median confined/unconfined $median, spread $(head -n 1 <<<"$sorted")..$(tail -n 1 <<<"$sorted")" \
+      "over ${#ratios[@]} pairs"
+    awk -v m="$median" 'BEGIN { exit !(m > 1.03) }' && slower=1
+  done
+  exit "$slower"
+fi
 run_pdftotext() {
   local f name
   for f in "$1"/*.pdf; do
@@ -112,11 +152,7 @@ for run in $(seq 1 "$RUNS"); do
   echo "run $run of $RUNS ..." >&2
   for set in "${SETS[@]}"; do
     for tool in "${TOOLS[@]}"; do
-      out=$WORK/out/$tool-$set
-      rm -rf "$out" && mkdir -p "$out"
-      # bash's time reports on the shell's standard error; the command's own goes to the terminal.
-      { time "run_$tool" "$WORK/in/$set" "$out" 2>&3 || echo "$tool failed on ($set)" >&3; } 3>&2 2>"$WORK/time"
-      seconds=$(tail -n 1 "$WORK/time")
+      seconds=$(timed "$tool" "$set")
       key="$tool|$set"
       if [ -z "${best[$key]:-}" ] || awk -v a="$seconds" -v b="${best[$key]}" 'BEGIN { exit !(a < b) }'; then
         best[$key]=$seconds
