@@ -208,6 +208,7 @@ def main():
     parser.add_argument("--batch", type=int, default=250)
     parser.add_argument("--file-timeout", type=int, default=5)
     parser.add_argument("--pdftotext", required=True, help="pdftotext's options for quillon-cli's defaults")
+    parser.add_argument("--outcomes", help="a file that gets each damaged file's name and outcome")
     parser.add_argument("sources", nargs="+", help="the originals")
     args = parser.parse_args()
 
@@ -241,7 +242,11 @@ def main():
             stopped = []
         requeued += len(stopped)
         queue = stopped + queue
-        outcomes.update(line["outcome"] for line in reports if line["outcome"] != "stopped")
+        finished = [line for line in reports if line["outcome"] != "stopped"]
+        outcomes.update(line["outcome"] for line in finished)
+        if args.outcomes:
+            with open(args.outcomes, "a", encoding="utf-8") as f:
+                f.writelines("%s\t%s\n" % (os.path.basename(line["input"]), line["outcome"]) for line in finished)
         left = engines_left(engine)
         if left:
             faults.append("helpers left after the batch from %s: %s" % (batch[0], left))

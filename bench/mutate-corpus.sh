@@ -11,6 +11,9 @@
 #   QUILLON_CLI, QUILLON_CORPUS_DIR  as for the other scripts
 #   MUTATE_SEED  the seed when none is given, BATCH  files per quillon-cli run (250)
 #   KEEP_WORK=1  keeps the work folder (the damaged files) and prints its path
+#   SANDBOX=0    runs the helper unconfined ([Engine] Sandbox=0), to compare with a confined run
+#   OUTCOMES=F   appends each damaged file's name and outcome to F (tab-separated), as
+#                `sort F` of two runs of the same seed compares them
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -22,7 +25,7 @@ FILE_TIMEOUT=5
 
 WORK=$(mktemp -d)
 if [ "${KEEP_WORK:-0}" = 1 ]; then echo "work folder: $WORK"; else trap 'rm -rf "$WORK"' EXIT; fi
-printf '[Engine]\nFile Timeout=%d\n' "$FILE_TIMEOUT" >"$WORK/Settings.ini"
+printf '[Engine]\nFile Timeout=%d\nSandbox=%d\n' "$FILE_TIMEOUT" "${SANDBOX:-1}" >"$WORK/Settings.ini"
 
 # The originals, in a fixed order so that a seed always makes the same files.
 sources=()
@@ -32,4 +35,4 @@ done < <(find "$CORPUS" -name '*.pdf' -size -300k -print0 | LC_ALL=C sort -z)
 
 python3 "$ROOT/bench/mutate-corpus.py" --cli "$CLI" --settings "$WORK/Settings.ini" --work "$WORK" \
   --count "$COUNT" --seed "$SEED" --batch "${BATCH:-250}" --file-timeout "$FILE_TIMEOUT" \
-  --pdftotext "$(pdftotext_options)" "${sources[@]}"
+  --pdftotext "$(pdftotext_options)" ${OUTCOMES:+--outcomes "$OUTCOMES"} "${sources[@]}"
