@@ -1,21 +1,55 @@
 #include "ui/kit/SingleInstance.h"
 
+#include "ui/kit/StartRequest.h"
+
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <unistd.h>
+
+#include <memory>
 
 namespace quillon {
 namespace {
 
-const QByteArray kActivateLine = QByteArrayLiteral("activate\n");
 constexpr int kConnectWaitMs = 1000;
+constexpr int kWriteWaitMs = 5000;
 constexpr int kLockWaitMs = 5000;
+// A later start writes its request and goes; a connection still open after this is dropped.
+constexpr int kRequestWaitMs = 10000;
+// Keeps the socket's path well inside the 108 bytes a Unix socket's name may have.
+constexpr qsizetype kMaxReadableKey = 40;
+
+// The X display without its screen number: "host:display[.screen]"; "unix" is the local host.
+QString X11DisplayKey(const QString& strDisplay)
+{
+    static const QRegularExpression kDisplay(QStringLiteral("^(.*):(\\d+)(\\.\\d+)?$"));
+    const QRegularExpressionMatch match = kDisplay.match(strDisplay);
+    if (!match.hasMatch()) {
+        return strDisplay;
+    }
+    const QString strHost = match.captured(1) == QStringLiteral("unix") ? QString() : match.captured(1);
+    return strHost + u':' + match.captured(2);
+}
+
+QString FileNameSafe(const QString& strKey)
+{
+    static const QRegularExpression kSafe(QStringLiteral("^[A-Za-z0-9._:-]+$"));
+    if (strKey.size() <= kMaxReadableKey && kSafe.match(strKey).hasMatch()) {
+        return strKey;
+    }
+    const QByteArray hash = QCryptographicHash::hash(strKey.toUtf8(), QCryptographicHash::Sha256);
+    return QString::fromLatin1(hash.toHex().left(16));
+}
 
 QString ResolveServerPath(const QString& strName)
 {
@@ -34,6 +68,19 @@ QString ResolveServerPath(const QString& strName)
 
 } // namespace
 
+QString DisplayKey(const QString& strPlatform, const QString& strWaylandDisplay, const QString& strX11Display)
+{
+    if (strPlatform.startsWith(QStringLiteral("wayland"))) {
+        const QString strDisplay =
+            strWaylandDisplay.isEmpty() ? QStringLiteral("wayland-0") : strWaylandDisplay;
+        return QStringLiteral("wayland-") + FileNameSafe(strDisplay);
+    }
+    if (strPlatform == QStringLiteral("xcb")) {
+        return QStringLiteral("x11-") + FileNameSafe(X11DisplayKey(strX11Display));
+    }
+    return FileNameSafe(strPlatform);
+}
+
 CSingleInstance::CSingleInstance(const QString& strName, QObject* pParent)
     : QObject(pParent), m_strServerPath(ResolveServerPath(strName))
 {
@@ -44,10 +91,13 @@ CSingleInstance::~CSingleInstance() = default;
 QString CSingleInstance::DefaultName()
 {
     const QString strExe = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    return QStringLiteral("%1-%2").arg(strExe).arg(::getuid());
+    const QString strDisplay =
+        DisplayKey(QGuiApplication::platformName(), qEnvironmentVariable("WAYLAND_DISPLAY"),
+                   qEnvironmentVariable("DISPLAY"));
+    return QStringLiteral("%1-%2-%3").arg(strExe).arg(::getuid()).arg(strDisplay);
 }
 
-bool CSingleInstance::TryBecomePrimary()
+bool CSingleInstance::TryBecomePrimary(const QStringList& arrPaths)
 {
     if (IsListening()) {
         return true;
@@ -57,7 +107,7 @@ bool CSingleInstance::TryBecomePrimary()
     // unguarded starts could both become first. A lock left by a dead process is stale.
     QLockFile lock(m_strServerPath + QStringLiteral(".lock"));
     lock.tryLock(kLockWaitMs);
-    if (SendActivation()) {
+    if (SendActivation(arrPaths)) {
         return false;
     }
     Listen();
@@ -69,7 +119,7 @@ bool CSingleInstance::IsListening() const
     return m_pServer != nullptr && m_pServer->isListening();
 }
 
-bool CSingleInstance::SendActivation() const
+bool CSingleInstance::SendActivation(const QStringList& arrPaths) const
 {
     QLocalSocket socket;
     socket.connectToServer(m_strServerPath);
@@ -77,9 +127,23 @@ bool CSingleInstance::SendActivation() const
     if (!socket.waitForConnected(kConnectWaitMs)) {
         return false;
     }
-    socket.write(kActivateLine);
-    socket.waitForBytesWritten(kConnectWaitMs);
+    const QString strProgram = QCoreApplication::applicationName();
+    QByteArray message = EncodeStartRequest(arrPaths);
+    if (message.size() > kMaxStartRequestBytes) {
+        qWarning().noquote() << strProgram +
+                                    QStringLiteral(": too many paths to hand over to the running window");
+        message = EncodeStartRequest({});
+    }
+    socket.write(message);
+    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(kWriteWaitMs)) {
+    }
+    if (socket.bytesToWrite() > 0) {
+        qWarning().noquote() << strProgram + QStringLiteral(": the running window did not take the request");
+    }
     socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState) {
+        socket.waitForDisconnected(kConnectWaitMs);
+    }
     return true;
 }
 
@@ -95,22 +159,44 @@ bool CSingleInstance::Listen()
 void CSingleInstance::OnNewConnection()
 {
     while (QLocalSocket* pSocket = m_pServer->nextPendingConnection()) {
-        // The request may arrive after the sender has already gone, so read it both
-        // when it comes in and when the connection ends.
-        auto readRequest = [this, pSocket] {
-            if (pSocket->canReadLine() && pSocket->readLine(kActivateLine.size() + 1) == kActivateLine) {
-                emit activationRequested();
-            }
-        };
-        connect(pSocket, &QLocalSocket::readyRead, this, readRequest);
-        connect(pSocket, &QLocalSocket::disconnected, this, [pSocket, readRequest] {
-            readRequest();
-            pSocket->deleteLater();
-        });
-        if (pSocket->bytesAvailable() > 0) {
-            readRequest();
-        }
+        ReadRequest(*pSocket);
     }
+}
+
+// The request is judged whole once the sender has gone, which it may have done already.
+void CSingleInstance::ReadRequest(QLocalSocket& socket)
+{
+    auto pMessage = std::make_shared<QByteArray>();
+    auto pTooLong = std::make_shared<bool>(false);
+    auto fnRead = [&socket, pMessage, pTooLong] {
+        if (*pTooLong) {
+            return;
+        }
+        pMessage->append(socket.readAll());
+        if (pMessage->size() > kMaxStartRequestBytes) {
+            *pTooLong = true;
+            pMessage->clear();
+            socket.abort();
+        }
+    };
+    auto fnEnd = [this, &socket, pMessage, pTooLong, fnRead] {
+        fnRead();
+        socket.deleteLater();
+        if (*pTooLong) {
+            return;
+        }
+        if (const std::optional<QStringList> arrPaths = DecodeStartRequest(*pMessage)) {
+            emit activationRequested(*arrPaths);
+        }
+    };
+    if (socket.state() != QLocalSocket::ConnectedState) {
+        fnEnd();
+        return;
+    }
+    connect(&socket, &QLocalSocket::readyRead, this, fnRead);
+    connect(&socket, &QLocalSocket::disconnected, this, fnEnd);
+    QTimer::singleShot(kRequestWaitMs, &socket, &QLocalSocket::abort);
+    fnRead();
 }
 
 } // namespace quillon

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <fstream>
 #include <initializer_list>
+#include <utility>
 
 namespace quillon {
 
@@ -379,7 +380,19 @@ void CConvertPanel::OnStartConvert()
     Status().setToolTip(strTotals);
     m_wndStatusArea.EndRun(m_files.RunFiles().empty() ? QString() : strTotals);
     ReleaseFreeMemory(); // what the run's lists and threads held, for a window that stays open
+    if (!IsRunActive() && !m_arrWaitingPaths.isEmpty()) {
+        m_fileCommands.OpenPaths(std::exchange(m_arrWaitingPaths, {}));
+    }
     emit runEnded();
+}
+
+void CConvertPanel::OpenPaths(const QStringList& arrPaths)
+{
+    if (IsRunActive()) {
+        m_arrWaitingPaths += arrPaths;
+        return;
+    }
+    m_fileCommands.OpenPaths(arrPaths);
 }
 
 void CConvertPanel::OnSaveRunReport()
@@ -408,6 +421,7 @@ void CConvertPanel::OnStopConvert()
 void CConvertPanel::AbortForClose()
 {
     OnStopConvert();
+    m_arrWaitingPaths.clear();
     m_host.SetWindowGone();
     m_run.AbortRun();
 }

@@ -65,6 +65,9 @@ public:
     // The handlers of the commands the panel serves.
     const CCommandHandlers& Handlers() const { return m_handlers; }
     CFileListCommands& FileCommands() { return m_fileCommands; }
+    // Adds the paths as CFileListCommands::OpenPaths does; during a run, once it has ended, as
+    // the commands that add files wait for it.
+    void OpenPaths(const QStringList& arrPaths);
 
     // Returns when the run has ended; the window stays live meanwhile. While a start waits
     // for a stopped run's worker, a further start does nothing; Stop cancels the waiting one.
@@ -162,6 +165,7 @@ private:
     CCommandHandlers m_handlers;
     bool m_bConverting = false;
     int m_nRunDepth = 0;
+    QStringList m_arrWaitingPaths; // given during the run
 
     CPanelHost m_host;
     CConvertRun m_run;

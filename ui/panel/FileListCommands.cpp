@@ -141,14 +141,31 @@ void CFileListCommands::ImportFolder(const std::string& folder)
 
 void CFileListCommands::OnDropFiles(const QStringList& arrPaths)
 {
+    AddNewFiles(ReadPaths(arrPaths, false));
+}
+
+void CFileListCommands::OpenPaths(const QStringList& arrPaths)
+{
+    AddNewFiles(ReadPaths(arrPaths, true));
+}
+
+std::vector<SNewFile> CFileListCommands::ReadPaths(const QStringList& arrPaths, bool bWalkFolders)
+{
     std::vector<SNewFile> arrFiles;
     for (const QString& strPath : arrPaths) {
         const std::string path = ToNativePath(strPath);
-        if (!IsDirectory(path) && IsDropCandidate(path)) {
-            arrFiles.push_back(ReadNewFile(path));
+        if (!IsDirectory(path)) {
+            if (IsDropCandidate(path)) {
+                arrFiles.push_back(ReadNewFile(path));
+            }
+        } else if (bWalkFolders) {
+            if (std::optional<std::vector<SNewFile>> arrFound =
+                    WalkFolderLive(m_parts.owner, path, m_fnWalk)) {
+                std::move(arrFound->begin(), arrFound->end(), std::back_inserter(arrFiles));
+            }
         }
     }
-    AddNewFiles(std::move(arrFiles));
+    return arrFiles;
 }
 
 void CFileListCommands::OnRemoveSelected()

@@ -66,6 +66,9 @@ public:
     void SetFolderWalk(FolderWalkFn fnWalk) { m_fnWalk = std::move(fnWalk); }
     // The dropped paths, in the drop's order: folders are passed over.
     void OnDropFiles(const QStringList& arrPaths);
+    // The paths the program was started with, in their order: files as a drop takes them,
+    // folders walked as ImportFolder walks them (a cancelled walk adds none of its folder's).
+    void OpenPaths(const QStringList& arrPaths);
     // The ticked rows' files become the run list.
     void CollectCheckedFiles();
     // Puts the rows, with their data, check marks and highlight, in the order of nColumn (File
@@ -77,6 +80,8 @@ private:
     // Appends the files not listed yet as rows, in one step and in their order, and reports the
     // others in one message. The list is no longer sorted by a column then.
     void AddNewFiles(std::vector<SNewFile> arrFiles);
+    // The files a drop takes from arrPaths, and when bWalkFolders the files of its folders.
+    std::vector<SNewFile> ReadPaths(const QStringList& arrPaths, bool bWalkFolders);
     // One message for the paths an import found listed already, none for none.
     void ReportDuplicates(const std::vector<std::string>& arrDuplicates);
 

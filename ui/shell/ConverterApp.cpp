@@ -25,61 +25,54 @@ const QString kCaption = QString::fromLatin1(kProductTitle);
 
 } // namespace
 
-bool ShouldShowSplash(const QStringList& arrArguments)
-{
-    for (const QString& strArgument : arrArguments) {
-        if (strArgument.startsWith(u'-') || strArgument.startsWith(u'/')) {
-            const QString strSwitch = strArgument.mid(1);
-            if (strSwitch.compare(QStringLiteral("Embedding"), Qt::CaseInsensitive) == 0 ||
-                strSwitch.compare(QStringLiteral("Automation"), Qt::CaseInsensitive) == 0) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 CConverterApp::CConverterApp() : m_messages(m_qtMessages) {}
 
 CConverterApp::CConverterApp(IMessageBoxService& messages) : m_messages(messages) {}
 
 CConverterApp::~CConverterApp() = default;
 
-bool CConverterApp::InitInstance(const QStringList& arrArguments)
+bool CConverterApp::InitInstance(const SStartArguments& args)
 {
-    return InitInstance(arrArguments, {GetExecutableDir(), GetSettingsDir(), QString()});
+    return InitInstance(args, {GetExecutableDir(), GetSettingsDir(), QString()});
 }
 
 bool CConverterApp::InitInstance(const QStringList& arrArguments, const SAppPlaces& places)
 {
-    if (!BecomeOnlyInstance(places.strInstanceName)) {
+    return InitInstance(ReadStartArguments(arrArguments), places);
+}
+
+bool CConverterApp::InitInstance(const SStartArguments& args, const SAppPlaces& places)
+{
+    if (!BecomeOnlyInstance(places.strInstanceName, args.arrPaths)) {
         return false;
     }
-    PrepareInterface(arrArguments);
+    PrepareInterface(args);
     LoadOptions(places);
     StartHelpers();
     CreateMainWindow();
     ShowMainWindow();
+    OpenStartPaths(args.arrPaths);
     ReportEngineLimits();
     OfferStartupTip();
     return true;
 }
 
-// Another instance that starts later asks this one to show itself.
-bool CConverterApp::BecomeOnlyInstance(const QString& strInstanceName)
+// Another instance that starts later hands its paths to this one and asks it to show itself.
+bool CConverterApp::BecomeOnlyInstance(const QString& strInstanceName, const QStringList& arrPaths)
 {
     m_pInstance = std::make_unique<CSingleInstance>(strInstanceName);
-    if (!m_pInstance->TryBecomePrimary()) {
+    if (!m_pInstance->TryBecomePrimary(arrPaths)) {
         return false;
     }
-    connect(m_pInstance.get(), &CSingleInstance::activationRequested, this,
-            &CConverterApp::ActivateMainWindow);
+    // Queued: a folder's walk serves events, which should not happen inside the socket's signal.
+    connect(m_pInstance.get(), &CSingleInstance::activationRequested, this, &CConverterApp::OnLaterStart,
+            Qt::QueuedConnection);
     return true;
 }
 
-void CConverterApp::PrepareInterface(const QStringList& arrArguments)
+void CConverterApp::PrepareInterface(const SStartArguments& args)
 {
-    m_bShowSplash = ShouldShowSplash(arrArguments);
+    m_bShowSplash = args.bShowSplash;
     CSplashScreen::EnableSplash(m_bShowSplash);
     QApplication::setWindowIcon(ProgramIcon());
 }
@@ -144,6 +137,14 @@ void CConverterApp::ShowMainWindow()
     }
 }
 
+// Once the event loop runs, so that closing the window during a folder's walk ends the program.
+void CConverterApp::OpenStartPaths(const QStringList& arrPaths)
+{
+    if (!arrPaths.isEmpty()) {
+        QTimer::singleShot(0, this, [this, arrPaths] { m_pMainWnd->Panel().OpenPaths(arrPaths); });
+    }
+}
+
 // A value the helpers cannot work with is set aside for its default, and the user is told.
 void CConverterApp::ReportEngineLimits()
 {
@@ -200,6 +201,14 @@ void CConverterApp::ActivateMainWindow()
     if (QWidget* pModal = QApplication::activeModalWidget()) {
         pModal->raise();
         pModal->activateWindow();
+    }
+}
+
+void CConverterApp::OnLaterStart(const QStringList& arrPaths)
+{
+    ActivateMainWindow();
+    if (!arrPaths.isEmpty()) {
+        m_pMainWnd->Panel().OpenPaths(arrPaths);
     }
 }
 

@@ -1,6 +1,6 @@
 // CConverterApp: start-up and shutdown of the desktop program. One instance per executable
-// name and user, the options and the window's layout loaded before the window exists and saved
-// at exit, the helper that converts, and the main window.
+// name, user and display, the files named on the command line, the options and the window's layout loaded
+// before the window exists and saved at exit, the helper that converts, and the main window.
 #pragma once
 
 #include "engine/protocol/HelperConverter.h"
@@ -12,6 +12,7 @@
 #include "ui/kit/SingleInstance.h"
 #include "ui/panel/PanelDialogs.h"
 #include "ui/shell/MainFrame.h"
+#include "ui/shell/StartArguments.h"
 
 #include <QObject>
 #include <QStringList>
@@ -22,15 +23,11 @@
 
 namespace quillon {
 
-// False when an argument is the switch "Embedding" or "Automation" (after "-" or "/", any
-// letter case); nothing else of the command line is read.
-bool ShouldShowSplash(const QStringList& arrArguments);
-
 // Where an instance finds its files and how it names itself among running instances.
 struct SAppPlaces {
     std::string strAppDir;      // the helper, tips.txt and the manual; ends in '/'
     std::string strSettingsDir; // Settings.ini; ends in '/'
-    QString strInstanceName;    // empty: the executable's name and the user
+    QString strInstanceName;    // empty: the executable's name, the user and the display
 };
 
 class CConverterApp : public QObject {
@@ -42,9 +39,12 @@ public:
     explicit CConverterApp(IMessageBoxService& messages);
     ~CConverterApp() override;
 
-    // False when another instance runs: it has been asked to show itself and this process
-    // should end without touching anything. arrArguments excludes the program name.
-    bool InitInstance(const QStringList& arrArguments);
+    // False when another instance runs: it has been handed the paths, asked to show itself,
+    // and this process should end without touching anything. Otherwise the window adds the
+    // paths once the event loop runs.
+    bool InitInstance(const SStartArguments& args);
+    bool InitInstance(const SStartArguments& args, const SAppPlaces& places);
+    // arrArguments as ReadStartArguments reads them; its usage errors are passed over.
     bool InitInstance(const QStringList& arrArguments, const SAppPlaces& places);
     // Saves the options and the window's layout; returns nExitCode.
     int ExitInstance(int nExitCode);
@@ -62,16 +62,18 @@ public:
 private:
     // The start-up steps of InitInstance, in order. BecomeOnlyInstance is false when another
     // instance runs.
-    bool BecomeOnlyInstance(const QString& strInstanceName);
-    void PrepareInterface(const QStringList& arrArguments);
+    bool BecomeOnlyInstance(const QString& strInstanceName, const QStringList& arrPaths);
+    void PrepareInterface(const SStartArguments& args);
     void LoadOptions(const SAppPlaces& places);
     void StartHelpers();
     void CreateMainWindow();
     void ShowMainWindow();
+    void OpenStartPaths(const QStringList& arrPaths);
     void OfferStartupTip();
     void ReportEngineLimits();
 
     void ActivateMainWindow();
+    void OnLaterStart(const QStringList& arrPaths);
     void QuitWhenRunEnded();
 
     std::string m_strAppDir;

@@ -1,5 +1,6 @@
-// The desktop program's start and end: the command line, one instance, the options loaded
-// and saved, and a click's summary read by the real helper.
+// The desktop program's start and end: the command line, one instance, the files it is given
+// and those a later start hands over, the options loaded and saved, and a click's summary read
+// by the real helper.
 #include "ui/shell/ConverterApp.h"
 
 #include "support/PdfWriter.h"
@@ -8,6 +9,7 @@
 #include "ui/support/RecordingMessageBox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -22,28 +24,6 @@
 
 namespace quillon {
 namespace {
-
-TEST(ConverterAppTest, OnlyEmbeddingAndAutomationSwitchesSuppressTheSplash)
-{
-    const struct {
-        QStringList arrArguments;
-        bool bShowSplash;
-    } arrCases[] = {
-        {{}, true},
-        {{"/Embedding"}, false},
-        {{"-aUtOmAtIoN"}, false},
-        {{"-embedding"}, false},
-        {{"/p", "report.pdf"}, true},
-        {{"Embedding"}, true}, // a file name, not a switch
-        {{"--Embedding"}, true},
-        {{"/Embeddings"}, true},
-        {{"report.pdf", "/Automation"}, false},
-    };
-    for (const auto& row : arrCases) {
-        EXPECT_EQ(ShouldShowSplash(row.arrArguments), row.bShowSplash)
-            << row.arrArguments.join(' ').toStdString();
-    }
-}
 
 TEST(ConverterAppTest, StartsOnceShowsASummaryAndSavesItsOptions)
 {
@@ -66,7 +46,8 @@ TEST(ConverterAppTest, StartsOnceShowsASummaryAndSavesItsOptions)
 
     {
         CConverterApp second;
-        EXPECT_FALSE(second.InitInstance({}, places)) << "a second start gives way to the first";
+        EXPECT_FALSE(second.InitInstance(SStartArguments(), places))
+            << "a second start gives way to the first";
         EXPECT_EQ(second.MainWindow(), nullptr);
     }
 
@@ -85,6 +66,48 @@ TEST(ConverterAppTest, StartsOnceShowsASummaryAndSavesItsOptions)
     saved << std::ifstream(settingsDir + "Settings.ini").rdbuf();
     EXPECT_NE(saved.str().find("Output Mode=0"), std::string::npos) << saved.str();
     EXPECT_EQ(saved.str().find("secret"), std::string::npos);
+}
+
+TEST(ConverterAppTest, StartPathsReachTheListAndALaterStartHandsItsPathsToTheRunningWindow)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string base = dir.path().toStdString() + "/";
+    ASSERT_TRUE(QDir(dir.path()).mkpath("tree") && QDir(dir.path()).mkpath("later"));
+    for (const char* szName : {"one.pdf", "tree/t2.pdf", "tree/t10.pdf", "notes.txt", "later/l.pdf"}) {
+        test::WritePdf(base + szName, test::SimpleDoc(1));
+    }
+    const SAppPlaces places{QUILLON_ENGINE_DIR, base, dir.filePath(QStringLiteral("instance"))};
+    const auto fnFrom = [](const QString& strFolder, const QStringList& arrArguments) {
+        const QString strOld = QDir::currentPath();
+        QDir::setCurrent(strFolder);
+        SStartArguments args = ReadStartArguments(arrArguments);
+        QDir::setCurrent(strOld);
+        return args;
+    };
+
+    test::CRecordingMessageBox messages;
+    CConverterApp app(messages);
+    ASSERT_TRUE(app.InitInstance(fnFrom(dir.path(), {"-Embedding", "one.pdf", "tree", "notes.txt"}), places));
+    CConvertPanel& panel = app.MainWindow()->Panel();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.Files().empty(); }, 5000));
+    EXPECT_EQ(panel.Files(),
+              (std::vector<std::string>{base + "one.pdf", base + "tree/t2.pdf", base + "tree/t10.pdf"}));
+
+    {
+        CConverterApp second;
+        EXPECT_FALSE(second.InitInstance(fnFrom(dir.filePath("later"), {"l.pdf", "../one.pdf"}), places));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.Files().size() == 4; }, 5000));
+    EXPECT_EQ(panel.Files().back(), base + "later/l.pdf");
+    ASSERT_EQ(messages.Messages().size(), 1u); // one.pdf again, from the later start's folder
+    EXPECT_EQ(messages.Messages()[0].strText,
+              QString::fromStdString("File: " + base + "one.pdf have been imported!"));
+    for (int nRow = 0; nRow < panel.FileList().GetRowCount(); ++nRow) {
+        EXPECT_EQ(panel.FileList().GetRowCheck(nRow), 1) << nRow;
+    }
+    app.MainWindow()->close();
+    app.ExitInstance(0);
 }
 
 TEST(ConverterAppTest, OptionsWidthIsAPlainNumberOfPixelsOrNothing)
