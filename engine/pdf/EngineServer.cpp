@@ -48,14 +48,17 @@ void ServeEngineRequests(int inFd, int outFd)
     std::string payload;
     std::vector<CUniqueFd> fds;
     try {
-        // The descriptors go with each request: none is kept beyond it.
         while (reader.Read(-1, payload, fds) == EReadStatus::Frame) {
             const std::optional<EngineRequest> request = DecodeRequest(payload);
-            if (!request || fds.size() != DescriptorsOf(*request) ||
-                !SendAll(outFd, EncodeReply(Answer(*request, fds, outFd)))) {
+            if (!request || fds.size() != DescriptorsOf(*request)) {
                 return;
             }
+            const EngineReply reply = Answer(*request, fds, outFd);
+            // Closed before the answer, so that no descriptor outlives its request.
             fds.clear();
+            if (!SendAll(outFd, EncodeReply(reply))) {
+                return;
+            }
         }
     } catch (const SProgramGone&) {
     }

@@ -35,8 +35,8 @@ public:
     // Why the PDF did not open, as errno has it; 0 when it did.
     int OpenError() const { return m_nOpenError; }
     SJobDescriptors Descriptors() const { return {m_pdf.Get(), m_write.Get()}; }
-    // What stood at an output written in place before it was opened; for a part file, nothing
-    // matters (the run holds it).
+    // What stood at an output written in place before it was opened; nothing for a part file,
+    // which the run holds.
     const SFileStamp& OutputBefore() const { return m_before; }
     // After a failed conversion: empties an output begun in place, or removes it when it is new.
     void EmptyUnfinished() const;

@@ -63,6 +63,13 @@ TEST(JobFiles, TheHelperWorksOnTheDescriptorsAlone)
         ASSERT_TRUE(converted && std::holds_alternative<SFileOutcome>(*converted));
         EXPECT_EQ(std::get<SFileOutcome>(*converted).eResult, EFileResult::Converted);
     }
+    // The helper keeps no descriptor of the job once it has answered.
+    const std::string helperFds = "/proc/" + std::to_string(process.ProcessId()) + "/fd";
+    for (const fs::directory_entry& entry : fs::directory_iterator(helperFds)) {
+        std::error_code ec;
+        EXPECT_EQ(fs::read_symlink(entry.path(), ec).string().rfind(dir.Path(), 0), std::string::npos)
+            << fs::read_symlink(entry.path(), ec);
+    }
     EXPECT_NE(ReadWholeFile(dir.File("out-moved/doc.txt")).find("Page 2 line one"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir.File("in"))) << "the helper made a folder of the job's path";
     EXPECT_FALSE(fs::exists(dir.File("out")));
