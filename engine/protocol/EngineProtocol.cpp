@@ -143,8 +143,10 @@ std::optional<EngineRequest> DecodeRequest(std::string_view payload)
 
 std::size_t DescriptorsOf(const EngineRequest& request)
 {
-    const auto* pConvert = std::get_if<SConvertRequest>(&request);
-    return pConvert != nullptr && pConvert->bWritable ? 2 : 1;
+    if (const auto* pConvert = std::get_if<SConvertRequest>(&request)) {
+        return pConvert->bWritable ? 2 : 1;
+    }
+    return std::holds_alternative<SFactsRequest>(request) ? 1 : 0;
 }
 
 std::string EncodeReply(const EngineReply& reply)

@@ -38,7 +38,8 @@ using EngineReply = std::variant<SPageDone, SFileOutcome, SDocumentFacts>;
 
 std::string EncodeRequest(const EngineRequest& request);
 std::optional<EngineRequest> DecodeRequest(std::string_view payload);
-// How many descriptors travel with the request: its PDF, and the write path when writable.
+// How many descriptors travel with the request: a document's PDF, and a conversion's write path
+// when writable.
 std::size_t DescriptorsOf(const EngineRequest& request);
 
 std::string EncodeReply(const EngineReply& reply);
