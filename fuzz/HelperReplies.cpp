@@ -73,6 +73,8 @@ void ThroughConverter(std::string_view bytes, const std::vector<std::optional<En
     static const std::string strReplies = [] {
         const std::string path = ScratchDir() + "replies";
         setenv("QUILLON_FUZZ_REPLIES", path.c_str(), 1);
+        // The program opens the document before it asks; what it holds, the stand-in never reads.
+        WriteBytes(ScratchDir() + "in.pdf", "");
         return path;
     }();
     WriteBytes(strReplies, bytes);

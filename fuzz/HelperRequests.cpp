@@ -1,15 +1,19 @@
 // The helper's side of the requests: frames read and decoded as quillon-engine reads them, and,
-// when every request names files inside the scratch folder only, the helper's serving loop
-// itself answering them on a small document there.
+// when every request names files inside the scratch folder only, the program's opening of them and
+// the helper's serving loop itself answering them on a small document there.
 #include "engine/pdf/EngineGlobals.h"
 #include "engine/pdf/EngineServer.h"
 #include "engine/protocol/EngineProtocol.h"
+#include "engine/protocol/JobFiles.h"
+#include "engine/protocol/WireFormat.h"
 #include "fuzz/FuzzSupport.h"
 #include "support/PdfWriter.h"
 
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -54,8 +58,34 @@ std::string PartFileOf(const EngineRequest& request)
     return pConvert != nullptr && !pConvert->job.WritesInPlace() ? pConvert->job.strWritePath : std::string();
 }
 
+// Sends each request as the program does, with the files it names opened in the folder; a
+// request whose document does not open is answered by the program and never sent. The helper
+// would stop at a frame that does not decode, so sending ends there.
+void SendAsTheProgram(int fd, const std::vector<std::string>& payloads)
+{
+    for (const std::string& payload : payloads) {
+        std::optional<EngineRequest> request = DecodeRequest(payload);
+        if (!request) {
+            return;
+        }
+        if (auto* pConvert = std::get_if<SConvertRequest>(&*request)) {
+            const CJobFiles files(pConvert->job);
+            pConvert->bWritable = files.Descriptors().nWrite >= 0;
+            if (files.OpenError() == 0) {
+                SendFrame(fd, EncodeRequest(*request), files.Descriptors().ToSend());
+            }
+            continue;
+        }
+        const CUniqueFd pdf = OpenForReading(std::get<SFactsRequest>(*request).strPath);
+        const int fds[] = {pdf.Get()};
+        if (pdf.IsOpen()) {
+            SendFrame(fd, EncodeRequest(*request), fds);
+        }
+    }
+}
+
 // Serves the requests in a folder that holds a one-page document and the requests' part files.
-void Serve(std::string_view bytes, const std::vector<std::string>& partFiles)
+void Serve(const std::vector<std::string>& payloads, const std::vector<std::string>& partFiles)
 {
     static const CEngineGlobals engine;
     static const std::string strFolder = ScratchDir() + "work/";
@@ -65,21 +95,25 @@ void Serve(std::string_view bytes, const std::vector<std::string>& partFiles)
     std::filesystem::create_directory(strFolder);
     WriteBytes(strFolder + kDocument, strDocument);
     for (const std::string& part : partFiles) {
-        // A name no file can take (".", "") gets none, and the helper meets a missing part file.
+        // A name no file can take (".", "") gets none, and the program meets a missing part file.
         const int fd = open((strFolder + part).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd >= 0) {
             close(fd);
         }
     }
-    WriteBytes(ScratchDir() + "requests", bytes);
-    const int inFd = open((ScratchDir() + "requests").c_str(), O_RDONLY | O_CLOEXEC);
+    int fds[2];
+    QUILLON_FUZZ_CHECK(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0);
     const int outFd = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    QUILLON_FUZZ_CHECK(inFd >= 0 && outFd >= 0);
+    QUILLON_FUZZ_CHECK(outFd >= 0);
     const std::filesystem::path oldFolder = std::filesystem::current_path();
     std::filesystem::current_path(strFolder);
-    ServeEngineRequests(inFd, outFd);
+    std::thread server([&] { ServeEngineRequests(fds[1], outFd); });
+    SendAsTheProgram(fds[0], payloads);
+    shutdown(fds[0], SHUT_WR);
+    server.join();
     std::filesystem::current_path(oldFolder);
-    close(inFd);
+    close(fds[0]);
+    close(fds[1]);
     close(outFd);
 }
 
@@ -107,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     if (bStaysInFolder) {
-        Serve(bytes, partFiles);
+        Serve(frames.arrPayloads, partFiles);
     }
     return 0;
 }

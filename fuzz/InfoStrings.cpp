@@ -4,6 +4,7 @@
 // UTF-8 head is valid UTF-8.
 #include "engine/pdf/EngineGlobals.h"
 #include "engine/pdf/HtmlWrapper.h"
+#include "engine/protocol/JobFiles.h"
 #include "fuzz/FuzzSupport.h"
 #include "support/PdfWriter.h"
 
@@ -128,7 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     static const std::string strPath = ScratchDir() + "info.pdf";
     WriteBytes(strPath, test::BuildPdf(written));
-    const CPdfDocument doc(strPath, std::nullopt, std::nullopt);
+    const CUniqueFd fd = OpenForReading(strPath);
+    const CPdfDocument doc(fd.Get(), std::nullopt, std::nullopt);
     QUILLON_FUZZ_CHECK(doc.IsOk());
 
     CheckHead(doc, written, ETextEncoding::Latin1);

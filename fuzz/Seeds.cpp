@@ -55,8 +55,9 @@ std::vector<std::string> RequestSeeds()
     html.m_nStartPage = 2;
     html.m_nEndPage = 2;
     return {
-        EncodeRequest(SConvertRequest{inPlace, ConversionOptions()}) + EncodeRequest(SFactsRequest{"a.pdf"}),
-        EncodeRequest(SConvertRequest{part, html}),
+        EncodeRequest(SConvertRequest{inPlace, ConversionOptions(), true}) +
+            EncodeRequest(SFactsRequest{"a.pdf"}),
+        EncodeRequest(SConvertRequest{part, html, true}),
         EncodeRequest(SConvertRequest{inPlace, test::EveryOptionChanged()}),
         EncodeRequest(SFactsRequest{"/x.pdf"}) + EncodeRequest(SFactsRequest{"absent.pdf"}),
     };

@@ -27,16 +27,17 @@ private:
     int m_outFd;
 };
 
-EngineReply Answer(const EngineRequest& request, int outFd)
+// Works on the descriptors that came with the request; its paths are for messages only.
+EngineReply Answer(const EngineRequest& request, const std::vector<CUniqueFd>& fds, int outFd)
 {
     if (const auto* pConvert = std::get_if<SConvertRequest>(&request)) {
-        // When the program goes, the conversion ends leaving no output half written in place; a
+        // When the program goes, the conversion ends leaving its output empty, not half written; a
         // part file's lock is gone with the program, so a clean-up takes it.
         CReplyingProgress progress(outFd);
-        return ConvertPdfFile(pConvert->job, pConvert->options, progress);
+        const SJobDescriptors files{fds[0].Get(), pConvert->bWritable ? fds[1].Get() : -1};
+        return ConvertPdfFile(pConvert->job, files, pConvert->options, progress);
     }
-    const auto& facts = std::get<SFactsRequest>(request);
-    return ReadDocumentFacts(facts.strPath, facts.bCountPagesWithoutText);
+    return ReadDocumentFacts(fds[0].Get(), std::get<SFactsRequest>(request).bCountPagesWithoutText);
 }
 
 } // namespace
@@ -45,10 +46,17 @@ void ServeEngineRequests(int inFd, int outFd)
 {
     CFrameReader reader(inFd);
     std::string payload;
+    std::vector<CUniqueFd> fds;
     try {
-        while (reader.Read(-1, payload) == EReadStatus::Frame) {
+        while (reader.Read(-1, payload, fds) == EReadStatus::Frame) {
             const std::optional<EngineRequest> request = DecodeRequest(payload);
-            if (!request || !SendAll(outFd, EncodeReply(Answer(*request, outFd)))) {
+            if (!request || fds.size() != DescriptorsOf(*request)) {
+                return;
+            }
+            const EngineReply reply = Answer(*request, fds, outFd);
+            // Closed before the answer, so that no descriptor outlives its request.
+            fds.clear();
+            if (!SendAll(outFd, EncodeReply(reply))) {
                 return;
             }
         }

@@ -2,13 +2,14 @@
 
 #include "engine/pdf/EngineDiagnostics.h"
 #include "engine/pdf/PdfDocument.h"
+#include "engine/protocol/JobFiles.h"
 
 namespace quillon {
 
-SDocumentFacts ReadDocumentFacts(const std::string& path, bool bCountPagesWithoutText)
+SDocumentFacts ReadDocumentFacts(int pdfFd, bool bCountPagesWithoutText)
 {
     const CDiagnosticsCapture diagnostics;
-    const CPdfDocument doc(path, std::nullopt, std::nullopt);
+    const CPdfDocument doc(pdfFd, std::nullopt, std::nullopt);
     SDocumentFacts facts;
     if (!doc.IsOk()) {
         facts.bNeedsPassword = doc.NeedsPassword();
@@ -30,6 +31,12 @@ SDocumentFacts ReadDocumentFacts(const std::string& path, bool bCountPagesWithou
     }
     facts.arrDiagnostics = diagnostics.Texts();
     return facts;
+}
+
+SDocumentFacts ReadDocumentFacts(const std::string& path, bool bCountPagesWithoutText)
+{
+    const CUniqueFd pdf = OpenForReading(path);
+    return pdf.IsOpen() ? ReadDocumentFacts(pdf.Get(), bCountPagesWithoutText) : SDocumentFacts();
 }
 
 } // namespace quillon

@@ -1,19 +1,12 @@
 #include "engine/pdf/MappedFile.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace quillon {
 
-CMappedFile::CMappedFile(const std::string& path, std::size_t nMaxBytes)
+CMappedFile::CMappedFile(int fd, std::size_t nMaxBytes)
 {
-    // Opening a named pipe without O_NONBLOCK waits for a writer.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return;
-    }
     struct stat info {};
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
         static_cast<std::size_t>(info.st_size) <= nMaxBytes) {
@@ -24,8 +17,6 @@ CMappedFile::CMappedFile(const std::string& path, std::size_t nMaxBytes)
             m_nSize = size;
         }
     }
-    // The map keeps the file's pages; the descriptor is no longer needed.
-    close(fd);
 }
 
 CMappedFile::~CMappedFile()

@@ -3,16 +3,15 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 namespace quillon {
 
 class CMappedFile {
 public:
-    // Maps the file when it is a regular file of 1 to nMaxBytes bytes; anything else (a
-    // missing file, a folder, a named pipe, an empty or larger file, a failed map) stays
-    // unmapped. Never blocks on a named pipe.
-    CMappedFile(const std::string& path, std::size_t nMaxBytes);
+    // Maps the file open at fd when it is a regular file of 1 to nMaxBytes bytes; anything else
+    // (no descriptor, a folder, a named pipe, an empty or larger file, a failed map) stays
+    // unmapped. The descriptor stays the caller's.
+    CMappedFile(int fd, std::size_t nMaxBytes);
     ~CMappedFile();
     CMappedFile(const CMappedFile&) = delete;
     CMappedFile& operator=(const CMappedFile&) = delete;

@@ -1,15 +1,24 @@
 #include "engine/pdf/OutputFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quillon {
 namespace {
 
-std::FILE* OpenExisting(const std::string& path)
+// As opening with O_TRUNC would: only a regular file has a length to cut.
+bool Empty(int fd)
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
-    std::FILE* pFile = fd < 0 ? nullptr : fdopen(fd, "wb");
+    struct stat info {};
+    return fstat(fd, &info) == 0 &&
+           (!S_ISREG(info.st_mode) || (ftruncate(fd, 0) == 0 && lseek(fd, 0, SEEK_SET) == 0));
+}
+
+std::FILE* OpenEmptied(int callerFd)
+{
+    const int fd = fcntl(callerFd, F_DUPFD_CLOEXEC, 0);
+    std::FILE* pFile = fd < 0 || !Empty(fd) ? nullptr : fdopen(fd, "wb");
     if (pFile == nullptr && fd >= 0) {
         close(fd);
     }
@@ -18,10 +27,7 @@ std::FILE* OpenExisting(const std::string& path)
 
 } // namespace
 
-COutputFile::COutputFile(const std::string& path, EOpen eOpen)
-    : m_pFile(eOpen == EOpen::Create ? std::fopen(path.c_str(), "wb") : OpenExisting(path))
-{
-}
+COutputFile::COutputFile(int fd) : m_pFile(OpenEmptied(fd)) {}
 
 COutputFile::~COutputFile()
 {
@@ -43,6 +49,12 @@ bool COutputFile::Close()
     const bool bClosed = std::fclose(m_pFile) == 0;
     m_pFile = nullptr;
     return bClosed && !m_bFailed;
+}
+
+void EmptyWritten(int fd)
+{
+    // What is not a regular file keeps nothing to cut.
+    [[maybe_unused]] const int nResult = fd < 0 ? 0 : ftruncate(fd, 0);
 }
 
 } // namespace quillon

@@ -2,19 +2,15 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
 #include <string_view>
 
 namespace quillon {
 
 class COutputFile {
 public:
-    enum class EOpen {
-        Create,   // creates the file empty, replacing one of that name
-        Existing, // empties a file that must exist already, as the run made it
-    };
-
-    COutputFile(const std::string& path, EOpen eOpen);
+    // Empties the file open for writing at fd and writes it from its start through a descriptor of
+    // its own; fd stays the caller's.
+    explicit COutputFile(int fd);
     ~COutputFile();
     COutputFile(const COutputFile&) = delete;
     COutputFile& operator=(const COutputFile&) = delete;
@@ -28,5 +24,9 @@ private:
     std::FILE* m_pFile;
     bool m_bFailed = false;
 };
+
+// Cuts what was written through fd to nothing, so that a failed conversion leaves no half-written
+// output; the program removes it when it is new.
+void EmptyWritten(int fd);
 
 } // namespace quillon

@@ -5,43 +5,12 @@
 #include "engine/pdf/OcrPageReader.h"
 #include "engine/pdf/OutputFile.h"
 #include "engine/pdf/PdfDocument.h"
-#include "engine/run/PartFiles.h"
 #include "engine/run/RunRules.h"
-#include "platform/FileSystem.h"
 
-#include <cerrno>
 #include <chrono>
-#include <fcntl.h>
-#include <filesystem>
-#include <unistd.h>
 
 namespace quillon {
 namespace {
-
-// Whether the output may take the place of whatever stands at its name. A read-only file keeps
-// its protection, and the PDF itself is never written: emptying the file it reads from would pull
-// the document from under Poppler.
-bool MayReplace(const SConvertJob& job)
-{
-    std::error_code ec;
-    if (std::filesystem::equivalent(job.strPdfPath, job.strOutputPath, ec) ||
-        std::filesystem::equivalent(job.strPdfPath, job.strWritePath, ec)) {
-        return false;
-    }
-    return !PathExists(job.strOutputPath) || access(job.strOutputPath.c_str(), W_OK) == 0;
-}
-
-// Why the file cannot be opened for reading, as errno has it; 0 when it can. A named pipe opens
-// without waiting for a writer.
-int OpenError(const std::string& path)
-{
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return errno;
-    }
-    close(fd);
-    return 0;
-}
 
 // Passes every so often on how many of a span's pages are done.
 class CPagePacer {
@@ -65,12 +34,11 @@ private:
     std::chrono::steady_clock::time_point m_lastTold = std::chrono::steady_clock::now();
 };
 
-bool WriteOutput(const CPdfDocument& doc, const SConvertJob& job, SPageSpan span,
+bool WriteOutput(const CPdfDocument& doc, const SConvertJob& job, int writeFd, SPageSpan span,
                  const ConversionOptions& options, IConvertProgress& progress, STextCounts& counts)
 {
     const STextSettings settings = TextSettingsFrom(options);
-    COutputFile file(job.strWritePath,
-                     job.WritesInPlace() ? COutputFile::EOpen::Create : COutputFile::EOpen::Existing);
+    COutputFile file(writeFd);
     if (!file.IsOpen()) {
         return false;
     }
@@ -98,25 +66,10 @@ bool WriteOutput(const CPdfDocument& doc, const SConvertJob& job, SPageSpan span
     return file.Close();
 }
 
-// An output begun in place is left empty, not half written (removed only when it is new): it may
-// be a link, or stand in a folder the user cannot write. A part file is the run's, which holds it
-// locked until it removes it.
-void EmptyUnfinished(const SConvertJob& job, const SFileStamp& before)
-{
-    if (job.WritesInPlace()) {
-        EmptyUnfinishedOutput(job.strWritePath, before);
-    }
-}
-
-SFileOutcome ConvertChecked(const SConvertJob& job, const ConversionOptions& options,
+SFileOutcome ConvertChecked(const SConvertJob& job, SJobDescriptors fds, const ConversionOptions& options,
                             IConvertProgress& progress)
 {
-    if (const int nError = OpenError(job.strPdfPath); nError != 0) {
-        SFileOutcome outcome{EFileResult::CannotRead};
-        outcome.nSystemError = nError;
-        return outcome;
-    }
-    const CPdfDocument doc(job.strPdfPath, options.m_strOwnerPassword, options.m_strUserPassword);
+    const CPdfDocument doc(fds.nPdf, options.m_strOwnerPassword, options.m_strUserPassword);
     if (!doc.IsOk()) {
         return {doc.NeedsPassword() ? EFileResult::NeedsPassword : EFileResult::NotValidPdf};
     }
@@ -128,23 +81,23 @@ SFileOutcome ConvertChecked(const SConvertJob& job, const ConversionOptions& opt
     if (span.IsEmpty()) {
         return {EFileResult::EmptyPageRange, nPages};
     }
-    if (!MayReplace(job)) {
+    if (fds.nWrite < 0) {
         return {EFileResult::OutputNotWritable, nPages};
     }
-    const SFileStamp before = SFileStamp::OfTarget(job.strWritePath);
     STextCounts counts;
     bool bWritten = false;
     try {
-        bWritten = WriteOutput(doc, job, PartOfSpan(span, job.nPart, job.nParts), options, progress, counts);
+        bWritten = WriteOutput(doc, job, fds.nWrite, PartOfSpan(span, job.nPart, job.nParts), options,
+                               progress, counts);
     } catch (const COcrLanguageError& error) {
-        EmptyUnfinished(job, before);
+        EmptyWritten(fds.nWrite);
         return {EFileResult::EngineFailed, nPages, 0, {error.what()}};
     } catch (...) {
-        EmptyUnfinished(job, before);
+        EmptyWritten(fds.nWrite);
         throw;
     }
     if (!bWritten) {
-        EmptyUnfinished(job, before);
+        EmptyWritten(fds.nWrite);
         return {EFileResult::OutputNotWritable, nPages};
     }
     SFileOutcome outcome{EFileResult::Converted, nPages};
@@ -155,13 +108,33 @@ SFileOutcome ConvertChecked(const SConvertJob& job, const ConversionOptions& opt
 
 } // namespace
 
-SFileOutcome ConvertPdfFile(const SConvertJob& job, const ConversionOptions& options,
+SFileOutcome ConvertPdfFile(const SConvertJob& job, SJobDescriptors fds, const ConversionOptions& options,
                             IConvertProgress& progress)
 {
     const CDiagnosticsCapture diagnostics;
-    SFileOutcome outcome = ConvertChecked(job, options, progress);
+    SFileOutcome outcome = ConvertChecked(job, fds, options, progress);
     const std::vector<std::string> texts = diagnostics.Texts();
     outcome.arrDiagnostics.insert(outcome.arrDiagnostics.begin(), texts.begin(), texts.end());
+    return outcome;
+}
+
+SFileOutcome ConvertPdfFile(const SConvertJob& job, const ConversionOptions& options,
+                            IConvertProgress& progress)
+{
+    const CJobFiles files(job);
+    if (files.OpenError() != 0) {
+        return CannotReadOutcome(files.OpenError());
+    }
+    SFileOutcome outcome;
+    try {
+        outcome = ConvertPdfFile(job, files.Descriptors(), options, progress);
+    } catch (...) {
+        files.EmptyUnfinished();
+        throw;
+    }
+    if (outcome.eResult != EFileResult::Converted) {
+        files.EmptyUnfinished();
+    }
     return outcome;
 }
 

@@ -2,6 +2,7 @@
 // program, or inside quillon-cli for --in-process.
 #pragma once
 
+#include "engine/protocol/JobFiles.h"
 #include "engine/run/ConversionOptions.h"
 #include "engine/run/FileConverter.h"
 
@@ -19,10 +20,15 @@ public:
     virtual void OnPagesDone(int /*nDone*/, int /*nPages*/) {}
 };
 
-// Opens, checks and converts one file, or one part of its pages, with Poppler in this
-// process. The checks concern the output's name; the bytes go to the job's write path,
-// which is replaced only once the document has passed its checks. A failed write leaves
-// no partial file behind. The outcome carries Poppler's error texts.
+// Checks and converts one file, or one part of its pages, with Poppler in this process, from
+// the descriptors the program opened; no path of the job is opened here. The write path is
+// emptied only once the document has passed its checks, and a failed write leaves it empty. The
+// outcome carries Poppler's error texts.
+SFileOutcome ConvertPdfFile(const SConvertJob& job, SJobDescriptors fds, const ConversionOptions& options,
+                            IConvertProgress& progress);
+
+// Opens the job's files as the program does for its helper and converts them in this process; a
+// failed conversion leaves no output begun in place (one that was new is removed).
 SFileOutcome ConvertPdfFile(const SConvertJob& job, const ConversionOptions& options,
                             IConvertProgress& progress);
 

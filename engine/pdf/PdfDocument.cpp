@@ -10,13 +10,18 @@
 #include <Stream.h>
 #include <TextOutputDev.h>
 #include <goo/GooString.h>
+#include <goo/gfile.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <fcntl.h>
 #include <limits>
+#include <poll.h>
 #include <string_view>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace quillon {
 namespace {
@@ -58,17 +63,36 @@ std::size_t MaxMappedBytes()
     return nMax;
 }
 
-std::unique_ptr<PDFDoc> OpenDocument(const CMappedFile& file, const std::string& path,
+// What cannot be mapped, Poppler reads as it goes. A named pipe is read once a writer has come, as
+// opening it by name would wait.
+std::unique_ptr<GooFile> OpenUnmapped(const CMappedFile& file, int fd)
+{
+    if (file.IsMapped()) {
+        return nullptr;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode)) {
+        pollfd writer{fd, POLLIN, 0};
+        while (poll(&writer, 1, -1) < 0 && errno == EINTR) {
+        }
+    }
+    // Poppler closes its descriptor with the file.
+    return GooFile::open(fcntl(fd, F_DUPFD_CLOEXEC, 0));
+}
+
+std::unique_ptr<PDFDoc> OpenDocument(const CMappedFile& file, GooFile* pUnmapped,
                                      const std::optional<std::string>& owner,
                                      const std::optional<std::string>& user)
 {
-    if (file.IsMapped()) {
-        // The document owns the stream; the stream reads the map, which outlives the document.
-        auto* pStream = new MemStream(file.Data(), 0, static_cast<Goffset>(file.Size()), Object(objNull));
-        return std::make_unique<PDFDoc>(pStream, ToGoo(owner), ToGoo(user));
+    // The document owns the stream; the stream reads the map or the file, which outlive the document.
+    BaseStream* pStream = nullptr;
+    if (pUnmapped != nullptr) {
+        pStream = new FileStream(pUnmapped, 0, false, pUnmapped->size(), Object(objNull));
+    } else {
+        // The map; or nothing, not a PDF, when not even a descriptor was left to read the file.
+        pStream = new MemStream(file.Data(), 0, static_cast<Goffset>(file.Size()), Object(objNull));
     }
-    // What cannot be mapped, Poppler opens and reads itself, with its own messages.
-    return std::make_unique<PDFDoc>(std::make_unique<GooString>(path), ToGoo(owner), ToGoo(user));
+    return std::make_unique<PDFDoc>(pStream, ToGoo(owner), ToGoo(user));
 }
 
 std::optional<std::string> Latin1Form(const std::optional<std::string>& password)
@@ -178,9 +202,10 @@ std::string EncodeReadText(const std::string& utf8, const CTextEncoder& encoder,
 
 } // namespace
 
-CPdfDocument::CPdfDocument(const std::string& path, const std::optional<std::string>& ownerPassword,
+CPdfDocument::CPdfDocument(int fd, const std::optional<std::string>& ownerPassword,
                            const std::optional<std::string>& userPassword)
-    : m_file(path, MaxMappedBytes()), m_pDoc(OpenDocument(m_file, path, ownerPassword, userPassword))
+    : m_file(fd, MaxMappedBytes()), m_pUnmapped(OpenUnmapped(m_file, fd)),
+      m_pDoc(OpenDocument(m_file, m_pUnmapped.get(), ownerPassword, userPassword))
 {
     const std::optional<std::string> owner = Latin1Form(ownerPassword);
     const std::optional<std::string> user = Latin1Form(userPassword);
@@ -189,10 +214,11 @@ CPdfDocument::CPdfDocument(const std::string& path, const std::optional<std::str
         // With an empty user password the document opens whatever the owner password: a wrong one shows
         // only as missing rights.
         if (owner && IsRestricted()) {
-            pRetry = OpenDocument(m_file, path, owner, userPassword);
+            pRetry = OpenDocument(m_file, m_pUnmapped.get(), owner, userPassword);
         }
     } else if (m_pDoc->getErrorCode() == errEncrypted && (owner || user)) {
-        pRetry = OpenDocument(m_file, path, owner ? owner : ownerPassword, user ? user : userPassword);
+        pRetry = OpenDocument(m_file, m_pUnmapped.get(), owner ? owner : ownerPassword,
+                              user ? user : userPassword);
     }
     // A wrong Latin-1 owner password leaves the user password to open the document as before.
     if (pRetry && pRetry->isOk()) {

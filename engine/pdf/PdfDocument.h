@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+class GooFile;
 class PDFDoc;
 
 namespace quillon {
@@ -31,11 +32,11 @@ public:
     // Told after each page has been extracted, with its number.
     using PageDone = std::function<void(int page)>;
 
-    // Opens the file. An absent password passes none; an empty one passes an empty
-    // password. A password that fails as given is tried once more in Latin-1 form,
-    // which older (RC4 and AES-128) documents compare byte for byte; so is an owner
-    // password when the document opened without owner rights and restricts something.
-    CPdfDocument(const std::string& path, const std::optional<std::string>& ownerPassword,
+    // Opens the file open at fd, which stays the caller's. An absent password passes none; an empty one
+    // passes an empty password. A password that fails as given is tried once more in Latin-1 form, which
+    // older (RC4 and AES-128) documents compare byte for byte; so is an owner password when the document
+    // opened without owner rights and restricts something.
+    CPdfDocument(int fd, const std::optional<std::string>& ownerPassword,
                  const std::optional<std::string>& userPassword);
     ~CPdfDocument();
     CPdfDocument(const CPdfDocument&) = delete;
@@ -76,6 +77,8 @@ private:
     // The file's bytes when they could be mapped, for every PDFDoc opened on them: declared
     // first, so that it outlives the document.
     const CMappedFile m_file;
+    // What could not be mapped, read through a descriptor of its own.
+    const std::unique_ptr<GooFile> m_pUnmapped;
     std::unique_ptr<PDFDoc> m_pDoc;
 };
 

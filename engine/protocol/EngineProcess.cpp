@@ -98,7 +98,7 @@ bool CEngineProcess::Prepare()
     return ProcessId() != 0 || Start();
 }
 
-bool CEngineProcess::Send(const EngineRequest& request)
+bool CEngineProcess::Send(const EngineRequest& request, std::span<const int> fds)
 {
     const std::string frame = EncodeRequest(request);
     // A helper that ended while it waited for work costs no file: a new one gets the request.
@@ -106,7 +106,7 @@ bool CEngineProcess::Send(const EngineRequest& request)
         if (!Prepare()) {
             return false;
         }
-        if (SendAll(m_fd, frame)) {
+        if (SendFrame(m_fd, frame, fds)) {
             return true;
         }
         Reap(true);

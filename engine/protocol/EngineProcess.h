@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <sys/types.h>
 
@@ -40,8 +41,9 @@ public:
 
     // Starts a helper when none runs; false when that fails.
     bool Prepare();
-    // Sends a request, starting a helper when none runs; false when that fails.
-    bool Send(const EngineRequest& request);
+    // Sends a request with the descriptors it names, starting a helper when none runs; false when
+    // that fails.
+    bool Send(const EngineRequest& request, std::span<const int> fds = {});
     // Waits up to timeoutMs for the next reply. Any failure ends the helper and says why.
     SReceived Receive(std::int64_t timeoutMs);
     // Ends the helper at once; safe from any thread while another waits in Receive.

@@ -97,7 +97,7 @@ std::string EncodeRequest(const EngineRequest& request)
     if (const auto* pConvert = std::get_if<SConvertRequest>(&request)) {
         const SConvertJob& job = pConvert->job;
         writer.U8(kConvertRequest).Bytes(job.strPdfPath).Bytes(job.strOutputPath).Bytes(job.strWritePath);
-        writer.I32(job.nPart).I32(job.nParts);
+        writer.I32(job.nPart).I32(job.nParts).U8(pConvert->bWritable);
         WriteOptions(writer, pConvert->options);
     } else {
         const auto& facts = std::get<SFactsRequest>(request);
@@ -118,8 +118,10 @@ std::optional<EngineRequest> DecodeRequest(std::string_view payload)
         job.strWritePath = reader.Bytes();
         job.nPart = reader.I32();
         job.nParts = reader.I32();
+        const std::uint8_t writable = reader.U8();
+        request.bWritable = writable == 1;
         request.options = ReadOptions(reader);
-        if (job.nParts < 1 || job.nPart < 0 || job.nPart >= job.nParts) {
+        if (job.nParts < 1 || job.nPart < 0 || job.nPart >= job.nParts || writable > 1) {
             return std::nullopt;
         }
         return IfClean<EngineRequest>(reader, request);
@@ -137,6 +139,14 @@ std::optional<EngineRequest> DecodeRequest(std::string_view payload)
     default:
         return std::nullopt;
     }
+}
+
+std::size_t DescriptorsOf(const EngineRequest& request)
+{
+    if (const auto* pConvert = std::get_if<SConvertRequest>(&request)) {
+        return pConvert->bWritable ? 2 : 1;
+    }
+    return std::holds_alternative<SFactsRequest>(request) ? 1 : 0;
 }
 
 std::string EncodeReply(const EngineReply& reply)

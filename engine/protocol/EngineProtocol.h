@@ -17,6 +17,8 @@ namespace quillon {
 struct SConvertRequest {
     SConvertJob job;
     ConversionOptions options; // passwords included: they travel only over this channel
+    // The write path travels open after the PDF; without it the output may not be replaced.
+    bool bWritable = false;
 };
 
 struct SFactsRequest {
@@ -36,6 +38,9 @@ using EngineReply = std::variant<SPageDone, SFileOutcome, SDocumentFacts>;
 
 std::string EncodeRequest(const EngineRequest& request);
 std::optional<EngineRequest> DecodeRequest(std::string_view payload);
+// How many descriptors travel with the request: a document's PDF, and a conversion's write path
+// when writable.
+std::size_t DescriptorsOf(const EngineRequest& request);
 
 std::string EncodeReply(const EngineReply& reply);
 std::optional<EngineReply> DecodeReply(std::string_view payload);

@@ -1,6 +1,7 @@
 #include "engine/protocol/HelperConverter.h"
 
 #include "engine/protocol/HelperFacts.h"
+#include "engine/protocol/JobFiles.h"
 #include "engine/run/PartFiles.h"
 #include "platform/FileSystem.h"
 
@@ -27,9 +28,14 @@ SFileOutcome CHelperConverter::ConvertFile(const SConvertJob& job, const Convers
     if (bStalled) {
         return GiveUp(CEngineProcess::EEnd::NoProgress);
     }
+    const CJobFiles files(job);
+    if (files.OpenError() != 0) {
+        return CannotReadOutcome(files.OpenError());
+    }
     // A part file is the run's to remove: it holds the file's lock until the name is gone.
-    WatchOutput(job.WritesInPlace() ? job.strWritePath : std::string());
-    if (!m_process.Send(SConvertRequest{job, options})) {
+    WatchOutput(job.WritesInPlace() ? job.strWritePath : std::string(), files.OutputBefore());
+    const SJobDescriptors fds = files.Descriptors();
+    if (!m_process.Send(SConvertRequest{job, options, fds.nWrite >= 0}, fds.ToSend())) {
         return GiveUp(CEngineProcess::EEnd::Failed);
     }
     for (;;) {
@@ -39,7 +45,11 @@ SFileOutcome CHelperConverter::ConvertFile(const SConvertJob& job, const Convers
             return GiveUp(received.eEnd);
         }
         if (const auto* pOutcome = std::get_if<SFileOutcome>(&*received.reply)) {
-            WatchOutput({});
+            // The helper cannot remove what it leaves behind: a failed file's output is ours to clean up.
+            if (pOutcome->eResult == EFileResult::Converted) {
+                WatchOutput({}, {});
+            }
+            EmptyBegunOutput();
             return *pOutcome;
         }
         const auto* pPage = std::get_if<SPageDone>(&*received.reply);
@@ -89,12 +99,10 @@ SFileOutcome CHelperConverter::GiveUp(CEngineProcess::EEnd eEnd)
     return {EFileResult::EngineFailed};
 }
 
-// Notes what stands at the output path before the helper works on it; empty once it is done.
-void CHelperConverter::WatchOutput(const std::string& path)
+// Notes what stood at the output path before the helper works on it; empty once it is done.
+void CHelperConverter::WatchOutput(const std::string& path, const SFileStamp& before)
 {
-    auto pWatch = path.empty()
-                      ? nullptr
-                      : std::make_unique<SOutputWatch>(SOutputWatch{path, SFileStamp::OfTarget(path)});
+    auto pWatch = path.empty() ? nullptr : std::make_unique<SOutputWatch>(SOutputWatch{path, before});
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_pWatch = std::move(pWatch);
 }

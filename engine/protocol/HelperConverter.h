@@ -4,6 +4,7 @@
 #include "engine/protocol/EngineLimits.h"
 #include "engine/protocol/EngineProcess.h"
 #include "engine/run/FileConverter.h"
+#include "platform/FileSystem.h"
 
 #include <memory>
 #include <mutex>
@@ -16,7 +17,8 @@ public:
     CHelperConverter(const std::string& helperPath, const SEngineLimits& limits);
     ~CHelperConverter() override;
 
-    // A file on which the helper hangs, runs out of memory or crashes ends with
+    // Opens the job's files here and hands the helper their descriptors; a PDF that does not open
+    // ends CannotRead at once. A file on which the helper hangs, runs out of memory or crashes ends with
     // NoProgress, OutOfMemory or EngineFailed, an output it began in place left empty (a part
     // file is left to the run, which holds it); the next file gets a new helper. Worker thread.
     SFileOutcome ConvertFile(const SConvertJob& job, const ConversionOptions& options,
@@ -39,7 +41,7 @@ private:
     struct SOutputWatch;
 
     SFileOutcome GiveUp(CEngineProcess::EEnd eEnd);
-    void WatchOutput(const std::string& path);
+    void WatchOutput(const std::string& path, const SFileStamp& before);
     void EmptyBegunOutput();
 
     CEngineProcess m_process;

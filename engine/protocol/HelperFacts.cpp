@@ -1,5 +1,7 @@
 #include "engine/protocol/HelperFacts.h"
 
+#include "engine/protocol/JobFiles.h"
+
 namespace quillon {
 
 CHelperFacts::CHelperFacts(const std::string& helperPath, const SEngineLimits& limits, int nTimeoutMs)
@@ -11,7 +13,9 @@ CHelperFacts::CHelperFacts(const std::string& helperPath, const SEngineLimits& l
 SDocumentFacts AskFacts(CEngineProcess& process, const SFactsRequest& request, std::int64_t nTimeoutMs,
                         bool* pTimedOut)
 {
-    if (!process.Send(request)) {
+    const CUniqueFd pdf = OpenForReading(request.strPath);
+    const int fds[] = {pdf.Get()};
+    if (!pdf.IsOpen() || !process.Send(request, fds)) {
         return {};
     }
     const CEngineProcess::SReceived received = process.Receive(nTimeoutMs);

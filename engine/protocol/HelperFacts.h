@@ -11,9 +11,9 @@
 
 namespace quillon {
 
-// Asks the helper of process for the facts of the file, waiting up to nTimeoutMs; bOk false
-// when the helper fails, sends something else or takes longer (it is then ended). pTimedOut,
-// when given, tells whether it took longer.
+// Opens the file and asks the helper of process for its facts, waiting up to nTimeoutMs; bOk false
+// when the file does not open, or the helper fails, sends something else or takes longer (it is then ended).
+// pTimedOut, when given, tells whether it took longer.
 SDocumentFacts AskFacts(CEngineProcess& process, const SFactsRequest& request, std::int64_t nTimeoutMs,
                         bool* pTimedOut = nullptr);
 

@@ -170,9 +170,39 @@ bool SendAll(int fd, std::string_view bytes)
     return true;
 }
 
-std::optional<EReadStatus> CFrameReader::TakeBuffered(std::string& payload)
+bool SendFrame(int fd, std::string_view frame, std::span<const int> fds)
+{
+    if (fds.empty()) {
+        return SendAll(fd, frame);
+    }
+    if (fds.size() > kMaxFrameFds || frame.empty()) {
+        return false;
+    }
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * kMaxFrameFds)] = {};
+    iovec iov{const_cast<char*>(frame.data()), frame.size()};
+    msghdr message{};
+    message.msg_iov = &iov;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = CMSG_SPACE(sizeof(int) * fds.size());
+    cmsghdr* pHeader = CMSG_FIRSTHDR(&message);
+    pHeader->cmsg_level = SOL_SOCKET;
+    pHeader->cmsg_type = SCM_RIGHTS;
+    pHeader->cmsg_len = CMSG_LEN(sizeof(int) * fds.size());
+    std::memcpy(CMSG_DATA(pHeader), fds.data(), sizeof(int) * fds.size());
+    ssize_t n = 0;
+    do {
+        n = sendmsg(fd, &message, MSG_NOSIGNAL);
+    } while (n < 0 && errno == EINTR);
+    return n > 0 && SendAll(fd, frame.substr(static_cast<std::size_t>(n)));
+}
+
+std::optional<EReadStatus> CFrameReader::TakeBuffered(std::string& payload, std::vector<CUniqueFd>& fds)
 {
     std::uint32_t size = 0;
+    if (m_bDamaged) {
+        return EReadStatus::Damaged;
+    }
     if (m_buffer.size() < sizeof size) {
         return std::nullopt;
     }
@@ -185,16 +215,90 @@ std::optional<EReadStatus> CFrameReader::TakeBuffered(std::string& payload)
     }
     payload.assign(m_buffer, sizeof size, size);
     m_buffer.erase(0, sizeof size + size);
+    m_nBufferStart += sizeof size + size;
+    // Descriptors arrive with the bytes of the message that sent them, which end a read.
+    while (!m_arrived.empty() && m_arrived.front().nLastByte < m_nBufferStart) {
+        for (CUniqueFd& fd : m_arrived.front().fds) {
+            fds.push_back(std::move(fd));
+        }
+        m_arrived.pop_front();
+    }
+    if (fds.size() > kMaxFrameFds) {
+        fds.clear();
+        m_bDamaged = true;
+        return EReadStatus::Damaged;
+    }
     return EReadStatus::Frame;
+}
+
+std::optional<EReadStatus> CFrameReader::Receive()
+{
+    char chunk[65536];
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * kMaxFrameFds)];
+    iovec iov{chunk, sizeof chunk};
+    msghdr message{};
+    message.msg_iov = &iov;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    ssize_t n = recvmsg(m_fd, &message, MSG_CMSG_CLOEXEC);
+    if (n < 0 && errno == ENOTSOCK) {
+        message.msg_controllen = 0;
+        message.msg_flags = 0;
+        n = read(m_fd, chunk, sizeof chunk);
+    }
+    if (n < 0 && errno == EINTR) {
+        return std::nullopt;
+    }
+    SArrived arrived;
+    bool bForeign = (message.msg_flags & MSG_CTRUNC) != 0;
+    for (cmsghdr* pHeader = n < 0 ? nullptr : CMSG_FIRSTHDR(&message); pHeader != nullptr;
+         pHeader = CMSG_NXTHDR(&message, pHeader)) {
+        if (pHeader->cmsg_level != SOL_SOCKET || pHeader->cmsg_type != SCM_RIGHTS) {
+            bForeign = true;
+            continue;
+        }
+        const std::size_t count = (pHeader->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (std::size_t i = 0; i < count; ++i) {
+            int fd = -1;
+            std::memcpy(&fd, CMSG_DATA(pHeader) + i * sizeof(int), sizeof fd);
+            arrived.fds.emplace_back(fd);
+        }
+    }
+    if (n <= 0) {
+        return EReadStatus::Closed;
+    }
+    if (bForeign) {
+        m_bDamaged = true;
+        return EReadStatus::Damaged;
+    }
+    m_buffer.append(chunk, static_cast<std::size_t>(n));
+    if (!arrived.fds.empty()) {
+        arrived.nLastByte = m_nBufferStart + m_buffer.size() - 1;
+        m_arrived.push_back(std::move(arrived));
+    }
+    return std::nullopt;
 }
 
 EReadStatus CFrameReader::Read(std::int64_t timeoutMs, std::string& payload)
 {
+    std::vector<CUniqueFd> fds;
+    const EReadStatus status = Read(timeoutMs, payload, fds);
+    if (status == EReadStatus::Frame && !fds.empty()) {
+        m_bDamaged = true;
+        return EReadStatus::Damaged;
+    }
+    return status;
+}
+
+EReadStatus CFrameReader::Read(std::int64_t timeoutMs, std::string& payload, std::vector<CUniqueFd>& fds)
+{
+    fds.clear();
     // A hung read uses no processor time, so the limit is wall-clock time, less any time stopped.
     const SRunningClock::time_point deadline =
         SRunningClock::now() + std::chrono::milliseconds(std::max<std::int64_t>(timeoutMs, 0));
     for (;;) {
-        if (const std::optional<EReadStatus> status = TakeBuffered(payload)) {
+        if (const std::optional<EReadStatus> status = TakeBuffered(payload, fds)) {
             return *status;
         }
         int ready = WaitBriefly(m_fd) ? 1 : 0;
@@ -217,15 +321,12 @@ EReadStatus CFrameReader::Read(std::int64_t timeoutMs, std::string& payload)
         if (ready == 0) {
             return EReadStatus::Timeout;
         }
-        char chunk[65536];
-        const ssize_t n = ready < 0 ? -1 : read(m_fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
+        if (ready < 0) {
             return EReadStatus::Closed;
         }
-        m_buffer.append(chunk, static_cast<std::size_t>(n));
+        if (const std::optional<EReadStatus> status = Receive()) {
+            return *status;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The messages between the program and quillon-engine, and the helper's side served over a socket.
 #include "engine/protocol/EngineProtocol.h"
 #include "engine/pdf/EngineServer.h"
+#include "engine/protocol/JobFiles.h"
 #include "engine/protocol/WireFormat.h"
 #include "support/OptionValues.h"
 #include "support/PdfWriter.h"
@@ -24,6 +25,16 @@ std::string Payload(const std::string& frame)
     return frame.substr(sizeof(std::uint32_t));
 }
 
+// Sends the job's conversion as the program does, with the files it opened.
+bool SendConversion(int fd, const SConvertJob& job)
+{
+    const CJobFiles files(job);
+    const SJobDescriptors fds = files.Descriptors();
+    return files.OpenError() == 0 &&
+           SendFrame(fd, EncodeRequest(SConvertRequest{job, ConversionOptions(), fds.nWrite >= 0}),
+                     fds.ToSend());
+}
+
 TEST(EngineProtocol, RequestsSurviveTheRoundTrip)
 {
     ConversionOptions options;
@@ -31,12 +42,16 @@ TEST(EngineProtocol, RequestsSurviveTheRoundTrip)
     options.m_strOutputDir = "/out dir";
     options.m_strOwnerPassword = std::string("p\0w\xff", 4);
     const SConvertJob job{"/a b.pdf", "/a b.txt", "/.a b.txt.host.0123456789abcdef-1.quillon-part", 1, 3};
-    const std::string frame = EncodeRequest(SConvertRequest{job, options});
-    const auto decoded = DecodeRequest(Payload(frame));
-    ASSERT_TRUE(decoded.has_value());
-    const auto& request = std::get<SConvertRequest>(*decoded);
-    EXPECT_EQ(request.job, job);
-    EXPECT_EQ(request.options, options);
+    for (const bool bWritable : {false, true}) {
+        const std::string frame = EncodeRequest(SConvertRequest{job, options, bWritable});
+        const auto decoded = DecodeRequest(Payload(frame));
+        ASSERT_TRUE(decoded.has_value());
+        const auto& request = std::get<SConvertRequest>(*decoded);
+        EXPECT_EQ(request.job, job);
+        EXPECT_EQ(request.options, options);
+        EXPECT_EQ(request.bWritable, bWritable);
+        EXPECT_EQ(DescriptorsOf(request), bWritable ? 2u : 1u);
+    }
     // A part outside its document's parts is no request.
     for (const auto& [nPart, nParts] : {std::pair{0, 0}, {3, 3}, {-1, 2}}) {
         const SConvertJob wrong{"/a.pdf", "/a.txt", "/a.txt", nPart, nParts};
@@ -187,8 +202,7 @@ TEST(EngineProtocol, ServerConvertsWithSignsOfLifeAndStopsOnNonsense)
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
     std::thread server([&] { ServeEngineRequests(fds[1], fds[1]); });
 
-    ASSERT_TRUE(SendAll(fds[0], EncodeRequest(SConvertRequest{SConvertJob::InPlace(pdf, dir.File("doc.txt")),
-                                                              ConversionOptions()})));
+    ASSERT_TRUE(SendConversion(fds[0], SConvertJob::InPlace(pdf, dir.File("doc.txt"))));
     std::vector<std::string> replies;
     std::string payload;
     CFrameReader reader(fds[0]);
@@ -247,7 +261,7 @@ TEST(EngineProtocol, FrameReaderJoinsSplitFramesAndSplitsJoinedOnes)
     close(fds[0]);
 }
 
-TEST(EngineProtocol, ServerRemovesItsUnfinishedOutputWhenTheProgramGoesAway)
+TEST(EngineProtocol, ServerEmptiesItsUnfinishedOutputWhenTheProgramGoesAway)
 {
     const CTempDir dir;
     const std::string pdf = WritePdf(dir.File("big.pdf"), SimpleDoc(3000));
@@ -255,13 +269,17 @@ TEST(EngineProtocol, ServerRemovesItsUnfinishedOutputWhenTheProgramGoesAway)
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
     std::thread server([&] { ServeEngineRequests(fds[1], fds[1]); });
 
-    ASSERT_TRUE(SendAll(fds[0], EncodeRequest(SConvertRequest{SConvertJob::InPlace(pdf, dir.File("big.txt")),
-                                                              ConversionOptions()})));
-    ASSERT_TRUE(WaitForFile(dir.File("big.txt")));
+    ASSERT_TRUE(SendConversion(fds[0], SConvertJob::InPlace(pdf, dir.File("big.txt"))));
+    // The program made the output; the helper has begun writing once it has bytes.
+    CFrameReader reader(fds[0]);
+    std::string payload;
+    ASSERT_EQ(reader.Read(30000, payload), EReadStatus::Frame);
+    ASSERT_TRUE(std::holds_alternative<SPageDone>(*DecodeReply(payload)));
     close(fds[0]);
     server.join();
     close(fds[1]);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("big.txt")));
+    // Removing a new output is the program's part; the helper can only empty it.
+    EXPECT_EQ(std::filesystem::file_size(dir.File("big.txt")), 0u);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The memory map that documents are read from, and the files it leaves to be read otherwise.
 #include "engine/pdf/MappedFile.h"
+#include "engine/protocol/JobFiles.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,9 @@ TEST(MappedFile, MapsRegularFilesUpToTheLargestSizeAndNothingElse)
     for (const SMapCase& c : kCases) {
         SCOPED_TRACE(c.name);
         const CTempDir dir;
-        const CMappedFile file(c.make(dir), c.nMaxBytes);
+        // Opened as the program opens a document for its helper.
+        const CUniqueFd fd = OpenForReading(c.make(dir));
+        const CMappedFile file(fd.Get(), c.nMaxBytes);
         ASSERT_EQ(file.IsMapped(), c.bMapped);
         if (c.bMapped) {
             EXPECT_EQ(std::string_view(file.Data(), file.Size()), kBytes);

@@ -144,7 +144,8 @@ TEST(PageText, ReadTextTakesThePlaceOfAPageWithoutText)
 {
     const CTempDir dir;
     const std::string pdf = WritePdf(dir.File("doc.pdf"), PagesWithAndWithoutText());
-    const CPdfDocument doc(pdf, std::nullopt, std::nullopt);
+    const CUniqueFd fd = OpenForReading(pdf);
+    const CPdfDocument doc(fd.Get(), std::nullopt, std::nullopt);
     ASSERT_TRUE(doc.IsOk());
     struct SCase {
         EEndOfLine eEndOfLine;
