@@ -27,28 +27,49 @@ private:
     int m_outFd;
 };
 
-EngineReply Answer(const EngineRequest& request, int outFd)
+void AddNotes(std::vector<std::string>& arrDiagnostics, const SEngineServerHooks& hooks)
+{
+    if (hooks.takeNotes) {
+        for (std::string& note : hooks.takeNotes()) {
+            arrDiagnostics.push_back(std::move(note));
+        }
+    }
+}
+
+EngineReply Answer(const EngineRequest& request, int outFd, const SEngineServerHooks& hooks)
 {
     if (const auto* pConvert = std::get_if<SConvertRequest>(&request)) {
+        if (hooks.beforeConversion) {
+            hooks.beforeConversion();
+        }
         // When the program goes, the conversion ends leaving no output half written in place; a
         // part file's lock is gone with the program, so a clean-up takes it.
         CReplyingProgress progress(outFd);
-        return ConvertPdfFile(pConvert->job, pConvert->options, progress);
+        SFileOutcome outcome = ConvertPdfFile(pConvert->job, pConvert->options, progress);
+        AddNotes(outcome.arrDiagnostics, hooks);
+        return outcome;
     }
-    const auto& facts = std::get<SFactsRequest>(request);
-    return ReadDocumentFacts(facts.strPath, facts.bCountPagesWithoutText);
+    if (const auto* pFacts = std::get_if<SFactsRequest>(&request)) {
+        SDocumentFacts facts = ReadDocumentFacts(pFacts->strPath, pFacts->bCountPagesWithoutText);
+        AddNotes(facts.arrDiagnostics, hooks);
+        return facts;
+    }
+    if (hooks.serveSandbox) {
+        return hooks.serveSandbox(std::get<SSandboxRequest>(request));
+    }
+    return SSandboxReply{kSandboxNotAvailable};
 }
 
 } // namespace
 
-void ServeEngineRequests(int inFd, int outFd)
+void ServeEngineRequests(int inFd, int outFd, const SEngineServerHooks& hooks)
 {
     CFrameReader reader(inFd);
     std::string payload;
     try {
         while (reader.Read(-1, payload) == EReadStatus::Frame) {
             const std::optional<EngineRequest> request = DecodeRequest(payload);
-            if (!request || !SendAll(outFd, EncodeReply(Answer(*request, outFd)))) {
+            if (!request || !SendAll(outFd, EncodeReply(Answer(*request, outFd, hooks)))) {
                 return;
             }
         }

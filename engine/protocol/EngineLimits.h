@@ -18,6 +18,7 @@ inline constexpr int kMaxFileTimeoutSeconds = 24 * 60 * 60;
 struct SEngineLimits {
     int nFileTimeoutSeconds = 30; // a file that finishes no page for this long is given up
     int nMemoryLimitMb = 2048;    // the helper's address space
+    bool bSandbox = true;         // the helper confines itself (off only for measuring)
 
     std::int64_t FileTimeoutMs() const { return std::int64_t{nFileTimeoutSeconds} * 1000; }
 };

@@ -1,0 +1,21 @@
+#include "engine/protocol/HelperSandbox.h"
+
+namespace quillon {
+
+std::optional<SSandboxReply> AskSandbox(CEngineProcess& process, const SSandboxRequest& request,
+                                        std::int64_t nTimeoutMs)
+{
+    if (!process.Send(request)) {
+        return std::nullopt;
+    }
+    const CEngineProcess::SReceived received = process.Receive(nTimeoutMs);
+    if (received.reply) {
+        if (const auto* pSandbox = std::get_if<SSandboxReply>(&*received.reply)) {
+            return *pSandbox;
+        }
+        process.End();
+    }
+    return std::nullopt;
+}
+
+} // namespace quillon

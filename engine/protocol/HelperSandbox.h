@@ -1,0 +1,18 @@
+// Asking quillon-engine about its confinement: the level it reached, and whether it could do
+// one thing its confinement should forbid.
+#pragma once
+
+#include "engine/protocol/EngineProcess.h"
+#include "engine/protocol/EngineProtocol.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace quillon {
+
+// The helper's answer within nTimeoutMs; nullopt when it died (a probe that the confinement
+// kills counts as denied), failed or sent something else, and the helper is then ended.
+std::optional<SSandboxReply> AskSandbox(CEngineProcess& process, const SSandboxRequest& request,
+                                        std::int64_t nTimeoutMs);
+
+} // namespace quillon
