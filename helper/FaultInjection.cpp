@@ -13,9 +13,10 @@ std::function<void()> FaultInjection()
     const char* value = std::getenv("QUILLON_TEST_FORBIDDEN_CALL");
     const std::string_view call = value != nullptr ? value : "";
     if (call == "execve") {
+        // A program that, started, would hang until the file's time limit: only a kill ends it at once.
         return [] {
-            const char* argv[] = {"true", nullptr};
-            syscall(SYS_execve, "/bin/true", argv, nullptr);
+            const char* argv[] = {"sleep", "30", nullptr};
+            syscall(SYS_execve, "/bin/sleep", argv, nullptr);
         };
     }
     if (call == "unlisted") {

@@ -68,7 +68,7 @@ SSanitizerNeeds SanitizerNeeds()
 #if defined(QUILLON_SANDBOX_ASAN)
     needs.syscalls.bTrace = true;
     needs.arrReadable.emplace_back("/proc");
-    needs.strText = "relaxed for AddressSanitizer: ptrace, /proc";
+    needs.strText = "relaxed for AddressSanitizer: ptrace, prctl, wait4, getppid, a tracer process, /proc";
 #endif
 #if defined(QUILLON_SANDBOX_TSAN)
     const std::string folder = TsanLogFolder();

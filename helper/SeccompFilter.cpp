@@ -155,6 +155,11 @@ bool AddRules(scmp_filter_ctx filter, const SSyscallRelaxation& relax)
     for (const char* name : kAllowed) {
         bOk = bOk && AddRule(filter, SCMP_ACT_ALLOW, name);
     }
+    if (relax.bTrace) {
+        for (const char* name : {"prctl", "wait4", "getppid"}) {
+            bOk = bOk && AddRule(filter, SCMP_ACT_ALLOW, name);
+        }
+    }
     for (const char* name : kKilled) {
         const bool bRelaxed = relax.bTrace && std::string_view(name) == "ptrace";
         bOk = bOk && AddRule(filter, bRelaxed ? SCMP_ACT_ALLOW : SCMP_ACT_KILL_PROCESS, name);

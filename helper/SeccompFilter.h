@@ -9,7 +9,9 @@ namespace quillon {
 
 // What a sanitizer's runtime needs beyond the helper's own calls.
 struct SSyscallRelaxation {
-    bool bTrace = false; // LeakSanitizer stops the threads with ptrace from a thread of its own
+    // LeakSanitizer stops the threads with ptrace from a tracer process that shares the memory,
+    // which it lets trace it (prctl) and waits for (wait4); the tracer watches its parent (getppid).
+    bool bTrace = false;
 };
 
 // Installs the filter on every thread of the process; false when the kernel or libseccomp

@@ -55,10 +55,12 @@ protected:
     }
 };
 
+// The forbidden program, were it started, would make no progress: the file would end NoProgress;
+// refused without a kill, the file would convert.
 TEST_F(SandboxedHelperTest, AKilledCallCostsTheFileAndTheNextGetsANewHelper)
 {
     SKIP_WITHOUT_CONFINEMENT();
-    CHelperConverter converter(QUILLON_ENGINE_FAULTY_PATH, m_limits);
+    CHelperConverter converter(QUILLON_ENGINE_FAULTY_PATH, SEngineLimits{5, 512});
     {
         const CForbiddenCall call("execve");
         EXPECT_EQ(Convert(converter, "first").eResult, EFileResult::EngineFailed);
