@@ -40,99 +40,35 @@ void OnRefusedCall(int, siginfo_t* info, void* context)
 #endif
 }
 
-// What the helper does, measured with strace over the corpus in both encodings, HTML, OCR and the
-// summary: reading and writing its descriptors, memory, threads, time, and ending.
+// clang-format off
+// What the helper does, measured with strace -f over the corpus in both encodings, HTML, OCR and
+// the summary: reading and writing its descriptors, Poppler's and fontconfig's data, memory,
+// threads, time.
+constexpr const char* kMeasured[] = {
+    "read", "write", "pread64", "lseek", "close", "dup", "dup2", "fcntl", "openat", "newfstatat", "access",
+    "readlink", "getdents64", "fstatfs", "fadvise64", "mmap", "munmap", "mprotect", "madvise", "futex",
+    "set_robust_list", "rseq", "sched_getaffinity", "getrandom", "clock_gettime", "poll", "sendto",
+    "prlimit64", "sysinfo", "rt_sigaction", "rt_sigprocmask",
+};
+
+// What its code does on paths the corpus did not take: ending (and abort), the SIGSYS handler's
+// return, the sleep of the watch on the program, descriptors that come over the socket, outputs
+// emptied or flushed, large reallocations; and aarch64's names of the calls above.
 constexpr const char* kAllowed[] = {
-    "read",
-    "write",
-    "readv",
-    "writev",
-    "pread64",
-    "pwrite64",
-    "lseek",
-    "close",
-    "dup",
-    "dup2",
-    "dup3",
-    "fcntl",
-    "open",
-    "openat",
-    "stat",
-    "lstat",
-    "fstat",
-    "newfstatat",
-    "statx",
-    "access",
-    "faccessat",
-    "faccessat2",
-    "readlink",
-    "readlinkat",
-    "getdents64",
-    "fstatfs",
-    "statfs",
-    "fadvise64",
-    "ftruncate",
-    "fsync",
-    "fdatasync",
-    "flock",
-    "unlink",
-    "unlinkat",
-    "mmap",
-    "munmap",
-    "mprotect",
-    "mremap",
-    "madvise",
-    "brk",
-    "futex",
-    "set_robust_list",
-    "rseq",
-    "exit",
-    "exit_group",
-    "sched_getaffinity",
-    "sched_yield",
-    "getpid",
-    "gettid",
-    "getrandom",
-    "clock_gettime",
-    "clock_nanosleep",
-    "nanosleep",
-    "gettimeofday",
-    "poll",
-    "ppoll",
-    "sendto",
-    "recvfrom",
-    "sendmsg",
-    "recvmsg",
-    "prlimit64",
-    "getrlimit",
-    "sysinfo",
-    "rt_sigaction",
-    "rt_sigprocmask",
-    "rt_sigreturn",
-    "sigaltstack",
-    "close_range",
+    "exit", "exit_group", "rt_sigreturn", "getpid", "gettid", "sched_yield", "clock_nanosleep", "nanosleep",
+    "recvfrom", "recvmsg", "sendmsg", "ftruncate", "fsync", "fdatasync", "pwrite64", "writev", "mremap",
+    "brk", "faccessat", "readlinkat", "dup3", "ppoll", "fstat",
+    // Until the program hands over descriptors, the helper removes a new output it did not finish.
+    "unlink", "unlinkat",
 };
 
 // No business in a PDF engine: the helper is ended at once.
 constexpr const char* kKilled[] = {
-    "execve",
-    "execveat",
-    "ptrace",
-    "process_vm_readv",
-    "process_vm_writev",
-    "connect",
-    "bind",
-    "mount",
-    "unshare",
-    "setns",
-    "bpf",
-    "perf_event_open",
-    "userfaultfd",
-    "io_uring_setup",
-    "io_uring_enter",
-    "io_uring_register",
-    "keyctl",
+    "execve", "execveat", "ptrace", "process_vm_readv", "process_vm_writev", "connect", "bind", "mount",
+    "unshare", "setns", "bpf", "perf_event_open", "userfaultfd", "io_uring_setup", "io_uring_enter",
+    "io_uring_register", "keyctl",
 };
+// clang-format on
 
 constexpr scmp_datum_t kNamespaceFlags =
     CLONE_NEWNS | CLONE_NEWCGROUP | CLONE_NEWUTS | CLONE_NEWIPC | CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNET;
@@ -152,6 +88,9 @@ bool AddRule(scmp_filter_ctx filter, std::uint32_t action, const char* name,
 bool AddRules(scmp_filter_ctx filter, const SSyscallRelaxation& relax)
 {
     bool bOk = true;
+    for (const char* name : kMeasured) {
+        bOk = bOk && AddRule(filter, SCMP_ACT_ALLOW, name);
+    }
     for (const char* name : kAllowed) {
         bOk = bOk && AddRule(filter, SCMP_ACT_ALLOW, name);
     }
