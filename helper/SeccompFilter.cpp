@@ -95,7 +95,7 @@ bool AddRules(scmp_filter_ctx filter, const SSyscallRelaxation& relax)
         bOk = bOk && AddRule(filter, SCMP_ACT_ALLOW, name);
     }
     if (relax.bTrace) {
-        for (const char* name : {"prctl", "wait4", "getppid"}) {
+        for (const char* name : {"prctl", "wait4", "getppid", "sigaltstack"}) {
             bOk = bOk && AddRule(filter, SCMP_ACT_ALLOW, name);
         }
     }
