@@ -108,12 +108,14 @@ int CheckSandbox(const std::string& enginePath, const SEngineLimits& limits, std
     }
     bool bAllDenied = true;
     for (const SAttempt& attempt : kAttempts) {
-        // A helper killed for its attempt was denied; the next attempt starts a new one.
-        const std::optional<SSandboxReply> reply =
-            AskSandbox(process, SSandboxRequest{attempt.eProbe, homeFile.Path()}, kProbeTimeoutMs);
-        const bool bAllowed = reply && reply->bAllowed;
-        out << attempt.szWhat << ": " << (bAllowed ? "ALLOWED" : "denied") << "\n";
-        bAllDenied = bAllDenied && !bAllowed;
+        // A helper killed for its attempt was denied; the next attempt starts a new one. One that
+        // hangs in it was not stopped.
+        bool bTimedOut = false;
+        const std::optional<SSandboxReply> reply = AskSandbox(
+            process, SSandboxRequest{attempt.eProbe, homeFile.Path()}, kProbeTimeoutMs, &bTimedOut);
+        const bool bDenied = reply ? !reply->bAllowed : !bTimedOut;
+        out << attempt.szWhat << ": " << (bDenied ? "denied" : "ALLOWED") << "\n";
+        bAllDenied = bAllDenied && bDenied;
     }
     return bAllDenied ? 0 : 1;
 }

@@ -42,10 +42,15 @@ bool IsBareName(const std::string& path)
     return path.find('/') == std::string::npos;
 }
 
+// A sandbox probe stays too: served without the helper's hook, it is answered as not available
+// and never tried in this process.
 bool StaysInFolder(const EngineRequest& request)
 {
     if (const auto* pFacts = std::get_if<SFactsRequest>(&request)) {
         return IsBareName(pFacts->strPath);
+    }
+    if (std::holds_alternative<SSandboxRequest>(request)) {
+        return true;
     }
     const SConvertJob& job = std::get<SConvertRequest>(request).job;
     return IsBareName(job.strPdfPath) && IsBareName(job.strOutputPath) && IsBareName(job.strWritePath);

@@ -42,7 +42,19 @@ std::vector<std::string> ReplySeeds()
         Replies('\1', {OpenFacts(), converted}),
         Replies('\1', {SPageDone{1, 3}}) + outcomeFrame.substr(0, outcomeFrame.size() / 2),
         Replies('\0', {SPageDone{1, 3}}) + "\xFF\xFF\xFF\xFF"s,
+        Replies('\1', {SSandboxReply{"landlock 7, seccomp, no network", 7, false}, converted}),
+        Replies('\0', {SSandboxReply{"off", 0, true}}),
     };
+}
+
+// Every probe, which the fuzzed process must answer as not available without trying any.
+std::string SandboxRequests()
+{
+    std::string bytes;
+    for (int probe = 0; probe <= kLastSandboxProbe; ++probe) {
+        bytes += EncodeRequest(SSandboxRequest{static_cast<ESandboxProbe>(probe), "/root/.ssh/id_rsa"});
+    }
+    return bytes + EncodeRequest(SFactsRequest{"a.pdf"});
 }
 
 std::vector<std::string> RequestSeeds()
@@ -60,6 +72,7 @@ std::vector<std::string> RequestSeeds()
         EncodeRequest(SConvertRequest{part, html, true}),
         EncodeRequest(SConvertRequest{inPlace, test::EveryOptionChanged()}),
         EncodeRequest(SFactsRequest{"/x.pdf"}) + EncodeRequest(SFactsRequest{"absent.pdf"}),
+        SandboxRequests(),
     };
 }
 

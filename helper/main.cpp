@@ -2,7 +2,11 @@
 // document that hangs, exhausts memory or crashes the engine cannot take the program with it.
 #include "engine/pdf/EngineGlobals.h"
 #include "engine/pdf/EngineServer.h"
+#include "helper/FaultInjection.h"
 #include "helper/MemoryLimit.h"
+#include "helper/Sandbox.h"
+#include "helper/SandboxProbes.h"
+#include "helper/SeccompFilter.h"
 
 #include <cerrno>
 #include <chrono>
@@ -30,21 +34,43 @@ void EndWithTheProgram()
     }).detach();
 }
 
+bool ParseArguments(int argc, char** argv, bool& bSandbox)
+{
+    if (argc < 3 || argc > 4 || std::strcmp(argv[1], "--memory-limit-mb") != 0 || std::atoi(argv[2]) <= 0) {
+        return false;
+    }
+    bSandbox = argc == 3;
+    return bSandbox || std::strcmp(argv[3], "--no-sandbox") == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || std::strcmp(argv[1], "--memory-limit-mb") != 0 || std::atoi(argv[2]) <= 0) {
-        std::cerr << "usage: quillon-engine --memory-limit-mb MB (started by Quillon, speaks on its standard "
-                     "input and output)\n";
+    bool bSandbox = true;
+    if (!ParseArguments(argc, argv, bSandbox)) {
+        std::cerr
+            << "usage: quillon-engine --memory-limit-mb MB [--no-sandbox] (started by Quillon, speaks on "
+               "its standard input and output)\n";
         return 2;
     }
     quillon::ApplyMemoryLimit(std::atoi(argv[2]));
-    EndWithTheProgram();
-    const quillon::CEngineGlobals engine;
     // Replies get a descriptor of their own, so that nothing printed by accident can break a message.
     const int replyFd = dup(STDOUT_FILENO);
     dup2(STDERR_FILENO, STDOUT_FILENO);
-    quillon::ServeEngineRequests(STDIN_FILENO, replyFd);
+    // Confined before any thread starts and any request is read, so all of them are.
+    const quillon::SSandboxLevel level =
+        bSandbox ? quillon::ConfineHelper(replyFd) : quillon::SSandboxLevel();
+    EndWithTheProgram();
+    const quillon::CEngineGlobals engine;
+    quillon::SEngineServerHooks hooks;
+    if (level.bSeccomp) {
+        hooks.takeNotes = quillon::TakeRefusedCalls;
+    }
+    hooks.serveSandbox = [&level, replyFd](const quillon::SSandboxRequest& request) {
+        return quillon::ServeSandboxProbe(request, level, replyFd);
+    };
+    hooks.beforeConversion = quillon::FaultInjection();
+    quillon::ServeEngineRequests(STDIN_FILENO, replyFd, hooks);
     return 0;
 }

@@ -9,7 +9,7 @@ QUILLON_BUILD=${QUILLON_BUILD:-$QUILLON_ROOT/build}
 QUILLON_PACKAGES=(
   g++ libtsan2 cmake ninja-build pkg-config git clang-format
   libpoppler-private-dev poppler-utils
-  libmimalloc-dev
+  libmimalloc-dev libseccomp-dev
   libtesseract-dev tesseract-ocr-eng
   nlohmann-json3-dev
   libgtest-dev libgmock-dev

@@ -27,22 +27,45 @@ private:
     int m_outFd;
 };
 
+void AddNotes(std::vector<std::string>& arrDiagnostics, const SEngineServerHooks& hooks)
+{
+    if (hooks.takeNotes) {
+        for (std::string& note : hooks.takeNotes()) {
+            arrDiagnostics.push_back(std::move(note));
+        }
+    }
+}
+
 // Works on the descriptors that came with the request; its paths are for messages only.
-EngineReply Answer(const EngineRequest& request, const std::vector<CUniqueFd>& fds, int outFd)
+EngineReply Answer(const EngineRequest& request, const std::vector<CUniqueFd>& fds, int outFd,
+                   const SEngineServerHooks& hooks)
 {
     if (const auto* pConvert = std::get_if<SConvertRequest>(&request)) {
+        if (hooks.beforeConversion) {
+            hooks.beforeConversion();
+        }
         // When the program goes, the conversion ends leaving its output empty, not half written; a
         // part file's lock is gone with the program, so a clean-up takes it.
         CReplyingProgress progress(outFd);
         const SJobDescriptors files{fds[0].Get(), pConvert->bWritable ? fds[1].Get() : -1};
-        return ConvertPdfFile(pConvert->job, files, pConvert->options, progress);
+        SFileOutcome outcome = ConvertPdfFile(pConvert->job, files, pConvert->options, progress);
+        AddNotes(outcome.arrDiagnostics, hooks);
+        return outcome;
     }
-    return ReadDocumentFacts(fds[0].Get(), std::get<SFactsRequest>(request).bCountPagesWithoutText);
+    if (const auto* pFacts = std::get_if<SFactsRequest>(&request)) {
+        SDocumentFacts facts = ReadDocumentFacts(fds[0].Get(), pFacts->bCountPagesWithoutText);
+        AddNotes(facts.arrDiagnostics, hooks);
+        return facts;
+    }
+    if (hooks.serveSandbox) {
+        return hooks.serveSandbox(std::get<SSandboxRequest>(request));
+    }
+    return SSandboxReply{kSandboxNotAvailable};
 }
 
 } // namespace
 
-void ServeEngineRequests(int inFd, int outFd)
+void ServeEngineRequests(int inFd, int outFd, const SEngineServerHooks& hooks)
 {
     CFrameReader reader(inFd);
     std::string payload;
@@ -53,7 +76,7 @@ void ServeEngineRequests(int inFd, int outFd)
             if (!request || fds.size() != DescriptorsOf(*request)) {
                 return;
             }
-            const EngineReply reply = Answer(*request, fds, outFd);
+            const EngineReply reply = Answer(*request, fds, outFd, hooks);
             // Closed before the answer, so that no descriptor outlives its request.
             fds.clear();
             if (!SendAll(outFd, EncodeReply(reply))) {

@@ -36,8 +36,8 @@ std::vector<std::string> HelperEnvironment()
 
 } // namespace
 
-CEngineProcess::CEngineProcess(std::string helperPath, int nMemoryLimitMb)
-    : m_strHelperPath(std::move(helperPath)), m_nMemoryLimitMb(nMemoryLimitMb)
+CEngineProcess::CEngineProcess(std::string helperPath, int nMemoryLimitMb, bool bSandbox)
+    : m_strHelperPath(std::move(helperPath)), m_nMemoryLimitMb(nMemoryLimitMb), m_bSandbox(bSandbox)
 {
 }
 
@@ -66,6 +66,9 @@ bool CEngineProcess::Start()
         return false;
     }
     std::vector<std::string> args = {m_strHelperPath, "--memory-limit-mb", std::to_string(m_nMemoryLimitMb)};
+    if (!m_bSandbox) {
+        args.emplace_back("--no-sandbox");
+    }
     std::vector<std::string> env = HelperEnvironment();
     // Held through the start, so that a Close meanwhile either prevents the helper or ends it.
     const std::lock_guard<std::mutex> lock(m_mutex);

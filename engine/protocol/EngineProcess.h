@@ -34,7 +34,7 @@ public:
         EEnd eEnd = EEnd::None;
     };
 
-    CEngineProcess(std::string helperPath, int nMemoryLimitMb);
+    CEngineProcess(std::string helperPath, int nMemoryLimitMb, bool bSandbox = true);
     ~CEngineProcess();
     CEngineProcess(const CEngineProcess&) = delete;
     CEngineProcess& operator=(const CEngineProcess&) = delete;
@@ -62,6 +62,7 @@ private:
 
     std::string m_strHelperPath;
     int m_nMemoryLimitMb;
+    bool m_bSandbox;
     mutable std::mutex m_mutex; // guards m_pid and m_bClosed against Kill and Close from another thread
     pid_t m_pid = 0;
     bool m_bClosed = false;

@@ -9,9 +9,11 @@ namespace {
 enum EMessageType : std::uint8_t {
     kConvertRequest = 1,
     kFactsRequest = 2,
+    kSandboxRequest = 3,
     kPageDone = 11,
     kFileOutcome = 12,
     kDocumentFacts = 13,
+    kSandboxReply = 14,
 };
 
 void WriteOptions(CWireWriter& writer, const ConversionOptions& options)
@@ -99,9 +101,11 @@ std::string EncodeRequest(const EngineRequest& request)
         writer.U8(kConvertRequest).Bytes(job.strPdfPath).Bytes(job.strOutputPath).Bytes(job.strWritePath);
         writer.I32(job.nPart).I32(job.nParts).U8(pConvert->bWritable);
         WriteOptions(writer, pConvert->options);
+    } else if (const auto* pFacts = std::get_if<SFactsRequest>(&request)) {
+        writer.U8(kFactsRequest).Bytes(pFacts->strPath).U8(pFacts->bCountPagesWithoutText);
     } else {
-        const auto& facts = std::get<SFactsRequest>(request);
-        writer.U8(kFactsRequest).Bytes(facts.strPath).U8(facts.bCountPagesWithoutText);
+        const auto& sandbox = std::get<SSandboxRequest>(request);
+        writer.U8(kSandboxRequest).I32(static_cast<std::int32_t>(sandbox.eProbe)).Bytes(sandbox.strPath);
     }
     return writer.Frame();
 }
@@ -136,6 +140,14 @@ std::optional<EngineRequest> DecodeRequest(std::string_view payload)
         request.bCountPagesWithoutText = count == 1;
         return IfClean<EngineRequest>(reader, request);
     }
+    case kSandboxRequest: {
+        const std::int32_t probe = reader.I32();
+        SSandboxRequest request{static_cast<ESandboxProbe>(probe), reader.Bytes()};
+        if (probe < 0 || probe > kLastSandboxProbe) {
+            return std::nullopt;
+        }
+        return IfClean<EngineRequest>(reader, request);
+    }
     default:
         return std::nullopt;
     }
@@ -158,9 +170,12 @@ std::string EncodeReply(const EngineReply& reply)
         writer.U8(kFileOutcome).I32(static_cast<std::int32_t>(pOutcome->eResult)).I32(pOutcome->nPageCount);
         writer.I32(pOutcome->nLimit).I32(pOutcome->nPagesWithoutText).I32(pOutcome->nDroppedCharacters);
         writer.I32(pOutcome->nSystemError).Strings(pOutcome->arrDiagnostics);
-    } else {
+    } else if (const auto* pFacts = std::get_if<SDocumentFacts>(&reply)) {
         writer.U8(kDocumentFacts);
-        WriteFacts(writer, std::get<SDocumentFacts>(reply));
+        WriteFacts(writer, *pFacts);
+    } else {
+        const auto& sandbox = std::get<SSandboxReply>(reply);
+        writer.U8(kSandboxReply).Bytes(sandbox.strLevel).I32(sandbox.nLandlockAbi).U8(sandbox.bAllowed);
     }
     return writer.Frame();
 }
@@ -201,6 +216,17 @@ std::optional<EngineReply> DecodeReply(std::string_view payload)
             return std::nullopt;
         }
         return IfClean<EngineReply>(reader, facts);
+    }
+    case kSandboxReply: {
+        SSandboxReply sandbox;
+        sandbox.strLevel = reader.Bytes();
+        sandbox.nLandlockAbi = reader.I32();
+        const std::uint8_t allowed = reader.U8();
+        if (sandbox.nLandlockAbi < 0 || allowed > 1) {
+            return std::nullopt;
+        }
+        sandbox.bAllowed = allowed == 1;
+        return IfClean<EngineReply>(reader, sandbox);
     }
     default:
         return std::nullopt;

@@ -26,7 +26,26 @@ struct SFactsRequest {
     bool bCountPagesWithoutText = false; // extracts the whole text, which takes longer
 };
 
-using EngineRequest = std::variant<SConvertRequest, SFactsRequest>;
+// The helper tries one thing its confinement should forbid; None only asks for the level.
+enum class ESandboxProbe : int {
+    None = 0,
+    ReadHomeFile,
+    WriteTmpFile,
+    ListRoot,
+    ConnectLoopback,
+    BindPort,
+    RunShell,
+    SignalParent,
+    TraceParent,
+};
+inline constexpr int kLastSandboxProbe = static_cast<int>(ESandboxProbe::TraceParent);
+
+struct SSandboxRequest {
+    ESandboxProbe eProbe = ESandboxProbe::None;
+    std::string strPath; // the file in the home folder that ReadHomeFile tries
+};
+
+using EngineRequest = std::variant<SConvertRequest, SFactsRequest, SSandboxRequest>;
 
 // nPage of the nPages pages the job converts are done.
 struct SPageDone {
@@ -34,7 +53,17 @@ struct SPageDone {
     int nPages = 0;
 };
 
-using EngineReply = std::variant<SPageDone, SFileOutcome, SDocumentFacts>;
+// The helper's confinement, and whether the probe asked for succeeded.
+struct SSandboxReply {
+    std::string strLevel;
+    int nLandlockAbi = 0;
+    bool bAllowed = false;
+};
+
+// The level of a process that serves no probes, such as a test's in-process server.
+inline constexpr const char* kSandboxNotAvailable = "not available";
+
+using EngineReply = std::variant<SPageDone, SFileOutcome, SDocumentFacts, SSandboxReply>;
 
 std::string EncodeRequest(const EngineRequest& request);
 std::optional<EngineRequest> DecodeRequest(std::string_view payload);

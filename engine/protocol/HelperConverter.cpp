@@ -15,7 +15,7 @@ struct CHelperConverter::SOutputWatch {
 };
 
 CHelperConverter::CHelperConverter(const std::string& helperPath, const SEngineLimits& limits)
-    : m_process(helperPath, limits.nMemoryLimitMb), m_limits(limits)
+    : m_process(helperPath, limits.nMemoryLimitMb, limits.bSandbox), m_limits(limits)
 {
 }
 

@@ -5,7 +5,7 @@
 namespace quillon {
 
 CHelperFacts::CHelperFacts(const std::string& helperPath, const SEngineLimits& limits, int nTimeoutMs)
-    : m_process(helperPath, limits.nMemoryLimitMb), m_nTimeoutMs(nTimeoutMs),
+    : m_process(helperPath, limits.nMemoryLimitMb, limits.bSandbox), m_nTimeoutMs(nTimeoutMs),
       m_nTextTimeoutMs(limits.FileTimeoutMs())
 {
 }
