@@ -11,13 +11,14 @@
 # The tests are not run again (DEB_BUILD_OPTIONS=nocheck): ./test.sh runs them on the tree.
 #
 # Usage: scripts/package.sh          (as root, or with sudo for installing missing tools)
-#   QUILLON_PACKAGE_WORK  the folder of the copy and its build (default build-package/)
+#   QUILLON_PACKAGE_WORK  the folder of the copy and its build (default /tmp/quillon-package,
+#                         outside the tree, whose checks would take the copy for sources)
 # Exit status: 0 built and clean, 1 a check failed, 2 the build failed.
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 root=$QUILLON_ROOT
-work=${QUILLON_PACKAGE_WORK:-$root/build-package}
+work=${QUILLON_PACKAGE_WORK:-${TMPDIR:-/tmp}/quillon-package}
 
 # The tools of a package build and its checks, beside what the program's build needs.
 QUILLON_PACKAGES+=(dpkg-dev debhelper fakeroot librsvg2-bin lintian desktop-file-utils appstream)
