@@ -16,6 +16,7 @@ QUILLON_PACKAGES=(
   qpdf libqpdf-dev
   locales
   qt6-base-dev qt6-svg-dev libgl-dev
+  desktop-file-utils appstream
 )
 
 quillon_install_packages() {

@@ -204,11 +204,6 @@ constexpr SPopup kPopups[] = {
     {EPopup::Help, "&Help"},
 };
 
-QString KeyText(const SCommand& command)
-{
-    return QKeySequence(command.key).toString(QKeySequence::PortableText);
-}
-
 // The text, then a tab and the key, if any.
 QString MenuText(const SCommand& command, const char* szText)
 {
@@ -225,6 +220,11 @@ void AddMenuItem(QMenu& menu, const SCommand& command, const char* szText)
 }
 
 } // namespace
+
+QString KeyText(const SCommand& command)
+{
+    return QKeySequence(command.key).toString(QKeySequence::PortableText);
+}
 
 std::span<const SCommand> Commands()
 {

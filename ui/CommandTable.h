@@ -89,6 +89,8 @@ bool IsAccelerator(const SCommand& command);
 // The panel's command for a key press, or null. A key with Ctrl wins over the same key without.
 const SCommand* FindPanelKey(QKeyCombination press);
 
+// The command's key as the menus show it: "Ctrl+O".
+QString KeyText(const SCommand& command);
 // The button's tooltip: its text and the key in brackets.
 QString ButtonTooltip(const SCommand& command);
 // Appends a popup's items of the main menu, each action carrying its command number as data.
