@@ -382,7 +382,8 @@ SCliCommand ParseCliArguments(const std::vector<std::string>& args)
         } else if (std::string error = ParseOption(command, args, index); !error.empty()) {
             return Failure(error);
         } else if (eAction != SCliCommand::Convert && command.eAction != eAction) {
-            return Failure(ActionFlag(eAction) + " and " + ActionFlag(command.eAction) + " exclude each other");
+            return Failure(ActionFlag(eAction) + " and " + ActionFlag(command.eAction) +
+                           " exclude each other");
         }
         eAction = command.eAction;
     }

@@ -81,6 +81,10 @@ void SendAsTheProgram(int fd, const std::vector<std::string>& payloads)
             }
             continue;
         }
+        if (std::holds_alternative<SSandboxRequest>(*request)) {
+            SendFrame(fd, EncodeRequest(*request), {});
+            continue;
+        }
         const CUniqueFd pdf = OpenForReading(std::get<SFactsRequest>(*request).strPath);
         const int fds[] = {pdf.Get()};
         if (pdf.IsOpen()) {

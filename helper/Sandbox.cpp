@@ -34,7 +34,9 @@ namespace {
 // caches, and the time zone.
 std::vector<std::string> ReadablePaths()
 {
-    return {"/usr", "/etc/fonts", "/var/cache/fontconfig", "/etc/localtime", TessdataFolder()};
+    return {"/usr", "/etc/fonts", "/var/cache/fontconfig", "/etc/localtime", TessdataFolder(),
+            // The memory limit's crash handler reads the peak address space in its status.
+            "/proc/self"};
 }
 
 // The sanitizer's runtime needs, and nothing else: LeakSanitizer stops the threads with ptrace

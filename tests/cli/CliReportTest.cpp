@@ -141,6 +141,10 @@ TEST_F(CliRunTest, HintsComeOnceAtTheEndAndEachFilesCountsOnlyWithVerbose)
         if (!lines.empty() && lines.back().rfind("Converted 3,", 0) == 0) {
             lines.pop_back();
         }
+        // --verbose begins with the sandbox's level, which depends on the kernel.
+        if (!lines.empty() && lines.front().starts_with("sandbox: ")) {
+            lines.erase(lines.begin());
+        }
         EXPECT_EQ(lines, c.expectedLines) << result.strErr;
         const bool bLatin1 = c.args.empty() || c.args.front() != "--encoding";
         EXPECT_EQ(
