@@ -2,7 +2,8 @@
 # Builds the programs and the tests with ThreadSanitizer, without the benchmarks, in a folder
 # of its own (build-tsan/, or the folder in QUILLON_TSAN_BUILD), and runs the tests of a run's
 # threads: the run with several lanes and helpers, Stop, closing the window during a run, the
-# folder import's walk, and the command line's runs. Arguments go to ctest instead of the
+# folder import's walk, the command line's runs, and the helper's sandbox (whose runtime needs
+# are relaxed in this build). Arguments go to ctest instead of the
 # default selection, e.g. -R ConvertRunStop. A race report ends its program and fails its test;
 # a report of a helper process, whose end a test may well expect, fails the whole run through
 # the log it leaves.
@@ -18,6 +19,7 @@ RUN_TESTS+='|ClosingWhileAStartWaitsConvertsAndWritesNoMoreFiles|TheResultColumn
 RUN_TESTS+='|FinishedRunConvertsTheTickedRowsAndOpensTheFolder|ARunsMessageKeepsItsTextAndShowsTheFileUnderIt'
 RUN_TESTS+='|TheBarCountsPagesThroughADocumentSplitIntoRanges|TheListFollowsTheFileInWorkUntilTheUserScrollsIt)$'
 RUN_TESTS+='|^FolderImportTest\.'
+RUN_TESTS+='|^(CliSandboxTest|SandboxTest|SandboxedHelperTest)\.'
 RUN_TESTS+='|^MainFrameTest\.(ClosingStopsTheRunAndEndsItsFile|AcceleratorsFollowTheRulesAndRestDuringARun)$'
 RUN_TESTS+='|^ConverterAppTest\.StartsOnceShowsASummaryAndSavesItsOptions$'
 RUN_TESTS+='|^QtMessageBox\.FromAWorkerRunsOnTheGuiThreadWhileTheWorkerWaits$'
