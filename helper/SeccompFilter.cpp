@@ -57,7 +57,7 @@ constexpr const char* kMeasured[] = {
 constexpr const char* kAllowed[] = {
     "exit", "exit_group", "rt_sigreturn", "getpid", "gettid", "sched_yield", "clock_nanosleep", "nanosleep",
     "recvfrom", "recvmsg", "sendmsg", "ftruncate", "fsync", "fdatasync", "pwrite64", "writev", "mremap",
-    "brk", "faccessat", "readlinkat", "dup3", "ppoll", "fstat",
+    "brk", "faccessat", "readlinkat", "dup3", "ppoll", "fstat", "gettimeofday",
 };
 
 // No business in a PDF engine: the helper is ended at once.

@@ -308,7 +308,8 @@ TEST_F(EngineHelperTest, AbortEndsTheHelperAtOnceAndRemovesTheUnfinishedOutput)
     const std::string big = WritePdf(m_dir.File("big.pdf"), SimpleDoc(3000));
     CHelperConverter converter(QUILLON_ENGINE_PATH, m_limits);
     std::thread closing([&] {
-        ASSERT_TRUE(WaitForFile(m_dir.File("big.txt")));
+        // The program makes the output before the helper starts; its first bytes are the helper's.
+        ASSERT_TRUE(WaitForBytes(m_dir.File("big.txt")));
         converter.Abort();
     });
     const SFileOutcome outcome =

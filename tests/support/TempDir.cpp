@@ -72,9 +72,12 @@ std::string PollFor(const std::function<std::string()>& found)
 
 } // namespace
 
-bool WaitForFile(const std::string& path)
+bool WaitForBytes(const std::string& path)
 {
-    return !PollFor([&] { return std::filesystem::exists(path) ? path : std::string(); }).empty();
+    return !PollFor([&] {
+                std::error_code ec;
+                return std::filesystem::file_size(path, ec) > 0 && !ec ? path : std::string();
+            }).empty();
 }
 
 std::vector<std::string> PartFilesIn(const std::string& folder)

@@ -37,8 +37,8 @@ private:
 
 // Writes bytes to a file, replacing it; returns the path.
 std::string WriteWholeFile(const std::string& path, const std::string& bytes);
-// Waits until a file of that path exists, for at most 30 seconds; whether it does.
-bool WaitForFile(const std::string& path);
+// Waits until a file of that path holds some bytes, for at most 30 seconds; whether it does.
+bool WaitForBytes(const std::string& path);
 // The hidden part files in folder that runs write outputs into before renaming them.
 std::vector<std::string> PartFilesIn(const std::string& folder);
 // Makes the file look last written nSeconds ago.
