@@ -58,6 +58,8 @@ constexpr const char* kAllowed[] = {
     "exit", "exit_group", "rt_sigreturn", "getpid", "gettid", "sched_yield", "clock_nanosleep", "nanosleep",
     "recvfrom", "recvmsg", "sendmsg", "ftruncate", "fsync", "fdatasync", "pwrite64", "writev", "mremap",
     "brk", "faccessat", "readlinkat", "dup3", "ppoll", "fstat", "gettimeofday",
+    // A timed wait stopped by Ctrl+Z goes on through it after SIGCONT.
+    "restart_syscall",
 };
 
 // No business in a PDF engine: the helper is ended at once.
