@@ -1,6 +1,7 @@
 // The messages between the program and quillon-engine, and the helper's side served over a socket.
 #include "engine/protocol/EngineProtocol.h"
 #include "engine/pdf/EngineServer.h"
+#include "engine/pdf/PdfConverter.h"
 #include "engine/protocol/JobFiles.h"
 #include "engine/protocol/WireFormat.h"
 #include "support/OptionValues.h"
@@ -278,8 +279,16 @@ TEST(EngineProtocol, ServerEmptiesItsUnfinishedOutputWhenTheProgramGoesAway)
     close(fds[0]);
     server.join();
     close(fds[1]);
-    // Removing a new output is the program's part; the helper can only empty it.
-    EXPECT_EQ(std::filesystem::file_size(dir.File("big.txt")), 0u);
+    // Removing a new output is the program's part; the helper can only empty it. A conversion that
+    // ended before its next progress report was due is whole: never half written.
+    const std::string left = ReadWholeFile(dir.File("big.txt"));
+    if (!left.empty()) {
+        IConvertProgress quiet;
+        ASSERT_EQ(ConvertPdfFile(SConvertJob::InPlace(pdf, dir.File("whole.txt")), ConversionOptions(), quiet)
+                      .eResult,
+                  EFileResult::Converted);
+        EXPECT_EQ(left, ReadWholeFile(dir.File("whole.txt")));
+    }
 }
 
 } // namespace
