@@ -177,11 +177,11 @@ std::string ZshCompletion(const SHelpText& help, const std::string& tessdataFold
               "_arguments -S \\\n";
     for (const SHelpOption& option : help.arrOptions) {
         for (const SHelpFlag& flag : option.arrFlags) {
-            std::string spec = flag.strName + "[" + ZshDescription(option.strText) + "]";
+            std::string argument = flag.strName + "[" + ZshDescription(option.strText) + "]";
             if (!flag.strValue.empty()) {
-                spec += ":" + ZshDescription(flag.strValue) + ":" + ZshAction(flag);
+                argument += ":" + ZshDescription(flag.strValue) + ":" + ZshAction(flag);
             }
-            script += "  " + ShellQuoted(spec) + " \\\n";
+            script += "  " + ShellQuoted(argument) + " \\\n";
         }
     }
     script += "  " + ShellQuoted("*:PDF file or folder:_files -g \"*.(#i)pdf(-.)\"") + "\n";

@@ -1,5 +1,7 @@
 #include "cli/docs/HelpText.h"
 
+#include "util/TextParts.h"
+
 namespace quillon {
 namespace {
 
@@ -100,17 +102,7 @@ std::vector<SHelpFlag> AllFlags(const SHelpText& help)
 
 std::vector<std::string> ValueChoices(const std::string& value)
 {
-    if (value.find('|') == std::string::npos) {
-        return {};
-    }
-    std::vector<std::string> choices;
-    std::size_t start = 0;
-    for (std::size_t bar = value.find('|'); bar != std::string::npos; bar = value.find('|', start)) {
-        choices.push_back(value.substr(start, bar - start));
-        start = bar + 1;
-    }
-    choices.push_back(value.substr(start));
-    return choices;
+    return value.find('|') == std::string::npos ? std::vector<std::string>() : SplitAt(value, '|');
 }
 
 } // namespace quillon

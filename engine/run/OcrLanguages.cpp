@@ -1,5 +1,7 @@
 #include "engine/run/OcrLanguages.h"
 
+#include "util/TextParts.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -18,18 +20,6 @@ bool IsWellFormedCode(const std::string& code)
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
                c == '-';
     });
-}
-
-std::vector<std::string> SplitCodes(const std::string& codes)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t plus = codes.find('+'); plus != std::string::npos; plus = codes.find('+', start)) {
-        parts.push_back(codes.substr(start, plus - start));
-        start = plus + 1;
-    }
-    parts.push_back(codes.substr(start));
-    return parts;
 }
 
 } // namespace
@@ -67,7 +57,7 @@ std::string OcrLanguageProblem(const std::string& codes, const std::string& fold
     if (codes.empty()) {
         return "no OCR language is given: name Tesseract codes such as eng, joined by + for several";
     }
-    for (const std::string& code : SplitCodes(codes)) {
+    for (const std::string& code : SplitAt(codes, '+')) {
         if (!IsWellFormedCode(code)) {
             return "'" + codes +
                    "' is not an OCR language: Tesseract codes hold letters, digits and _, joined by + for "
