@@ -15,6 +15,7 @@
 set -euo pipefail
 
 root_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$root_dir/scripts/bookworm-chroot.sh"
 corpus=${QUILLON_CORPUS_DIR:-$root_dir/../shared/corpus}
 DOC=text/pypdf-crazyones.pdf
 WORDS="crazy ones"
@@ -51,26 +52,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-echo "debootstrap of bookworm (minbase) into $chroot_dir"
-debootstrap --variant=minbase bookworm "$chroot_dir" >"$chroot_dir.log" 2>&1 ||
-  { tail -n 20 "$chroot_dir.log" >&2; setup_error "debootstrap failed"; }
-rm -f "$chroot_dir.log"
-rm -f "$chroot_dir/etc/apt/sources.list"
-cat >"$chroot_dir/etc/apt/sources.list.d/debian.sources" <<'SOURCES'
-Types: deb
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb
-URIs: http://deb.debian.org/debian-security
-Suites: bookworm-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
-cp /etc/resolv.conf "$chroot_dir/etc/resolv.conf"
-mount -t proc proc "$chroot_dir/proc"
+bookworm_chroot "$chroot_dir"
 mkdir -p "$chroot_dir/dev/shm"
 mount -t tmpfs shm "$chroot_dir/dev/shm"
 in_chroot() { chroot "$chroot_dir" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=/root "$@"; }

@@ -14,6 +14,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root_dir=$(cd "$here/../.." && pwd)
+source "$root_dir/scripts/bookworm-chroot.sh"
 bin=${1:-$root_dir/build/bin}
 corpus=${QUILLON_CORPUS_DIR:-$root_dir/../shared/corpus}
 DOCS=(text/pypdf-crazyones.pdf text/pdfjs-issue13201.pdf misc/qpdf-empty.pdf broken/pdfium-bug_325_a.pdf)
@@ -43,28 +44,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-echo "debootstrap of bookworm (minbase) into $chroot_dir"
-debootstrap --variant=minbase bookworm "$chroot_dir" >"$chroot_dir.log" 2>&1 ||
-  { tail -n 20 "$chroot_dir.log" >&2; setup_error "debootstrap failed"; }
-rm -f "$chroot_dir.log"
-# The suites of the debian:bookworm image, so that security updates match it.
-rm -f "$chroot_dir/etc/apt/sources.list"
-cat >"$chroot_dir/etc/apt/sources.list.d/debian.sources" <<'EOF'
-Types: deb
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb
-URIs: http://deb.debian.org/debian-security
-Suites: bookworm-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-cp /etc/resolv.conf "$chroot_dir/etc/resolv.conf"
-# quillon-cli finds its engine through /proc/self/exe.
-mount -t proc proc "$chroot_dir/proc"
+bookworm_chroot "$chroot_dir"
 in_chroot() { chroot "$chroot_dir" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=/root "$@"; }
 
 echo "installing ${packages[*]}"
