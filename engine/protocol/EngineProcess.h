@@ -70,4 +70,27 @@ private:
     CFrameReader m_reader{-1};
 };
 
+// Sends the request with its descriptors and waits up to nTimeoutMs for its one reply, a TReply;
+// nothing when it could not be sent, the helper ended or gave no answer in time (*pTimedOut, when
+// given, tells that), or it answered something else (the helper is then ended).
+template <class TReply>
+std::optional<TReply> AskHelper(CEngineProcess& process, const EngineRequest& request,
+                                std::span<const int> fds, std::int64_t nTimeoutMs, bool* pTimedOut = nullptr)
+{
+    if (!process.Send(request, fds)) {
+        return std::nullopt;
+    }
+    const CEngineProcess::SReceived received = process.Receive(nTimeoutMs);
+    if (pTimedOut != nullptr) {
+        *pTimedOut = received.eEnd == CEngineProcess::EEnd::NoProgress;
+    }
+    if (received.reply) {
+        if (const auto* pReply = std::get_if<TReply>(&*received.reply)) {
+            return *pReply;
+        }
+        process.End();
+    }
+    return std::nullopt;
+}
+
 } // namespace quillon

@@ -15,20 +15,10 @@ SDocumentFacts AskFacts(CEngineProcess& process, const SFactsRequest& request, s
 {
     const CUniqueFd pdf = OpenForReading(request.strPath);
     const int fds[] = {pdf.Get()};
-    if (!pdf.IsOpen() || !process.Send(request, fds)) {
+    if (!pdf.IsOpen()) {
         return {};
     }
-    const CEngineProcess::SReceived received = process.Receive(nTimeoutMs);
-    if (pTimedOut != nullptr) {
-        *pTimedOut = received.eEnd == CEngineProcess::EEnd::NoProgress;
-    }
-    if (received.reply) {
-        if (const auto* pFacts = std::get_if<SDocumentFacts>(&*received.reply)) {
-            return *pFacts;
-        }
-        process.End();
-    }
-    return {};
+    return AskHelper<SDocumentFacts>(process, request, fds, nTimeoutMs, pTimedOut).value_or(SDocumentFacts());
 }
 
 SDocumentFacts CHelperFacts::Read(const std::string& path)
