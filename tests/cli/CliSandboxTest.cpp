@@ -27,8 +27,10 @@ class CliSandboxTest : public CliRunTest {
 protected:
     void SetUp() override
     {
-        if (LandlockAbi() == 0) {
-            GTEST_SKIP() << "this kernel offers no Landlock";
+        // Below ABI 6 a signal to the parent is not refused, and below 4 neither is the network.
+        if (LandlockAbi() < 6) {
+            GTEST_SKIP() << "this kernel offers Landlock ABI " << LandlockAbi()
+                         << ", the check needs 6 or later";
         }
     }
 
